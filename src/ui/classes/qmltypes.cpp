@@ -1,0 +1,37 @@
+#include "qmltypes.h"
+
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace Vq::Kov3::UI {
+
+namespace {
+constexpr const char *Module = "veltrano.Kov3";
+constexpr int Major = 1;
+constexpr int Minor = 0;
+} // namespace
+
+void registerQmlTypes()
+{
+    // Each class is added here, in this order, as its subsystem lands:
+    // SortFilterProxyModel, StartingListsProxyModel, EventsListsProxyModel,
+    // AthletesListsProxyModel, RankingProxyModel, GroupsProxyModel, GroupBibsProxyModel,
+    // DisplayboardsListsProxyModel, AvailableDisplayboardsListsProxyModel,
+    // ResultsListsProxyModel, SimpleStopwatchResultsListsProxyModel, NextToListsProxyModel,
+    // RacesListsProxyModel, FileSystemProxyModel, DualTimerProxyModel, Race, DateTimeUtil,
+    // TimeValidator, DateValidator, Utils, Excel, PDFPrinter, BTDevices, STEnum, BKEnum,
+    // Kov3Enum, SerialEnum, SemaEnum, GPSEnum, ModemEnum, BTDevicesEnum, OrvixEnum.
+    Q_UNUSED(Module)
+    Q_UNUSED(Major)
+    Q_UNUSED(Minor)
+
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/resources/styles/Style.qml")), "veltrano.Orvix", 1, 0,
+                             "Style");
+}
+
+void registerInitQmlTypes()
+{
+    // EventGenerator, SystemStatusItem.
+}
+
+} // namespace Vq::Kov3::UI

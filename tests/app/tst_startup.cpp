@@ -1,0 +1,82 @@
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// Starts the real executable as an operator would, in a throw-away home.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startAndStop_data();
+    void startAndStop();
+
+private:
+    static QString logPath(const QTemporaryDir &home)
+    {
+        return home.filePath(QStringLiteral("data/ZELK/Orvix/Orvix.log"));
+    }
+    static QString logText(const QTemporaryDir &home)
+    {
+        QFile file(logPath(home));
+        return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+void TestStartup::startAndStop_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestStartup::startAndStop()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+    QVERIFY(process.waitForStarted());
+
+    // The window is up once init has finished.
+    QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("********End init Application********")), 30000);
+    QCOMPARE(process.state(), QProcess::Running);
+
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
+    const QString text = logText(home);
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    const QRegularExpression start(
+        QStringLiteral("^(DEBUG|WARN|ERROR)\\|\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\|"));
+    QVERIFY2(start.match(lines.first()).hasMatch(), qPrintable(lines.first()));
+    QVERIFY(text.contains(QStringLiteral("|init||********Init Application********")));
+    QVERIFY(text.contains(QStringLiteral("||") + QString::fromLatin1(signalNumber == SIGTERM ? "SIGTERM" : "SIGINT")));
+    QVERIFY(text.contains(QStringLiteral("|aboutToQuit||********End aboutToQuit********")));
+    QVERIFY(!text.contains(QStringLiteral("ERROR|")));
+
+    QSettings settings(home.filePath(QStringLiteral("config/ZELK/Orvix.conf")), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("ApplicationCorrectlyClosed")).toBool(), true);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
