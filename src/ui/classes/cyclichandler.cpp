@@ -25,6 +25,7 @@ CyclicHandler::~CyclicHandler() = default;
 void CyclicHandler::process()
 {
     m_timer = new Timer10ms(this);
+    QMutexLocker locker(&m_mutex);
     m_activeMask = 0;
     m_pendingMask = 0;
     m_currentSlot = 0;
@@ -39,6 +40,7 @@ void CyclicHandler::process()
         thread->start(QThread::HighPriority);
         m_tasks.append(task);
     }
+    locker.unlock();
     connect(m_timer, &QTimer::timeout, this, &CyclicHandler::cyclicTimerTick, Qt::DirectConnection);
     m_timer->start();
 }
@@ -229,11 +231,13 @@ void CyclicHandler::quitHandler()
     }
     // Stopped without the scheduler lock, so a callback that still allocates or
     // stops a slot can finish.
-    for (int i = 0; i < m_tasks.size(); ++i) {
-        CyclicTask *task = m_tasks.at(i);
-        Utils::stopThread(&task, false, boost::none, true);
-        m_tasks[i] = nullptr;
+    QList<CyclicTask *> tasks;
+    {
+        QMutexLocker locker(&m_mutex);
+        tasks.swap(m_tasks);
     }
+    for (CyclicTask *task : std::as_const(tasks))
+        Utils::stopThread(&task, false, boost::none, true);
     if (m_timer)
         m_timer->stop();
     Q_EMIT finished();
