@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eventchange.h"
 #include "mailbox.h"
 #include "vqexception.h"
 
@@ -28,7 +29,7 @@ class Utils : public QObject
 public:
     explicit Utils(QObject *parent = nullptr);
 
-    // ---- Threads, mailboxes and waits ------------------------------------------------
+    // Threads, mailboxes and waits
 
     // Sleeps and serves the calling thread's events: once after mSec when every is 0,
     // else mSec / every rounds (at least one) of a sleep of every ms and one pass.
@@ -65,6 +66,10 @@ public:
     template<typename T>
     static void stopThread(T **worker, bool emitQuit, const boost::optional<SignalSema> &semaphore,
                            bool processEvents, int maxWaits = StopThreadWaits);
+
+    // Tells the worker of the running program that an event changed outside it.
+    static void notifyEventChanged(const EventChange *event, bool keepBoardResults, bool notifyOtherPrograms);
+    // End of threads, mailboxes and waits
 
 private:
     // Deletes a worker and its thread once the thread has finished, whenever that is.
