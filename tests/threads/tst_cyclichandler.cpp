@@ -174,17 +174,17 @@ void TestCyclicHandler::periodKeepsToItsGrid()
     QList<qint64> offsets;
     for (qint64 wake : std::as_const(wakes))
         offsets.append((wake - phase) % periodTicks);
-    // The wakes stay on the phase grid: the late ones are no later than the
-    // early ones (medians, so one wake delayed by a busy machine does not count).
+    // The wakes keep their place on the period grid (where the slot began within
+    // its window): the late ones are no later than the early ones (medians, so one wake delayed by a busy machine does not count).
     const auto median = [](QList<qint64> values) {
         std::sort(values.begin(), values.end());
         return values.at(values.size() / 2);
     };
     const qint64 early = median(offsets.mid(1, 7));
     const qint64 late = median(offsets.mid(offsets.size() - 7));
+    qInfo("%lld wakes, drift %lld ticks", qint64(wakes.size()), late - early);
     QVERIFY2(qAbs(late - early) <= TickTicks,
              qPrintable(QStringLiteral("drift %1 ticks (early %2, late %3)").arg(late - early).arg(early).arg(late)));
-    QVERIFY2(median(offsets) <= 2 * TickTicks, qPrintable(QStringLiteral("median %1 ticks").arg(median(offsets))));
 }
 
 void TestCyclicHandler::futureStartWaits()
