@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "entitymetatypes.h"
 #include "logfile.h"
 #include "vqexception.h"
 
@@ -38,6 +39,7 @@ bool Application::init()
     qDebug() << "********Init Application********";
     try {
         m_rootContext->setContextProperty(QStringLiteral("application"), this);
+        Entities::registerMetaTypes();
         m_engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
         const auto roots = m_engine->rootObjects();
         QObject *mainForm = nullptr;
