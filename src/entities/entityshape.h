@@ -77,42 +77,33 @@ Q_DECLARE_METATYPE(boost::optional<bool>)
 // A NOT NULL column (and a relation or a list): property Name of Type with
 // getUpper/setUpper and the signal NameChanged. Members start value-initialised:
 // 0, false, empty text, invalid id or date-time, null pointer, empty list.
-#define VQ_COLUMN(Type, Name, Upper)                                                                  \
-    Q_PROPERTY(Type Name READ get##Upper WRITE set##Upper NOTIFY Name##Changed)                       \
-public:                                                                                               \
-    Type get##Upper() const { return m_##Name; }                                                      \
-    void set##Upper(const Type &value)                                                                \
-    {                                                                                                 \
-        if (::Vq::Kov3::Entities::Shape::assign(m_##Name, value))                                     \
-            Q_EMIT Name##Changed();                                                                   \
-    }                                                                                                 \
-    Q_SIGNAL void Name##Changed();                                                                    \
-                                                                                                      \
-private:                                                                                              \
-    Type m_##Name {};                                                                                 \
-                                                                                                      \
+#define VQ_COLUMN(Type, Name, Upper)                                                                \
+    Q_PROPERTY(Type Name READ get##Upper WRITE set##Upper NOTIFY Name##Changed)                     \
+public:                                                                                             \
+    Type get##Upper() const { return m_##Name; }                                                    \
+    void set##Upper(const Type &value)                                                              \
+    {                                                                                               \
+        if (::Vq::Kov3::Entities::Shape::assign(m_##Name, value))                                   \
+            Q_EMIT Name##Changed();                                                                 \
+    }                                                                                               \
+    Q_SIGNAL void Name##Changed();                                                                  \
+                                                                                                    \
+private:                                                                                            \
+    Type m_##Name {};                                                                               \
+                                                                                                    \
 public:
 
 // A NULL column: the optional Name (empty for SQL NULL) and its plain view
 // Name_ (the held value or the type's default), both notified by NameChanged.
 // Writing the view stores an optional that holds the written value.
-#define VQ_OPTIONAL(Type, Name, Upper)                                                                \
-    Q_PROPERTY(boost::optional<Type> Name READ get##Upper WRITE set##Upper NOTIFY Name##Changed)      \
-    Q_PROPERTY(Type Name##_ READ get##Upper##_ WRITE write##Upper##_ NOTIFY Name##Changed)            \
-public:                                                                                               \
-    boost::optional<Type> get##Upper() const { return m_##Name; }                                     \
-    Type get##Upper##_() const { return m_##Name.value_or(Type()); }                                  \
-    void set##Upper(const boost::optional<Type> &value)                                               \
-    {                                                                                                 \
-        if (::Vq::Kov3::Entities::Shape::assign(m_##Name, value))                                     \
-            Q_EMIT Name##Changed();                                                                   \
-    }                                                                                                 \
-    Q_SIGNAL void Name##Changed();                                                                    \
-                                                                                                      \
-private:                                                                                              \
-    void write##Upper##_(const Type &value) { set##Upper(boost::optional<Type>(value)); }             \
-    boost::optional<Type> m_##Name;                                                                   \
-                                                                                                      \
+#define VQ_OPTIONAL(Type, Name, Upper)                                                              \
+    VQ_COLUMN(boost::optional<Type>, Name, Upper)                                                   \
+    Q_PROPERTY(Type Name##_ READ get##Upper##_ WRITE write##Upper##_ NOTIFY Name##Changed)          \
+    Type get##Upper##_() const { return m_##Name.value_or(Type()); }                                \
+                                                                                                    \
+private:                                                                                            \
+    void write##Upper##_(const Type &value) { set##Upper(boost::optional<Type>(value)); }           \
+                                                                                                    \
 public:
 
 // A relation: the related row's entity, null for NULL or not loaded.
@@ -120,13 +111,13 @@ public:
 
 // The children of a parent row. The reference accessor lets a conversion fill
 // the list in place without signalling.
-#define VQ_CHILDREN(Child, Name)                                                                      \
-    VQ_COLUMN(EntityList<Child>, Name, Name)                                    \
+#define VQ_CHILDREN(Child, Name)                                                                    \
+    VQ_COLUMN(EntityList<Child>, Name, Name)                                                        \
     EntityList<Child> &get##Name##Ref() { return m_##Name; }
 
 // The read-only Key (the id as text) followed by the id column itself.
-#define VQ_KEY(IdType, Name, Upper)                                                                   \
-    Q_PROPERTY(QString Key READ getKey)                                                               \
-public:                                                                                               \
-    QString getKey() const override { return ::Vq::Kov3::Entities::Shape::keyText(m_##Name); }        \
+#define VQ_KEY(IdType, Name, Upper)                                                                 \
+    Q_PROPERTY(QString Key READ getKey)                                                             \
+public:                                                                                             \
+    QString getKey() const override { return ::Vq::Kov3::Entities::Shape::keyText(m_##Name); }      \
     VQ_COLUMN(IdType, Name, Upper)
