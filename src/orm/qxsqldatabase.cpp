@@ -1,0 +1,204 @@
+#include "qxsqldatabase.h"
+
+#include "qxsqlerror.h"
+
+#include <QAtomicInteger>
+#include <QDebug>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QThread>
+
+#include <memory>
+#include <unordered_map>
+
+namespace qx {
+
+namespace {
+
+struct Settings
+{
+    mutable QMutex mutex;
+    QString driver = QStringLiteral("QSQLITE");
+    QString databaseName;
+    bool throwable = true;
+    bool trace = false;
+    QxSqlDatabase::OpenCallback onOpen;
+    quint64 generation = 1;
+    // Threads whose connection belongs to the current generation.
+    QSet<const void *> live;
+};
+
+Settings &settings()
+{
+    static Settings s;
+    return s;
+}
+
+QAtomicInteger<quint64> s_connectionCounter;
+
+// The calling thread's connection, closed by the thread itself.
+struct ThreadConnection
+{
+    QString name;
+    quint64 generation = 0;
+    std::unordered_map<std::string, std::unique_ptr<QSqlQuery>> cache;
+
+    ~ThreadConnection() { drop(); }
+
+    void drop()
+    {
+        if (name.isEmpty())
+            return;
+        cache.clear();
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        name.clear();
+        Settings &s = settings();
+        QMutexLocker lock(&s.mutex);
+        s.live.remove(this);
+    }
+};
+
+thread_local ThreadConnection t_connection;
+
+} // namespace
+
+QxSqlDatabase *QxSqlDatabase::getSingleton()
+{
+    static QxSqlDatabase instance;
+    return &instance;
+}
+
+void QxSqlDatabase::setDriverName(const QString &driver)
+{
+    QMutexLocker lock(&settings().mutex);
+    settings().driver = driver;
+}
+
+void QxSqlDatabase::setDatabaseName(const QString &name)
+{
+    QMutexLocker lock(&settings().mutex);
+    settings().databaseName = name;
+}
+
+void QxSqlDatabase::setSessionThrowable(bool throwable)
+{
+    QMutexLocker lock(&settings().mutex);
+    settings().throwable = throwable;
+}
+
+bool QxSqlDatabase::getSessionThrowable() const
+{
+    QMutexLocker lock(&settings().mutex);
+    return settings().throwable;
+}
+
+void QxSqlDatabase::setTraceSqlQuery(bool trace)
+{
+    QMutexLocker lock(&settings().mutex);
+    settings().trace = trace;
+}
+
+bool QxSqlDatabase::getTraceSqlQuery() const
+{
+    QMutexLocker lock(&settings().mutex);
+    return settings().trace;
+}
+
+void QxSqlDatabase::setFctDatabaseOpen(OpenCallback callback)
+{
+    QMutexLocker lock(&settings().mutex);
+    settings().onOpen = std::move(callback);
+}
+
+QSqlDatabase QxSqlDatabase::getDatabase()
+{
+    Settings &s = settings();
+    QString driver;
+    QString databaseName;
+    OpenCallback onOpen;
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&s.mutex);
+        generation = s.generation;
+        if (!t_connection.name.isEmpty() && t_connection.generation == generation)
+            return QSqlDatabase::database(t_connection.name, false);
+        driver = s.driver;
+        databaseName = s.databaseName;
+        onOpen = s.onOpen;
+    }
+    // A connection of an earlier generation: this thread closes it itself.
+    t_connection.drop();
+
+    const QString name = QStringLiteral("qx_%1").arg(++s_connectionCounter);
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+    db.setDatabaseName(databaseName);
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw dao::sql_error(error);
+    }
+    t_connection.name = name;
+    t_connection.generation = generation;
+    {
+        QMutexLocker lock(&s.mutex);
+        s.live.insert(&t_connection);
+    }
+    if (onOpen) {
+        try {
+            onOpen(db);
+        } catch (...) {
+            db = QSqlDatabase();
+            t_connection.drop();
+            throw;
+        }
+    }
+    return db;
+}
+
+bool QxSqlDatabase::isEmpty()
+{
+    QMutexLocker lock(&settings().mutex);
+    return settings().live.isEmpty();
+}
+
+void QxSqlDatabase::closeAllDatabases()
+{
+    {
+        QMutexLocker lock(&settings().mutex);
+        ++settings().generation;
+        settings().live.clear();
+    }
+    t_connection.drop();
+}
+
+void QxSqlDatabase::removeDatabaseByThread()
+{
+    t_connection.drop();
+}
+
+QSqlQuery *QxSqlDatabase::cachedQuery(const QSqlDatabase &db, const QString &sql)
+{
+    if (t_connection.name.isEmpty() || db.connectionName() != t_connection.name)
+        return nullptr;
+    const std::string key = sql.toStdString();
+    auto it = t_connection.cache.find(key);
+    if (it != t_connection.cache.end())
+        return it->second.get();
+    if (t_connection.cache.size() > 256)
+        t_connection.cache.clear();
+    auto query = std::make_unique<QSqlQuery>(db);
+    if (!query->prepare(sql))
+        return nullptr;
+    QSqlQuery *raw = query.get();
+    t_connection.cache.emplace(key, std::move(query));
+    return raw;
+}
+
+} // namespace qx
