@@ -10,8 +10,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
-#include <unordered_map>
 
 namespace qx {
 
@@ -22,10 +22,11 @@ struct Settings
     mutable QMutex mutex;
     QString driver = QStringLiteral("QSQLITE");
     QString databaseName;
-    bool throwable = true;
-    bool trace = false;
+    std::atomic<bool> throwable{true};
+    std::atomic<bool> trace{false};
     QxSqlDatabase::OpenCallback onOpen;
-    quint64 generation = 1;
+    // Read without the lock on every access; changed under it.
+    std::atomic<quint64> generation{1};
     // Threads whose connection belongs to the current generation.
     QSet<const void *> live;
 };
@@ -42,8 +43,9 @@ QAtomicInteger<quint64> s_connectionCounter;
 struct ThreadConnection
 {
     QString name;
+    QSqlDatabase db;
     quint64 generation = 0;
-    std::unordered_map<std::string, std::unique_ptr<QSqlQuery>> cache;
+    QHash<QString, std::shared_ptr<QSqlQuery>> cache;
 
     ~ThreadConnection() { drop(); }
 
@@ -52,10 +54,8 @@ struct ThreadConnection
         if (name.isEmpty())
             return;
         cache.clear();
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
+        db.close();
+        db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         name.clear();
         Settings &s = settings();
@@ -94,7 +94,6 @@ void QxSqlDatabase::setSessionThrowable(bool throwable)
 
 bool QxSqlDatabase::getSessionThrowable() const
 {
-    QMutexLocker lock(&settings().mutex);
     return settings().throwable;
 }
 
@@ -106,7 +105,6 @@ void QxSqlDatabase::setTraceSqlQuery(bool trace)
 
 bool QxSqlDatabase::getTraceSqlQuery() const
 {
-    QMutexLocker lock(&settings().mutex);
     return settings().trace;
 }
 
@@ -119,6 +117,8 @@ void QxSqlDatabase::setFctDatabaseOpen(OpenCallback callback)
 QSqlDatabase QxSqlDatabase::getDatabase()
 {
     Settings &s = settings();
+    if (!t_connection.name.isEmpty() && t_connection.generation == s.generation.load())
+        return t_connection.db;
     QString driver;
     QString databaseName;
     OpenCallback onOpen;
@@ -126,8 +126,6 @@ QSqlDatabase QxSqlDatabase::getDatabase()
     {
         QMutexLocker lock(&s.mutex);
         generation = s.generation;
-        if (!t_connection.name.isEmpty() && t_connection.generation == generation)
-            return QSqlDatabase::database(t_connection.name, false);
         driver = s.driver;
         databaseName = s.databaseName;
         onOpen = s.onOpen;
@@ -145,6 +143,7 @@ QSqlDatabase QxSqlDatabase::getDatabase()
         throw dao::sql_error(error);
     }
     t_connection.name = name;
+    t_connection.db = db;
     t_connection.generation = generation;
     {
         QMutexLocker lock(&s.mutex);
@@ -187,18 +186,16 @@ QSqlQuery *QxSqlDatabase::cachedQuery(const QSqlDatabase &db, const QString &sql
 {
     if (t_connection.name.isEmpty() || db.connectionName() != t_connection.name)
         return nullptr;
-    const std::string key = sql.toStdString();
-    auto it = t_connection.cache.find(key);
-    if (it != t_connection.cache.end())
-        return it->second.get();
+    auto it = t_connection.cache.constFind(sql);
+    if (it != t_connection.cache.cend())
+        return it->get();
     if (t_connection.cache.size() > 256)
         t_connection.cache.clear();
-    auto query = std::make_unique<QSqlQuery>(db);
+    auto query = std::make_shared<QSqlQuery>(db);
     if (!query->prepare(sql))
         return nullptr;
-    QSqlQuery *raw = query.get();
-    t_connection.cache.emplace(key, std::move(query));
-    return raw;
+    t_connection.cache.insert(sql, query);
+    return query.get();
 }
 
 } // namespace qx

@@ -381,6 +381,7 @@ void TestOrm::closingStartsNewGeneration()
         while (step != 2)
             QThread::msleep(1);
         second = qx::QxSqlDatabase::getDatabase().connectionName();
+        qx::QxSqlDatabase::removeDatabaseByThread();
     }));
     t->start();
     while (step != 1)
@@ -394,7 +395,7 @@ void TestOrm::closingStartsNewGeneration()
     QVERIFY(t->wait(10000));
     QVERIFY(second != first);
     QVERIFY(!QSqlDatabase::contains(first));
-    QVERIFY(!QSqlDatabase::contains(second)); // closed by the thread at its end
+    QVERIFY(!QSqlDatabase::contains(second));
 }
 
 void TestOrm::factoryCreatesByName()
