@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -68,6 +69,9 @@ private Q_SLOTS:
     void bootstrapCreatesTriggersViewSeeds();
     void bootstrapConnectionEnforcesForeignKeys();
     void triggersKeepHistoryAndCheckParents();
+    void scriptSplitting_data();
+    void scriptSplitting();
+    void nullAndEmptyText();
     void upgrade_data();
     void upgrade();
     void unusableFileIsLeftUntouched();
@@ -169,6 +173,69 @@ void TestDal::triggersKeepHistoryAndCheckParents()
     QVERIFY(execute(QStringLiteral("DELETE FROM Races")));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Events")).toInt(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM NextTos")).toInt(), 0);
+}
+
+void TestDal::scriptSplitting_data()
+{
+    const QString base = QStringLiteral(
+        "-- header\r\nSELECT 1;\r\nCREATE TABLE Softwares (idSoftware text, SoftwareName text, MajorVersion int, "
+        "MinorVersion int, RevisionVersion int, BuildVersion int);\r\nINSERT INTO Softwares VALUES "
+        "('x', 'OrvixDB', 1, 1, 0, 0);\r\nCREATE TABLE T (a int);\r\n");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("comment piece skipped whole")
+        << base + QStringLiteral("-- note\r\nCREATE TABLE Skipped (a int);\r\n") << QStringLiteral("Softwares,T");
+    QTest::newRow("comment after blank line runs")
+        << base + QStringLiteral("\r\n-- note\r\nCREATE TABLE Kept (a int);\r\n") << QStringLiteral("Kept,Softwares,T");
+    QTest::newRow("trigger joined with END")
+        << base + QStringLiteral("CREATE TRIGGER tr BEFORE INSERT ON T FOR EACH ROW BEGIN\r\nSELECT 1;\r\nEND;\r\n")
+        << QStringLiteral("Softwares,T,tr");
+    QTest::newRow("lower-case end is not joined")
+        << base + QStringLiteral("CREATE TRIGGER tr BEFORE INSERT ON T FOR EACH ROW BEGIN\r\nSELECT 1;\r\nend;\r\n")
+        << QStringLiteral("SQL: CREATE TRIGGER tr");
+    QTest::newRow("LF line ends") << QString(base).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  << QStringLiteral("Softwares,T");
+}
+
+void TestDal::scriptSplitting()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.sql"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(script.toUtf8());
+    }
+    QCoreApplication::instance()->setProperty("DATABASE_SCRIPT", path);
+    RaceFile file;
+    try {
+        file.open();
+    } catch (const VqException &e) {
+        QVERIFY2(e.message().startsWith(expected), qPrintable(e.message()));
+        return;
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type IN "
+                                   "('table', 'trigger') ORDER BY name)")).toString(), expected);
+}
+
+// Null text is NULL (refused by a NOT NULL column); empty text is stored.
+void TestDal::nullAndEmptyText()
+{
+    RaceFile file;
+    file.open();
+    SoftwaresDal dal;
+    auto empty = software(QString(QLatin1String("")));
+    QCOMPARE(dal.getSingle(dal.add(empty)->id, false)->name, QString(QLatin1String("")));
+    auto null = software(QString());
+    try {
+        dal.add(null);
+        QFAIL("no exception");
+    } catch (const VqDataException<Software> &e) {
+        QVERIFY2(e.message().contains(QLatin1String("NOT NULL constraint failed: Softwares.SoftwareName")),
+                 e.what());
+    }
 }
 
 void TestDal::upgrade_data()
