@@ -14,6 +14,9 @@
 // The data-access operations on registered classes. Without a database
 // argument every operation runs on the calling thread's connection. The plain
 // forms return the error; the forms in qx::dao::throwable throw sql_error.
+// Relations ("*" or names joined by "|") load one level deep: many-to-one
+// targets are joined under their table's name (so conditions may name them and
+// a LIMIT pages root rows), each one-to-many list comes from its own query.
 namespace qx::dao {
 
 namespace detail {
