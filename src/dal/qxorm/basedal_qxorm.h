@@ -1,0 +1,138 @@
+#pragma once
+
+#include "basedal.h"
+#include "dbsession.h"
+#include "qxorm.h"
+#include "vqdataexception.h"
+
+#include <memory>
+
+namespace Vq::Kov3::Dal_QxORM {
+
+// The data access of one table over the mapping layer. Each table's DAO fills
+// in the two conversions and, where the table has one, its default order.
+// Every qx::dao::sql_error leaves as VqDataException<E>; nothing is cached.
+template <typename E, typename List, typename Key, typename Table>
+class BaseDal : public virtual Dal::BaseDal<E, List, Key>
+{
+public:
+    using Exception = Exceptions::VqDataException<E>;
+    using Buffer = qx::QxCollection<QVariant, std::shared_ptr<Table>>;
+
+    QSharedPointer<E> getSingle(const Key &key, bool withRelations) override
+    {
+        try {
+            auto row = std::make_shared<Table>(key);
+            if (withRelations)
+                qx::dao::throwable::fetch_by_id_with_relation(QStringLiteral("*"), row);
+            else
+                qx::dao::throwable::fetch_by_id(row, nullptr, QStringList());
+            return toEntity(row);
+        } catch (const qx::dao::sql_error &error) {
+            throw Exception(error.get().text(), std::current_exception(), QSharedPointer<E>());
+        }
+    }
+
+    List list(int page, int pageSize, bool withRelations) override
+    {
+        qx::QxSqlQuery query;
+        applyDefaultFilter(query);
+        applyDefaultOrder(query);
+        query.limit(pageSize, pageSize * (page - 1), false);
+        return fetch(query, withRelations);
+    }
+
+    List list(bool withRelations) override
+    {
+        qx::QxSqlQuery query;
+        applyDefaultFilter(query);
+        applyDefaultOrder(query);
+        return fetch(query, withRelations);
+    }
+
+    QSharedPointer<E> add(QSharedPointer<E> entity) override
+    {
+        try {
+            auto row = toPersistent(entity);
+            qx::dao::throwable::insert(row, nullptr, false);
+            return toEntity(row);
+        } catch (const qx::dao::sql_error &error) {
+            throw Exception(error.get().text(), std::current_exception(), entity);
+        }
+    }
+
+    // All in one transaction: the first failure rolls the whole list back;
+    // a failing commit is reported like any other failure of the list.
+    void update(const List &entities) override
+    {
+        try {
+            DbSession session;
+            for (const QSharedPointer<E> &entity : entities) {
+                auto row = toPersistent(entity);
+                if (row)
+                    session.update(row, qx::QxSqlQuery(), QStringList(), QStringList(), false);
+            }
+            session.commit();
+        } catch (const qx::dao::sql_error &error) {
+            throw Exception(error.get().text(), std::current_exception(), QSharedPointer<E>());
+        }
+    }
+
+    QSharedPointer<E> update(const QSharedPointer<E> entity) override
+    {
+        try {
+            auto row = toPersistent(entity);
+            qx::dao::throwable::update(row, nullptr, qx::QxSqlQuery(), QStringList(), false);
+            return toEntity(row);
+        } catch (const qx::dao::sql_error &error) {
+            throw Exception(error.get().text(), std::current_exception(), entity);
+        }
+    }
+
+    QSharedPointer<E> remove(QSharedPointer<E> entity) override
+    {
+        try {
+            auto row = toPersistent(entity);
+            qx::dao::throwable::delete_by_id(row, nullptr, true);
+            return toEntity(row);
+        } catch (const qx::dao::sql_error &error) {
+            throw Exception(error.get().text(), std::current_exception(), entity);
+        }
+    }
+
+    void clear() override
+    {
+        try {
+            qx::dao::throwable::delete_all<Table>(qx::QxSqlQuery(), nullptr, true);
+        } catch (const qx::dao::sql_error &error) {
+            throw Exception(error.get().text(), std::current_exception(), QSharedPointer<E>());
+        }
+    }
+
+protected:
+    virtual std::shared_ptr<Table> toPersistent(QSharedPointer<E> entity) = 0;
+    virtual QSharedPointer<E> toEntity(std::shared_ptr<Table> row) = 0;
+    virtual void applyDefaultOrder(qx::QxSqlQuery &query) { Q_UNUSED(query) }
+    virtual void applyDefaultFilter(qx::QxSqlQuery &query) { Q_UNUSED(query) }
+
+private:
+    List fetch(const qx::QxSqlQuery &query, bool withRelations)
+    {
+        try {
+            Buffer rows;
+            if (withRelations)
+                qx::dao::throwable::fetch_by_query_with_relation(QStringLiteral("*"), query, rows);
+            else
+                qx::dao::throwable::fetch_by_query(query, rows, nullptr, QStringList());
+            List result;
+            result.reserve(rows.count());
+            for (const auto &entry : rows)
+                result.append(toEntity(entry.second));
+            return result;
+        } catch (const qx::dao::sql_error &error) {
+            throw Exception(error.get().text(), std::current_exception(), QSharedPointer<E>());
+        }
+    }
+};
+
+} // namespace Vq::Kov3::Dal_QxORM

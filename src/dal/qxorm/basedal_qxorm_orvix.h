@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QVersionNumber>
+
+namespace qx {
+class QxSession;
+}
+
+// The race database's connection pool: one connection per thread, opened on
+// the thread's first access; creation of a new race file from the embedded
+// schema script and the upgrade of older files.
+namespace Vq::Kov3::Dal_QxORM {
+
+// Opens the file named by the application's "DATABASE_NAME" on the calling
+// thread, bootstraps an empty file and upgrades an older schema. Throws
+// VqException; on any failure except "already open" every connection is closed.
+void openPool();
+// Installs the on-open callback; once per process (openPool calls it).
+void setup();
+// Forgets every connection: each thread drops its own on its next access.
+void closePool();
+// Closes the calling thread's connection (a worker's last database step).
+void closeThreadConnection();
+// Writes one "OrvixDB" version row inside the session.
+void insertSchemaVersion(qx::QxSession &session, const QVersionNumber &version);
+
+// The schema version this program creates and expects.
+QVersionNumber currentSchemaVersion();
+
+// Makes sure every persistent class is linked in and known to the factory.
+int persistentClassCount();
+
+} // namespace Vq::Kov3::Dal_QxORM
