@@ -1,5 +1,7 @@
 #include "qmltypes.h"
 
+#include "datetime.h"
+
 #include <QQmlEngine>
 #include <QUrl>
 
@@ -21,9 +23,7 @@ void registerQmlTypes()
     // RacesListsProxyModel, FileSystemProxyModel, DualTimerProxyModel, Race, DateTimeUtil,
     // TimeValidator, DateValidator, Utils, Excel, PDFPrinter, BTDevices, STEnum, BKEnum,
     // Kov3Enum, SerialEnum, SemaEnum, GPSEnum, ModemEnum, BTDevicesEnum, OrvixEnum.
-    Q_UNUSED(Module)
-    Q_UNUSED(Major)
-    Q_UNUSED(Minor)
+    qmlRegisterType<Vq::Kov3::UI::DateTime>(Module, Major, Minor, "DateTimeUtil");
 
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/resources/styles/Style.qml")), "veltrano.Orvix", 1, 0,
                              "Style");
