@@ -45,7 +45,9 @@ void AppLinkFrameReader::addFrameByte(char byte)
         return;
     }
     m_frame.append(byte);
-    if (m_frame.size() < qint64(m_length) + 8)
+    // Until the length field is complete, and once it has read 0 (a frame that
+    // can never complete), there is nothing to parse.
+    if (m_frame.size() < qint64(m_length) + 8 || (m_length == 0 && m_frame.size() > 8))
         return;
     bool ok = false;
     int msgId = 0;
