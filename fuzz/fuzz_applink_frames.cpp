@@ -40,12 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    const QByteArray stream(reinterpret_cast<const char *>(data + 1), int(size - 1));
+    // No copies: the blocks are views of the input.
+    const QByteArray stream = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), int(size - 1));
 
     AppLinkFrameReader reader(checkRoundTrip);
     const int block = 1 + data[0] % 64;
     for (int offset = 0; offset < stream.size(); offset += block) {
-        reader.append(stream.mid(offset, block));
+        reader.append(QByteArray::fromRawData(stream.constData() + offset, qMin(block, int(stream.size()) - offset)));
         FUZZ_CHECK(reader.pendingBytes() <= 8 + Utils::MaximumFrameLength);
     }
 
