@@ -17,6 +17,7 @@ PACKAGES=(
     libxlsxwriter-dev libminizip-dev
     fonts-noto-core fonts-dejavu-core fonttools python3
     xvfb xauth
+    clang-14 libclang-rt-14-dev
 )
 
 install_packages() {

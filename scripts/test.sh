@@ -6,3 +6,5 @@ configure_and_build -DORVIX_BUILD_TESTS=ON
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" "$@"
+# The time and framing code once more under the sanitizers, and its fuzz targets.
+"$ROOT/scripts/fuzz.sh"

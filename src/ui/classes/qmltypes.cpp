@@ -1,5 +1,6 @@
 #include "qmltypes.h"
 
+#include "datetime.h"
 #include "kov3enum.h"
 #include "race.h"
 
@@ -25,6 +26,7 @@ void registerQmlTypes()
     // TimeValidator, DateValidator, Utils, Excel, PDFPrinter, BTDevices, STEnum, BKEnum,
     // Kov3Enum, SerialEnum, SemaEnum, GPSEnum, ModemEnum, BTDevicesEnum, OrvixEnum.
     qmlRegisterType<Entities::Race>(Module, Major, Minor, "Race");
+    qmlRegisterType<DateTime>(Module, Major, Minor, "DateTimeUtil");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
 
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/resources/styles/Style.qml")), "veltrano.Orvix", 1, 0,

@@ -44,11 +44,6 @@ Mailbox<SignalToken> *applicationSemaphore(SignalSema sema)
 
 } // namespace
 
-Utils::Utils(QObject *parent)
-    : QObject(parent)
-{
-}
-
 void Utils::processEvents(unsigned mSec, unsigned every)
 {
     // A nested call leaves the mark as the outer call set it.

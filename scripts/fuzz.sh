@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the time and framing code with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs its tests there, then runs each libFuzzer
+# target for a bounded time from its seed corpus.
+#   FUZZ_SECONDS  time per target (default 20)
+#   FUZZ_RUNS     run this many inputs per target instead of a time limit
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$BUILD_DIR/fuzz}"
+FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
+
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+cmake -S "$ROOT/fuzz" -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake --build "$FUZZ_BUILD_DIR" --parallel "$(nproc)"
+
+(cd "$FUZZ_BUILD_DIR" && ctest --output-on-failure)
+
+limit=(-max_total_time="$FUZZ_SECONDS")
+[ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS")
+for target in fuzz_applink_frames fuzz_cobs fuzz_time_text; do
+    corpus="$FUZZ_BUILD_DIR/corpus/$target"
+    artifacts="$FUZZ_BUILD_DIR/artifacts/$target/"
+    mkdir -p "$corpus" "$artifacts"
+    echo "== $target"
+    "$FUZZ_BUILD_DIR/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$artifacts" "$corpus" "$ROOT/fuzz/corpus/$target" 2>&1 \
+        | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==|SUMMARY|check failed|INFO: seed corpus)' || true
+    # libFuzzer's exit status is lost in the pipe; a crash leaves an artifact.
+    if compgen -G "$artifacts*" >/dev/null; then
+        echo "$target found a failing input:" "$artifacts"*
+        exit 1
+    fi
+done
