@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,6 +21,18 @@ private:
     static QString logPath(const QTemporaryDir &home)
     {
         return home.filePath(QStringLiteral("data/ZELK/Orvix/Orvix.log"));
+    }
+    // The system's names of the process's threads (cut at 15 bytes).
+    static QStringList threadNames(qint64 pid)
+    {
+        QStringList names;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+            if (comm.open(QIODevice::ReadOnly))
+                names.append(QString::fromUtf8(comm.readAll()).trimmed());
+        }
+        return names;
     }
     static QString logText(const QTemporaryDir &home)
     {
@@ -58,6 +71,15 @@ void TestStartup::startAndStop()
     QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("********End init Application********")), 30000);
     QCOMPARE(process.state(), QProcess::Running);
 
+    // Every long-lived worker and every cyclic slot runs in a thread of its own name.
+    QStringList expected = {QStringLiteral("CyclicHandler t"), QStringLiteral("HandleEvents th"),
+                            QStringLiteral("SerialPathFinde"), QStringLiteral("SerialScheduler"),
+                            QStringLiteral("Service thread"), QStringLiteral("Handle Protobuf")};
+    for (int slot = 0; slot < 16; ++slot)
+        expected.append(QStringLiteral("CyclicTask %1").arg(slot));
+    for (const QString &name : std::as_const(expected))
+        QTRY_VERIFY2_WITH_TIMEOUT(threadNames(process.processId()).contains(name), qPrintable(name), 10000);
+
     ::kill(pid_t(process.processId()), signalNumber);
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -71,8 +93,15 @@ void TestStartup::startAndStop()
     QVERIFY2(start.match(lines.first()).hasMatch(), qPrintable(lines.first()));
     QVERIFY(text.contains(QStringLiteral("|init||********Init Application********")));
     QVERIFY(text.contains(QStringLiteral("||") + QString::fromLatin1(signalNumber == SIGTERM ? "SIGTERM" : "SIGINT")));
-    QVERIFY(text.contains(QStringLiteral("|aboutToQuit||********End aboutToQuit********")));
+    QVERIFY(text.contains(QStringLiteral("|aboutToQuit||********Application::aboutToQuit********")));
     QVERIFY(!text.contains(QStringLiteral("ERROR|")));
+    // Each worker ended by itself, in its own thread, before the program did.
+    for (const char *worker : {"HandleEvents thread", "SerialPathFinder thread", "SerialScheduler thread",
+                               "Service thread", "Handle Protobuf BT Thread"}) {
+        QVERIFY2(text.contains(QStringLiteral("|quitHandler||Stopped ") + QString::fromLatin1(worker)), worker);
+    }
+    QVERIFY(text.contains(QStringLiteral("|quitHandler||CyclicHandler::quitHandler")));
+    QVERIFY(!text.contains(QStringLiteral("did not stop in time")));
 
     QSettings settings(home.filePath(QStringLiteral("config/ZELK/Orvix.conf")), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("ApplicationCorrectlyClosed")).toBool(), true);

@@ -1,0 +1,11 @@
+#include "serialscheduler.h"
+
+namespace Vq::Kov3::UI {
+
+SerialScheduler::SerialScheduler(QObject *parent)
+    : ThreadWorker(parent)
+{
+
+}
+
+} // namespace Vq::Kov3::UI
