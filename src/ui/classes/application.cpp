@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "cyclichandlerex.h"
+#include "entitymetatypes.h"
 #include "handleevents.h"
 #include "handleprotobufbtthread.h"
 #include "logfile.h"
@@ -100,6 +101,7 @@ bool Application::init()
         loadSettings();
         Utils::processEvents(10);
         setContextProperty(QStringLiteral("application"), this);
+        Entities::registerMetaTypes();
 
         if (m_engine) {
             QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/main.qml")));

@@ -1,5 +1,8 @@
 #include "qmltypes.h"
 
+#include "kov3enum.h"
+#include "race.h"
+
 #include <QQmlEngine>
 #include <QUrl>
 
@@ -21,9 +24,8 @@ void registerQmlTypes()
     // RacesListsProxyModel, FileSystemProxyModel, DualTimerProxyModel, Race, DateTimeUtil,
     // TimeValidator, DateValidator, Utils, Excel, PDFPrinter, BTDevices, STEnum, BKEnum,
     // Kov3Enum, SerialEnum, SemaEnum, GPSEnum, ModemEnum, BTDevicesEnum, OrvixEnum.
-    Q_UNUSED(Module)
-    Q_UNUSED(Major)
-    Q_UNUSED(Minor)
+    qmlRegisterType<Entities::Race>(Module, Major, Minor, "Race");
+    qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
 
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/resources/styles/Style.qml")), "veltrano.Orvix", 1, 0,
                              "Style");

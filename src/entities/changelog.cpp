@@ -1,0 +1,12 @@
+#include "changelog.h"
+
+namespace Vq::Kov3::Entities {
+
+ChangeLog::ChangeLog(QObject *parent)
+    : BaseEntity(parent)
+{
+}
+
+ChangeLog::~ChangeLog() = default;
+
+} // namespace Vq::Kov3::Entities
