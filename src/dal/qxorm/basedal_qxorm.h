@@ -115,23 +115,39 @@ protected:
     virtual void applyDefaultOrder(qx::QxSqlQuery &query) { Q_UNUSED(query) }
     virtual void applyDefaultFilter(qx::QxSqlQuery &query) { Q_UNUSED(query) }
 
-private:
-    List fetch(const qx::QxSqlQuery &query, bool withRelations)
+    // Runs the body of an own operation: an SQL error of the mapping layer
+    // leaves as VqDataException<E> without entity; anything else passes.
+    template <typename Body>
+    static auto guarded(Body &&body) -> decltype(body())
     {
         try {
+            return body();
+        } catch (const qx::dao::sql_error &error) {
+            throw Exception(error.get().text(), std::current_exception(), QSharedPointer<E>());
+        }
+    }
+
+    // The rows the query selects (with the first level of relations when asked),
+    // converted in result order.
+    List fetch(const qx::QxSqlQuery &query, bool withRelations)
+    {
+        return guarded([&] {
             Buffer rows;
             if (withRelations)
                 qx::dao::throwable::fetch_by_query_with_relation(QStringLiteral("*"), query, rows);
             else
                 qx::dao::throwable::fetch_by_query(query, rows, nullptr, QStringList());
-            List result;
-            result.reserve(rows.count());
-            for (const auto &entry : rows)
-                result.append(toEntity(entry.second));
-            return result;
-        } catch (const qx::dao::sql_error &error) {
-            throw Exception(error.get().text(), std::current_exception(), QSharedPointer<E>());
-        }
+            return toEntities(rows);
+        });
+    }
+
+    List toEntities(const Buffer &rows)
+    {
+        List result;
+        result.reserve(rows.count());
+        for (const auto &entry : rows)
+            result.append(toEntity(entry.second));
+        return result;
     }
 };
 
