@@ -5,6 +5,8 @@
 #include "qxorm.h"
 #include "vqdataexception.h"
 
+#include <QUuid>
+
 #include <memory>
 
 namespace Vq::Kov3::Dal_QxORM {
@@ -138,6 +140,26 @@ protected:
             else
                 qx::dao::throwable::fetch_by_query(query, rows, nullptr, QStringList());
             return toEntities(rows);
+        });
+    }
+
+    // Copies the rows the query selects to another race, each under a new
+    // UUID, in one transaction: the first failure rolls the whole copy back.
+    template <typename RaceRow>
+    void copyToRace(const qx::QxSqlQuery &query, const QVariant &targetRace,
+                    void (Table::*setKey)(const QVariant &))
+    {
+        guarded([&] {
+            DbSession session;
+            Buffer rows;
+            session.fetchByQuery(query, rows);
+            for (const auto &entry : rows) {
+                std::shared_ptr<Table> row = entry.second;
+                (row.get()->*setKey)(QUuid::createUuid().toString(QUuid::WithoutBraces));
+                row->setidRace(std::make_shared<RaceRow>(targetRace));
+                session.insert(row);
+            }
+            session.commit();
         });
     }
 
