@@ -57,20 +57,8 @@ void plan(const char *name, const QString &sql)
         std::printf("    %s\n", qPrintable(q.value(3).toString()));
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void measure(Dal_QxORM::EventsDal &dao, const QVariant &race)
 {
-    QCoreApplication app(argc, argv);
-    racefixture::RaceFile file;
-    file.open();
-    const QVariant race = daofixture::addRace();
-    QElapsedTimer fillTimer;
-    fillTimer.start();
-    fillRace(race);
-    Dal_QxORM::EventsDal dao;
-    std::printf("events: %d (stored in %lld ms)\n", dao.count(race, false, {}), fillTimer.elapsed());
-
     int running = 0;
     const double listAll = millisecondsPerCall(5, [&](int) {
         running = int(dao.listRunningEvents(race, false, false, false, false, {}, {}, {}).size());
@@ -100,13 +88,34 @@ int main(int argc, char **argv)
     });
     std::printf("findFirstEvent by bib, run and channel: %.3f ms\n", firstByBib);
 
-    plan("isRunning", QStringLiteral(
-        "SELECT 1 FROM Events ev LEFT OUTER JOIN Events ev2 ON ev.BibNumber = ev2.BibNumber AND ev.idRace = "
-        "ev2.idRace AND ev.Run = ev2.Run AND ev2.LogicalChannel = 65535 AND (ev2.Flag & 1081376) == 0 WHERE "
-        "ev.idRace = 'x' AND ev.Run = 1 AND ev.BibNumber = 5 AND ev.LogicalChannel = 0 AND ev2.BibNumber IS NULL "
-        "LIMIT 1"));
-    plan("findEvents by bib", QStringLiteral(
-        "SELECT * FROM Events WHERE Events.idRace = 'x' AND Events.BibNumber = 5 AND ( Events.LogicalChannel <= "
-        "61440 OR Events.LogicalChannel = 65535 ) ORDER BY Events.RowIndex"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    racefixture::RaceFile file;
+    file.open();
+    const QVariant race = daofixture::addRace();
+    QElapsedTimer fillTimer;
+    fillTimer.start();
+    fillRace(race);
+    Dal_QxORM::EventsDal dao;
+    std::printf("events: %d (stored in %lld ms)\n", dao.count(race, false, {}), fillTimer.elapsed());
+
+    for (const char *label : {"with the query index", "without the query index"}) {
+        std::printf("--- %s\n", label);
+        measure(dao, race);
+        plan("isRunning", QStringLiteral(
+            "SELECT 1 FROM Events ev LEFT OUTER JOIN Events ev2 ON ev.BibNumber = ev2.BibNumber AND ev.idRace = "
+            "ev2.idRace AND ev.Run = ev2.Run AND ev2.LogicalChannel = 65535 AND (ev2.Flag & 1081376) == 0 WHERE "
+            "ev.idRace = 'x' AND ev.Run = 1 AND ev.BibNumber = 5 AND ev.LogicalChannel = 0 AND ev2.BibNumber IS "
+            "NULL LIMIT 1"));
+        plan("findEvents by bib", QStringLiteral(
+            "SELECT * FROM Events WHERE Events.idRace = 'x' AND Events.BibNumber = 5 AND ( Events.LogicalChannel "
+            "<= 61440 OR Events.LogicalChannel = 65535 ) ORDER BY Events.RowIndex"));
+        racefixture::execute(QStringLiteral("DROP INDEX Events_idxBibRun"));
+    }
     return 0;
 }
