@@ -5,6 +5,8 @@
 #include "qxorm.h"
 #include "vqdataexception.h"
 
+#include <QUuid>
+
 #include <memory>
 
 namespace Vq::Kov3::Dal_QxORM {
@@ -115,23 +117,59 @@ protected:
     virtual void applyDefaultOrder(qx::QxSqlQuery &query) { Q_UNUSED(query) }
     virtual void applyDefaultFilter(qx::QxSqlQuery &query) { Q_UNUSED(query) }
 
-private:
-    List fetch(const qx::QxSqlQuery &query, bool withRelations)
+    // Runs the body of an own operation: an SQL error of the mapping layer
+    // leaves as VqDataException<E> without entity; anything else passes.
+    template <typename Body>
+    static auto guarded(Body &&body) -> decltype(body())
     {
         try {
+            return body();
+        } catch (const qx::dao::sql_error &error) {
+            throw Exception(error.get().text(), std::current_exception(), QSharedPointer<E>());
+        }
+    }
+
+    // The rows the query selects (with the first level of relations when asked),
+    // converted in result order.
+    List fetch(const qx::QxSqlQuery &query, bool withRelations)
+    {
+        return guarded([&] {
             Buffer rows;
             if (withRelations)
                 qx::dao::throwable::fetch_by_query_with_relation(QStringLiteral("*"), query, rows);
             else
                 qx::dao::throwable::fetch_by_query(query, rows, nullptr, QStringList());
-            List result;
-            result.reserve(rows.count());
-            for (const auto &entry : rows)
-                result.append(toEntity(entry.second));
-            return result;
-        } catch (const qx::dao::sql_error &error) {
-            throw Exception(error.get().text(), std::current_exception(), QSharedPointer<E>());
-        }
+            return toEntities(rows);
+        });
+    }
+
+    // Copies the rows the query selects to another race, each under a new
+    // UUID, in one transaction: the first failure rolls the whole copy back.
+    template <typename RaceRow>
+    void copyToRace(const qx::QxSqlQuery &query, const QVariant &targetRace,
+                    void (Table::*setKey)(const QVariant &))
+    {
+        guarded([&] {
+            DbSession session;
+            Buffer rows;
+            session.fetchByQuery(query, rows);
+            for (const auto &entry : rows) {
+                std::shared_ptr<Table> row = entry.second;
+                (row.get()->*setKey)(QUuid::createUuid().toString(QUuid::WithoutBraces));
+                row->setidRace(std::make_shared<RaceRow>(targetRace));
+                session.insert(row);
+            }
+            session.commit();
+        });
+    }
+
+    List toEntities(const Buffer &rows)
+    {
+        List result;
+        result.reserve(rows.count());
+        for (const auto &entry : rows)
+            result.append(toEntity(entry.second));
+        return result;
     }
 };
 

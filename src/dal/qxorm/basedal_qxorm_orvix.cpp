@@ -111,6 +111,21 @@ void upgrade()
     session.commit();
 }
 
+// The event queries look events up by race, bib, run and channel, also in
+// their self-joins; without this index each lookup reads the whole table.
+// Made at every opening, so files created before it get it too.
+void ensureQueryIndexes()
+{
+    QSqlDatabase db = qx::QxSqlDatabase::getDatabase();
+    if (!db.tables(QSql::Tables).contains(QStringLiteral("Events")))
+        return;
+    qx::QxSqlQuery index(QStringLiteral("CREATE INDEX IF NOT EXISTS Events_idxBibRun ON Events "
+                                        "(idRace, BibNumber, Run, LogicalChannel)"));
+    const QSqlError error = qx::dao::call_query(index, &db);
+    if (error.isValid())
+        throw qx::dao::sql_error(error);
+}
+
 void closeAllReporting(const VqException &e, quint64 line)
 {
     Exceptions::inlineExceptionHandler(e.what(), s_function, s_file, line);
@@ -163,6 +178,7 @@ void openPool()
             bootstrap(db, databaseName, scriptPath);
         if (QVersionNumber::compare(readSchemaVersion(), currentSchemaVersion()) < 0)
             upgrade();
+        ensureQueryIndexes();
     } catch (const VqException &e) {
         closeAllReporting(e, __LINE__);
         throw VqException(e.message(), std::current_exception());

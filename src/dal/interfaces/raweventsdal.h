@@ -1,0 +1,15 @@
+#pragma once
+
+#include "basedal.h"
+#include "event.h"
+
+namespace Vq::Kov3::Dal {
+
+// The journal of impulses as received, in a database of its own.
+class RawEventsDal : public virtual BaseDal<Entities::Event, QList<QSharedPointer<Entities::Event>>, QVariant>
+{
+public:
+    ~RawEventsDal() override = default;
+};
+
+} // namespace Vq::Kov3::Dal

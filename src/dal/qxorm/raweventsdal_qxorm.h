@@ -1,0 +1,54 @@
+#pragma once
+
+#include "raweventsdal.h"
+
+#include <QSqlDatabase>
+
+class QSqlQuery;
+
+namespace Vq::Kov3::Dal_QxORM {
+
+// The raw-events database "RawEventsDB.db" on a Qt SQL connection of its own
+// (named after the file), outside the race database's pool. Only one instance
+// may live at a time, and only on the thread that built it.
+class RawEventsDal : public Dal::RawEventsDal
+{
+public:
+    using EventPtr = QSharedPointer<Entities::Event>;
+    using EventList = QList<EventPtr>;
+
+    // Opens the file named by "DATABASE_NAME_RAW_EVENTS", creating it from
+    // "DATABASE_SCRIPT_RAW_EVENTS" when it holds no table, and upgrades it.
+    RawEventsDal();
+    ~RawEventsDal() override;
+    RawEventsDal(const RawEventsDal &) = delete;
+    RawEventsDal &operator=(const RawEventsDal &) = delete;
+
+    EventPtr getSingle(const QVariant &key, bool withRelations) override;
+    EventList list(int page, int pageSize, bool withRelations) override;
+    EventList list(bool withRelations) override;
+    EventPtr add(EventPtr entity) override;
+    void update(const EventList &entities) override;
+    EventPtr update(const EventPtr entity) override;
+    EventPtr remove(EventPtr entity) override;
+    void clear() override;
+
+    // Opens the database; when that fails, the file is set aside (never
+    // deleted: unconfirmed impulses must stay recoverable) and a new one made.
+    static QSharedPointer<RawEventsDal> createRecovering();
+    // Renames the file and its companions to "<file>.<time stamp>" (plus the
+    // companion's suffix) and returns the new name of the file.
+    static QString setAside(const QString &path);
+
+private:
+    void open();
+    void bootstrap(const QString &path, const QString &scriptPath);
+    void execute(const QString &sql);
+    void bindEvent(QSqlQuery &query, const EventPtr &entity);
+    [[noreturn]] void fail(const QSqlQuery *query, const EventPtr &entity) const;
+    EventList readAll(QSqlQuery &query);
+
+    QSqlDatabase m_db;
+};
+
+} // namespace Vq::Kov3::Dal_QxORM
