@@ -44,6 +44,14 @@ Mailbox<SignalToken> *applicationSemaphore(SignalSema sema)
 
 } // namespace
 
+// The constructor lives here, not beside the time and framing functions, so
+// that those build alone (without the meta-object) for the sanitizer and fuzz
+// builds.
+Utils::Utils(QObject *parent)
+    : QObject(parent)
+{
+}
+
 void Utils::processEvents(unsigned mSec, unsigned every)
 {
     // A nested call leaves the mark as the outer call set it.
