@@ -29,8 +29,10 @@ QVariant appProperty(const char *name)
 
 void onDatabaseOpen(QSqlDatabase &db)
 {
+    // A race file may come from another device: its schema's functions must
+    // not run with side effects.
     static const char *const pragmas[] = {"PRAGMA foreign_keys = ON;", "PRAGMA journal_mode = WAL;",
-                                          "PRAGMA synchronous = NORMAL;"};
+                                          "PRAGMA synchronous = NORMAL;", "PRAGMA trusted_schema = OFF;"};
     for (const char *pragma : pragmas) {
         qx::QxSqlQuery query(QString::fromLatin1(pragma));
         const QSqlError error = qx::dao::call_query(query, &db);
@@ -39,12 +41,13 @@ void onDatabaseOpen(QSqlDatabase &db)
     }
 }
 
+} // namespace
+
 // Runs the schema script statement by statement on the connection. A trigger
 // whose single body statement ends a line is split by the ";<line end>" cut
 // and joined again with the following "END" piece.
-void bootstrap(QSqlDatabase &db, const QString &databaseName, const QString &scriptPath)
+void runSchemaScript(QSqlDatabase &db, const QString &scriptPath)
 {
-    qInfo("Bootstrap DB %s", databaseName.toUtf8().constData());
     QFile script(scriptPath);
     if (!script.open(QIODevice::ReadOnly))
         throw VqException(QStringLiteral("Bootstrap DB not open"));
@@ -75,6 +78,20 @@ void bootstrap(QSqlDatabase &db, const QString &databaseName, const QString &scr
     // the pool, so it must enforce foreign keys like every other one.
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON;")))
         throw qx::dao::sql_error(query.lastError());
+}
+
+QString queryIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS Events_idxBibRun ON Events "
+                          "(idRace, BibNumber, Run, LogicalChannel)");
+}
+
+namespace {
+
+void bootstrap(QSqlDatabase &db, const QString &databaseName, const QString &scriptPath)
+{
+    qInfo("Bootstrap DB %s", databaseName.toUtf8().constData());
+    runSchemaScript(db, scriptPath);
 }
 
 QVersionNumber readSchemaVersion()
@@ -119,8 +136,7 @@ void ensureQueryIndexes()
     QSqlDatabase db = qx::QxSqlDatabase::getDatabase();
     if (!db.tables(QSql::Tables).contains(QStringLiteral("Events")))
         return;
-    qx::QxSqlQuery index(QStringLiteral("CREATE INDEX IF NOT EXISTS Events_idxBibRun ON Events "
-                                        "(idRace, BibNumber, Run, LogicalChannel)"));
+    qx::QxSqlQuery index(queryIndexStatement());
     const QSqlError error = qx::dao::call_query(index, &db);
     if (error.isValid())
         throw qx::dao::sql_error(error);

@@ -2,6 +2,8 @@
 
 #include <QVersionNumber>
 
+class QSqlDatabase;
+
 namespace qx {
 class QxSession;
 }
@@ -23,6 +25,12 @@ void closePool();
 void closeThreadConnection();
 // Writes one "OrvixDB" version row inside the session.
 void insertSchemaVersion(qx::QxSession &session, const QVersionNumber &version);
+
+// Runs a schema script (":/OrvixDB.sql" or the like) on a connection. Throws
+// VqException naming the failing statement.
+void runSchemaScript(QSqlDatabase &db, const QString &scriptPath);
+// The index every opening adds to the events table.
+QString queryIndexStatement();
 
 // The schema version this program creates and expects.
 QVersionNumber currentSchemaVersion();
