@@ -48,5 +48,5 @@ function(orvix_test_environment testname)
     set(_home "${CMAKE_BINARY_DIR}/testhome/${testname}")
     file(MAKE_DIRECTORY "${_home}")
     set_tests_properties(${testname} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_DATA_HOME=${_home}/data;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/run;ORVIX_TEST_HOME=${_home}")
+        "QT_QPA_PLATFORM=offscreen;ORVIX_SILENT=1;HOME=${_home};XDG_DATA_HOME=${_home}/data;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/run;ORVIX_TEST_HOME=${_home}")
 endfunction()

@@ -15,6 +15,7 @@
 #include <QQmlContext>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 
 using namespace Vq::Kov3;
 
@@ -64,6 +65,14 @@ int main(int argc, char *argv[])
 
     rootContext->setContextProperty(QStringLiteral("rootPath"), dataDirectory);
 
+    // SIGTERM and SIGINT end the run in order, as a quit from the window would.
+    QObject::connect(&unixSignals, &UI::UnixSignals::terminationRequested, &app, [](const QString &name) {
+        qDebug().noquote() << name;
+        qDebug().noquote() << QString::fromStdString(Common::stackTraceText());
+        if (UI::application)
+            UI::application->setIsClosingBySigterm(true);
+        QCoreApplication::quit();
+    });
     UI::application = QSharedPointer<UI::Application>(new UI::Application(&app, &engine, dataDirectory, rootContext));
     if (!UI::application->init()) {
         qCritical() << "Start-up failed: the main window could not be loaded";
@@ -75,14 +84,6 @@ int main(int argc, char *argv[])
     UI::application->loadDevicesSettings();
     UI::application->startAllThreads();
 
-    // SIGTERM and SIGINT end the run in order, as a quit from the window would.
-    QObject::connect(&unixSignals, &UI::UnixSignals::terminationRequested, &app, [](const QString &name) {
-        qDebug().noquote() << name;
-        qDebug().noquote() << QString::fromStdString(Common::stackTraceText());
-        if (UI::application)
-            UI::application->setIsClosingBySigterm(true);
-        QCoreApplication::quit();
-    });
     QObject::connect(&engine, &QQmlApplicationEngine::quit, &app, &QCoreApplication::quit);
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &app,
@@ -95,6 +96,11 @@ int main(int argc, char *argv[])
             QLoggingCategory::defaultCategory()->setEnabled(QtDebugMsg, false);
         },
         Qt::DirectConnection);
+
+    // A termination that arrived while start-up still ran found no event loop
+    // to end; it ends the run as soon as the loop starts.
+    if (UI::application->isClosingBySigterm())
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
 
     int exitCode = 0;
     try {

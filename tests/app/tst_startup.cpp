@@ -16,6 +16,7 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void startAndStop_data();
     void startAndStop();
+    void settingsSurviveRestart();
 
 private:
     static QString logPath(const QTemporaryDir &home)
@@ -105,6 +106,62 @@ void TestStartup::startAndStop()
 
     QSettings settings(home.filePath(QStringLiteral("config/ZELK/Orvix.conf")), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("ApplicationCorrectlyClosed")).toBool(), true);
+}
+
+// Two runs of the real program on one store: what the first run and the
+// operator left there is what the second run starts from.
+void TestStartup::settingsSurviveRestart()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ORVIX_SILENT"), QStringLiteral("1"));
+    const QString storePath = home.filePath(QStringLiteral("config/ZELK/Orvix.conf"));
+
+    const auto run = [&]() {
+        QFile::remove(logPath(home));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("********End init Application********")),
+                                 30000);
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+    };
+
+    run();
+    QString firstRecord;
+    {
+        QSettings store(storePath, QSettings::IniFormat);
+        firstRecord = store.value(QStringLiteral("LastSynchronization")).toString();
+        QVERIFY(firstRecord.startsWith(QStringLiteral("{\"Origin\":0,\"Timestamp\":")));
+        // The operator's choices, as the settings pages store them; one value spoilt by hand.
+        store.setValue(QStringLiteral("BeepEnabled"), false);
+        store.setValue(QStringLiteral("DateFormat"), 2);
+        store.setValue(QStringLiteral("CurrentLanguage"), QStringLiteral("de_DE"));
+        store.setValue(QStringLiteral("PIN"), QStringLiteral("not a number"));
+    }
+
+    run();
+    const QString text = logText(home);
+    QVERIFY2(text.contains(QStringLiteral("Setting PIN holds an unreadable value")), qPrintable(text.left(2000)));
+    QVERIFY(!text.contains(QStringLiteral("Translation file not found")));
+    QSettings store(storePath, QSettings::IniFormat);
+    QCOMPARE(store.value(QStringLiteral("BeepEnabled")).toBool(), false);
+    QCOMPARE(store.value(QStringLiteral("DateFormat")).toInt(), 2);
+    QCOMPARE(store.value(QStringLiteral("CurrentLanguage")).toString(), QStringLiteral("de_DE"));
+    QCOMPARE(store.value(QStringLiteral("ApplicationCorrectlyClosed")).toBool(), true);
+    // A clean end: the second run started a fresh synchronisation record.
+    QVERIFY(store.value(QStringLiteral("LastSynchronization")).toString() != firstRecord);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -1,7 +1,19 @@
 #include "application.h"
 
+#include "clima.h"
 #include "cyclichandlerex.h"
+#include "datetime.h"
 #include "entitymetatypes.h"
+#include "gps.h"
+#include "infobarmessage.h"
+#include "kov3enum.h"
+#include "msgbox.h"
+#include "pendreldevice.h"
+#include "printer.h"
+#include "serial.h"
+#include "synchronizatione.h"
+#include "systemhw.h"
+#include "timecontext.h"
 #include "handleevents.h"
 #include "handleprotobufbtthread.h"
 #include "logfile.h"
@@ -44,8 +56,18 @@ Application::Application(QGuiApplication *guiApplication, QQmlApplicationEngine 
     , m_engine(engine)
     , m_rootContext(rootContext)
     , m_databaseDirectory(dataDirectory)
+    , m_quickStartFileName(QuickStartFileName)
+    , m_infoBarMessage(new InfoBarMessage(this))
+    , m_messageBox(std::make_unique<MsgBox>())
 {
     Utils::setCurrentThreadName(QStringLiteral("Main thread"));
+    m_synchroTimer.setInterval(100);
+    connect(&m_synchroTimer, &QTimer::timeout, this, &Application::synchroTimerTick);
+    // The time code records its synchronisations here from now on.
+    TimeContext::setSynchronizationRecorder(
+        [this](int origin, qint64 timestamp, OptionalTicks offset, OptionalTicks sourceOrigin) {
+            setLastSynchronization(origin, timestamp, offset, sourceOrigin);
+        });
     try {
         if (m_settings.contains(CorrectlyClosedKey))
             m_applicationCorrectlyClosed = m_settings.value(CorrectlyClosedKey).toBool();
@@ -75,7 +97,10 @@ Application::Application(QGuiApplication *guiApplication, QQmlApplicationEngine 
     saveSettings();
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    TimeContext::setSynchronizationRecorder(nullptr);
+}
 
 void Application::setContextProperty(const QString &name, QObject *object)
 {
@@ -89,16 +114,36 @@ bool Application::init()
     qDebug() << "********Init Application********";
     qDebug() << "Version: " + QCoreApplication::applicationVersion();
     try {
+        // A clean end leaves no time base worth keeping; after a crash the last
+        // record still holds, unless the clock moved meanwhile.
+        const qint64 now = DateTime::qDateTimeToTicks(QDateTime::currentDateTime());
+        if (m_applicationCorrectlyClosed || qAbs(now - DateTime::getDateTime()) > 3000000)
+            DateTime::setSynchronization(Kov3Enum::NO_SYNCH_ORIGIN, now);
+        else
+            loadLastSynchronization(now);
         saveSettings();
+        createDeviceObjects();
         Utils::processEvents(10);
         // Filled when a race opens.
         for (const char *name : {"displayboard", "net", "sema", "currentRace"})
             setContextProperty(QString::fromLatin1(name), nullptr);
+        setContextProperty(QStringLiteral("infoBarMessage"), m_infoBarMessage);
+        setContextProperty(QStringLiteral("messageBox"), m_messageBox.get());
+        setContextProperty(QStringLiteral("systemHw"), m_systemHw);
+        setContextProperty(QStringLiteral("gps"), m_gps);
+        setContextProperty(QStringLiteral("pendrelDevice"), m_pendrelDevice);
+        connectNotifications();
         Utils::processEvents(10);
+        m_printer = new Printer(this);
+        m_serial = new Serial(this);
+        m_clima = new Clima(this);
+        setContextProperty(QStringLiteral("printer"), m_printer);
+        setContextProperty(QStringLiteral("serial"), m_serial);
         setContextProperty(QStringLiteral("prgOStopwatch"), nullptr);
         setContextProperty(QStringLiteral("prgOBackup"), nullptr);
         createRawEventsLists();
         loadSettings();
+        loadLanguage();
         Utils::processEvents(10);
         setContextProperty(QStringLiteral("application"), this);
         Entities::registerMetaTypes();
@@ -132,17 +177,14 @@ bool Application::init()
     return false;
 }
 
-void Application::loadDevicesSettings()
+void Application::createDeviceObjects()
 {
-}
-
-void Application::loadSettings()
-{
-}
-
-void Application::saveSettings()
-{
-    m_settings.sync();
+    if (!m_systemHw)
+        m_systemHw = new SystemHw(this);
+    if (!m_gps)
+        m_gps = new GPS(this);
+    if (!m_pendrelDevice)
+        m_pendrelDevice = new PendrelDevice(this);
 }
 
 template<typename T>
@@ -510,15 +552,6 @@ void Application::setIsRaceClosing(bool value)
         return;
     m_isRaceClosing = value;
     Q_EMIT isRaceClosingChanged();
-}
-
-void Application::setRaceCorrectlyClosed(bool value)
-{
-    if (m_raceCorrectlyClosed == value)
-        return;
-    m_raceCorrectlyClosed = value;
-    m_settings.setValue(QStringLiteral("RaceCorrectlyClosed"), value);
-    Q_EMIT raceCorrectlyClosedChanged();
 }
 
 void Application::resetLogFile()

@@ -11,7 +11,11 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QThread>
+#include <QTimer>
+#include <QTranslator>
 #include <QVariantList>
+
+#include <boost/optional.hpp>
 
 #include <array>
 #include <atomic>
@@ -22,7 +26,20 @@ class QQmlApplicationEngine;
 class QQmlContext;
 class QQuickWindow;
 
+namespace Vq::Kov3::Entities {
+class Synchronizatione;
+}
+
 namespace Vq::Kov3::UI {
+
+class Clima;
+class GPS;
+class InfoBarMessage;
+class MsgBox;
+class PendrelDevice;
+class Printer;
+class Serial;
+class SystemHw;
 
 class CyclicHandlerEx;
 class HandleEvents;
@@ -46,6 +63,46 @@ class Application : public QObject
     Q_PROPERTY(bool raceCorrectlyClosed READ raceCorrectlyClosed WRITE setRaceCorrectlyClosed NOTIFY raceCorrectlyClosedChanged)
     Q_PROPERTY(QString databaseDirectory READ databaseDirectory NOTIFY databaseDirectoryChanged)
 
+    // Settings kept in the settings store, written as soon as they change.
+    Q_PROPERTY(int versionType READ versionType WRITE setVersionType NOTIFY versionTypeChanged)
+    Q_PROPERTY(QString currentLanguage READ currentLanguage WRITE setCurrentLanguage NOTIFY currentLanguageChanged)
+    Q_PROPERTY(QString languageChanged READ languageChanged WRITE setLanguageChanged NOTIFY currentLanguageChanged)
+    Q_PROPERTY(int dateFormat READ dateFormat WRITE setDateFormat NOTIFY dateFormatChanged)
+    Q_PROPERTY(int timeFormat READ timeFormat WRITE setTimeFormat NOTIFY timeFormatChanged)
+    Q_PROPERTY(QString dateFormatString READ dateFormatString NOTIFY dateFormatStringChanged)
+    Q_PROPERTY(QString dateFormatStringReduced READ dateFormatStringReduced NOTIFY dateFormatStringChanged)
+    Q_PROPERTY(QString timeFormatString READ timeFormatString NOTIFY timeFormatStringChanged)
+    Q_PROPERTY(QString dateTimeFormatString READ dateTimeFormatString NOTIFY dateTimeFormatStringChanged)
+    Q_PROPERTY(QString lastRaceDB READ lastRaceDB WRITE setLastRaceDBMember NOTIFY lastRaceDBChanged)
+    Q_PROPERTY(QString settingsExportDirectory READ settingsExportDirectory WRITE setSettingsExportDirectory)
+    Q_PROPERTY(QString displayboardTypeName READ displayboardTypeName WRITE setDisplayboardTypeName NOTIFY displayboardTypeNameChanged)
+    Q_PROPERTY(QString databaseExportDirectory MEMBER m_databaseExportDirectory)
+    Q_PROPERTY(uint radioChannel READ radioChannel WRITE setRadioChannel NOTIFY radioChannelChanged)
+    Q_PROPERTY(bool isRadioChannelEnabled READ isRadioChannelEnabled WRITE setIsRadioChannelEnabled NOTIFY isRadioChannelEnabledChanged)
+    Q_PROPERTY(uint radioFrequency READ radioFrequency WRITE setRadioFrequency NOTIFY radioFrequencyChanged)
+    Q_PROPERTY(bool isTVMTriggerEnabled READ isTVMTriggerEnabled WRITE setIsTVMTriggerEnabled NOTIFY isTVMTriggerEnabledChanged)
+    Q_PROPERTY(int pin READ pin WRITE setPin NOTIFY pinChanged)
+    Q_PROPERTY(bool isHighContrastTimingMenu READ isHighContrastTimingMenu WRITE setIsHighContrastTimingMenu NOTIFY isHighContrastTimingMenuChanged)
+    Q_PROPERTY(bool isTapHandlerEnabled READ isTapHandlerEnabled WRITE setIsTapHandlerEnabled NOTIFY isTapHandlerEnabledChanged)
+    Q_PROPERTY(bool useHDReadyResolution READ useHDReadyResolution WRITE setUseHDReadyResolution NOTIFY useHDReadyResolutionChanged)
+    Q_PROPERTY(int secondsReferenceData READ secondsReferenceData WRITE setSecondsReferenceData NOTIFY secondsReferenceDataChanged)
+    Q_PROPERTY(bool askToSynchronizeAtBegin READ askToSynchronizeAtBegin WRITE setAskToSynchronizeAtBegin NOTIFY askToSynchronizeAtBeginChanged)
+    Q_PROPERTY(bool beepEnabled READ beepEnabled WRITE setBeepEnabled NOTIFY beepEnabledChanged)
+    Q_PROPERTY(QVariant biboInversion READ biboInversion WRITE setBiboInversion NOTIFY biboInversionChanged)
+
+    // Run-time marks, never stored.
+    Q_PROPERTY(bool raceRecovery READ raceRecovery WRITE setRaceRecoveryMember NOTIFY raceRecoveryChanged)
+    Q_PROPERTY(bool isInStatusLine READ isInStatusLine WRITE setIsInStatusLine NOTIFY isInStatusLineChanged)
+    Q_PROPERTY(bool isInTestRadio READ isInTestRadio WRITE setIsInTestRadio NOTIFY isInTestRadioChanged)
+    Q_PROPERTY(bool isInSynchroMenu READ isInSynchroMenu WRITE setIsInSynchroMenu NOTIFY isInSynchroMenuChanged)
+    Q_PROPERTY(bool isCheckSynchro READ isCheckSynchro WRITE setIsCheckSynchro NOTIFY isCheckSynchroChanged)
+    Q_PROPERTY(bool isTestSynchro READ isTestSynchro WRITE setIsTestSynchro NOTIFY isTestSynchroChanged)
+
+    // The last synchronisation and the synchronisation output schedule.
+    Q_PROPERTY(int synchronizationOrigin READ synchronizationOrigin NOTIFY synchronizationOriginChanged)
+    Q_PROPERTY(QString synchroAtTime READ synchroAtTime WRITE setSynchroAtTime NOTIFY synchroAtTimeChanged)
+    Q_PROPERTY(QString repetitionSynchroAtTime READ repetitionSynchroAtTime WRITE setRepetitionSynchroAtTime NOTIFY repetitionSynchroAtTimeChanged)
+
 public:
     static constexpr int SoftwareTimerCount = 35;
     static constexpr int MailboxCount = 6;
@@ -60,9 +117,73 @@ public:
 
     // The second half of start-up. False when the window "MainForm" could not be created.
     bool init();
+
+    // ---- Settings ----
+    // The radio PIN that a fresh store and a reset give, unless the store
+    // holds another one under "DefaultPIN".
+    static constexpr int BuiltInDefaultPin = 0;
+    // Name of the quick-start file in the work folder.
+    static const QString QuickStartFileName;
+
     void loadDevicesSettings();
-    void loadSettings();
-    void saveSettings();
+    Q_INVOKABLE bool loadSettings();
+    Q_INVOKABLE void saveSettings();
+    Q_INVOKABLE void resetToDefault();
+    Q_INVOKABLE void saveIsInTimingMenu(bool value);
+    Q_INVOKABLE void saveDefaultConfiguration();
+    Q_INVOKABLE QString getFileNameDefaultConfiguration();
+    Q_INVOKABLE QString getSpecialConfigFileName();
+    int pdfResultType() const;
+    void setPdfResultType(int type);
+    // The PIN a reset gives.
+    int defaultPin() const;
+    // The settings store of the whole program.
+    QSettings &settings() { return m_settings; }
+
+    // ---- Languages and formats ----
+    void loadLanguage();
+    Q_INVOKABLE static bool existTranslationFile(const QString &file);
+    Q_INVOKABLE QString getAppBuildDate() const;
+    Q_INVOKABLE static int getMaxScreenWidth();
+    QString dateFormatString() const;
+    QString dateFormatStringReduced() const;
+    QString timeFormatString() const;
+    QString dateTimeFormatString() const;
+
+    // ---- Notifications ----
+    Q_INVOKABLE void showWaitPlease(bool showEsc = false, bool showGauge = true);
+    Q_INVOKABLE void hideWaitPlease();
+    Q_INVOKABLE void showInfo1WaitPlease(const QString &message);
+    Q_INVOKABLE void showInfo2WaitPlease(const QString &message);
+    void sound1000Hz();
+    void sound1250Hz();
+    void sound750Hz();
+    InfoBarMessage *infoBarMessage() const { return m_infoBarMessage; }
+    MsgBox *messageBox() const { return m_messageBox.get(); }
+    SystemHw *systemHw() const { return m_systemHw; }
+    GPS *gps() const { return m_gps; }
+    PendrelDevice *pendrelDevice() const { return m_pendrelDevice; }
+    Printer *printer() const { return m_printer; }
+    Serial *serial() const { return m_serial; }
+    Clima *clima() const { return m_clima; }
+
+    // ---- Last synchronisation and synchronisation output ----
+    using OptionalTicks = boost::optional<qint64>;
+    void setLastSynchronization(int origin, qint64 timestamp, const OptionalTicks &offset,
+                                const OptionalTicks &sourceOrigin);
+    void loadLastSynchronization(qint64 timestamp);
+    OptionalTicks getLastSynchronizationId() const;
+    QSharedPointer<Entities::Synchronizatione> lastSynchronization() const { return m_lastSynchronization; }
+    Q_INVOKABLE void resetSynchronization();
+    Q_INVOKABLE QVariant getSecondsFromSynchroAtTime() const;
+    int synchronizationOrigin() const;
+    QString synchroAtTime() const;
+    void setSynchroAtTime(const QString &text);
+    QString repetitionSynchroAtTime() const;
+    void setRepetitionSynchroAtTime(const QString &text);
+    // One step of the synchronisation output, run every 100 ms while a pulse is armed.
+    void synchroTimerTick();
+    bool isSynchroTimerActive() const { return m_synchroTimer.isActive(); }
 
     // Workers.
     void startAllThreads();
@@ -111,13 +232,69 @@ public:
     bool raceCorrectlyClosed() const { return m_raceCorrectlyClosed; }
     void setRaceCorrectlyClosed(bool value);
     bool applicationCorrectlyClosed() const { return m_applicationCorrectlyClosed; }
+
+    int versionType() const { return m_versionType; }
+    void setVersionType(int value);
+    QString currentLanguage() const { return m_currentLanguage; }
+    void setCurrentLanguage(const QString &value);
+    QString languageChanged() const { return m_languageChanged; }
+    void setLanguageChanged(const QString &value) { m_languageChanged = value; }
+    int dateFormat() const { return m_dateFormat; }
+    void setDateFormat(int value);
+    int timeFormat() const { return m_timeFormat; }
+    void setTimeFormat(int value);
+    QString lastRaceDB() const { return m_lastRaceDB; }
+    void setLastRaceDBMember(const QString &value);
+    QString settingsExportDirectory() const { return m_settingsExportDirectory; }
+    void setSettingsExportDirectory(const QString &path);
+    QString displayboardTypeName() const { return m_displayboardTypeName; }
+    void setDisplayboardTypeName(const QString &value);
+    QString databaseExportDirectory() const { return m_databaseExportDirectory; }
     uint radioChannel() const { return m_radioChannel; }
+    void setRadioChannel(uint value);
+    bool isRadioChannelEnabled() const { return m_isRadioChannelEnabled; }
+    void setIsRadioChannelEnabled(bool value);
+    uint radioFrequency() const { return m_radioFrequency; }
+    void setRadioFrequency(uint value);
+    bool isTVMTriggerEnabled() const { return m_isTVMTriggerEnabled; }
+    void setIsTVMTriggerEnabled(bool value);
+    int pin() const { return m_pin; }
+    void setPin(int value);
+    bool isHighContrastTimingMenu() const { return m_isHighContrastTimingMenu; }
+    void setIsHighContrastTimingMenu(bool value);
+    bool isTapHandlerEnabled() const { return m_isTapHandlerEnabled; }
+    void setIsTapHandlerEnabled(bool value);
+    bool useHDReadyResolution() const { return m_useHDReadyResolution; }
+    void setUseHDReadyResolution(bool value);
+    int secondsReferenceData() const { return m_secondsReferenceData; }
+    void setSecondsReferenceData(int value);
+    bool askToSynchronizeAtBegin() const { return m_askToSynchronizeAtBegin; }
+    void setAskToSynchronizeAtBegin(bool value);
+    bool beepEnabled() const { return m_beepEnabled; }
+    void setBeepEnabled(bool value);
+    QVariant biboInversion() const { return m_biboInversion; }
+    void setBiboInversion(const QVariant &value);
+
+    bool raceRecovery() const { return m_raceRecovery; }
+    void setRaceRecoveryMember(bool value);
+    bool isInStatusLine() const { return m_isInStatusLine; }
+    void setIsInStatusLine(bool value);
+    bool isInTestRadio() const { return m_isInTestRadio; }
+    void setIsInTestRadio(bool value);
+    bool isInSynchroMenu() const { return m_isInSynchroMenu; }
+    void setIsInSynchroMenu(bool value);
+    bool isCheckSynchro() const { return m_isCheckSynchro; }
+    void setIsCheckSynchro(bool value);
+    bool isTestSynchro() const { return m_isTestSynchro; }
+    void setIsTestSynchro(bool value);
     QString databaseDirectory() const { return m_databaseDirectory; }
     QString databaseFileName() const { return m_databaseFileName; }
 
     Q_INVOKABLE void resetLogFile();
 
     QQmlApplicationEngine *engine() const { return m_engine; }
+    QQuickWindow *mainWindow() const { return m_mainWindow; }
+    Q_INVOKABLE static QString getVersionNumber();
     QString dataDirectory() const { return m_databaseDirectory; }
 
 Q_SIGNALS:
@@ -133,6 +310,51 @@ Q_SIGNALS:
     void raceIsClosed();
     void resetModels();
 
+    void versionTypeChanged();
+    void currentLanguageChanged();
+    void dateFormatChanged();
+    void timeFormatChanged();
+    void dateFormatStringChanged();
+    void timeFormatStringChanged();
+    void dateTimeFormatStringChanged();
+    void lastRaceDBChanged();
+    void displayboardTypeNameChanged();
+    void radioChannelChanged();
+    void isRadioChannelEnabledChanged();
+    void radioFrequencyChanged();
+    void isTVMTriggerEnabledChanged();
+    void pinChanged();
+    void isHighContrastTimingMenuChanged();
+    void isTapHandlerEnabledChanged();
+    void useHDReadyResolutionChanged();
+    void secondsReferenceDataChanged();
+    void askToSynchronizeAtBeginChanged();
+    void beepEnabledChanged();
+    void biboInversionChanged();
+    void raceRecoveryChanged();
+    void isInStatusLineChanged();
+    void isInTestRadioChanged();
+    void isInSynchroMenuChanged();
+    void isCheckSynchroChanged();
+    void isTestSynchroChanged();
+
+    void waitPleaseChanged(bool show, bool showEsc, bool showGauge);
+    void info1WaitPleaseChanged(const QString &message);
+    void info2WaitPleaseChanged(const QString &message);
+    void showMessageBox(const QString &text, int timeout);
+    void showFormMessage(const QString &message);
+    void radioLowBatteryEvent(uint physicalChannel);
+    void radioInterruptedEvent(uint physicalChannel);
+
+    void synchronizationOriginChanged();
+    void synchroAtTimeChanged();
+    void repetitionSynchroAtTimeChanged();
+    void synchSent();
+    void reloadMenuModel(const QString &name);
+
+public Q_SLOTS:
+    void onShowMessageBox(const QString &text, int timeout);
+
 private:
     // Creates a worker in a new thread of that name, not yet started.
     template<typename T>
@@ -140,6 +362,24 @@ private:
     void setContextProperty(const QString &name, QObject *object);
     void buildPhysicalChannelStrings();
     void removeRaceFile();
+
+    // Settings: compare, assign, write the key at once, emit.
+    template<typename T>
+    bool writeSetting(T &member, const T &value, const QString &key);
+    // Reads a stored value of the member's type into member; a value that is
+    // not of that type leaves member as it was and is reported.
+    template<typename T>
+    void readSetting(const QString &key, T &member);
+    void decideRaceRecovery();
+    void removeQuickStartFile();
+    // The work folder in the documents location; empty when it cannot be made.
+    QString workFolder(bool create);
+    void createDeviceObjects();
+    void connectNotifications();
+    void onRadioLowBattery(uint physicalChannel);
+    void onRadioInterrupted(uint physicalChannel);
+    void sound(int frequency);
+    void armSynchroAt(qint64 ticks);
 
     QGuiApplication *m_guiApplication;
     QQmlApplicationEngine *m_engine;
@@ -155,7 +395,6 @@ private:
     QString m_databaseFileName;
     QMap<int, QString> m_physicalChannelStrings;
     QMap<int, int> m_defaultPhysic2Logic;
-    uint m_radioChannel = 0;
     bool m_applicationCorrectlyClosed = true;
     bool m_isClosing = false;
     bool m_isClosingBySigterm = false;
@@ -173,6 +412,54 @@ private:
     std::array<RawEventsListModel *, RawEventsListCount> m_rawEventsLists {};
     HandleEvents *m_handleEventsThread = nullptr;
     bool m_quitDone = false;
+
+    // Settings with their values for an empty store.
+    int m_versionType = 0;
+    QString m_currentLanguage;
+    QString m_languageChanged;
+    int m_dateFormat = 0;
+    int m_timeFormat = 0;
+    QString m_lastRaceDB;
+    QString m_settingsExportDirectory;
+    QString m_displayboardTypeName = QStringLiteral("ZELK");
+    QString m_databaseExportDirectory;
+    uint m_radioChannel = 0;
+    bool m_isRadioChannelEnabled = false;
+    uint m_radioFrequency = 47;
+    bool m_isTVMTriggerEnabled = false;
+    int m_pin = BuiltInDefaultPin;
+    bool m_isHighContrastTimingMenu = false;
+    bool m_isTapHandlerEnabled = false;
+    bool m_useHDReadyResolution = false;
+    int m_secondsReferenceData = 5;
+    bool m_askToSynchronizeAtBegin = true;
+    bool m_beepEnabled = true;
+    QVariant m_biboInversion;
+    bool m_raceRecovery = false;
+    bool m_isInStatusLine = false;
+    bool m_isInTestRadio = false;
+    bool m_isInSynchroMenu = false;
+    bool m_isCheckSynchro = false;
+    bool m_isTestSynchro = false;
+    QString m_quickStartFileName;
+
+    QTranslator m_translator;
+
+    // Helper and device objects.
+    InfoBarMessage *m_infoBarMessage = nullptr;
+    std::unique_ptr<MsgBox> m_messageBox;
+    SystemHw *m_systemHw = nullptr;
+    GPS *m_gps = nullptr;
+    PendrelDevice *m_pendrelDevice = nullptr;
+    Printer *m_printer = nullptr;
+    Serial *m_serial = nullptr;
+    Clima *m_clima = nullptr;
+
+    QSharedPointer<Entities::Synchronizatione> m_lastSynchronization;
+    OptionalTicks m_synchroAtTime;
+    OptionalTicks m_repetitionSynchroAtTime;
+    QTimer m_synchroTimer;
+    bool m_synchroPulseSent = false;
 };
 
 // The process-wide application object: set by main before any worker starts,

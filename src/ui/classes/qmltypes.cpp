@@ -3,6 +3,7 @@
 #include "datetime.h"
 #include "kov3enum.h"
 #include "race.h"
+#include "utils.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -27,6 +28,7 @@ void registerQmlTypes()
     // Kov3Enum, SerialEnum, SemaEnum, GPSEnum, ModemEnum, BTDevicesEnum, OrvixEnum.
     qmlRegisterType<Entities::Race>(Module, Major, Minor, "Race");
     qmlRegisterType<DateTime>(Module, Major, Minor, "DateTimeUtil");
+    qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
 
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/resources/styles/Style.qml")), "veltrano.Orvix", 1, 0,

@@ -6,6 +6,8 @@
 
 #include <QDebug>
 #include <QJsonArray>
+#include <QMap>
+#include <QStringList>
 #include <QJsonValue>
 #include <QEventLoop>
 #include <QObject>
@@ -20,6 +22,8 @@
 
 #include <atomic>
 #include <memory>
+
+class QQuickWindow;
 
 namespace google::protobuf {
 class Message;
@@ -103,11 +107,67 @@ public:
     static bool parseProtobufData(const QByteArray &frame, int &length, bool &ok, int &msgId,
                                   protoKov3::Envelope &envelope);
 
-    // ---- Seconds and ticks ----
+    // ---- Numbers ----
+    // Rounds to nPlaces decimals, halves away from zero.
+    Q_INVOKABLE static double round(double dbVal, int nPlaces = 0);
+    // The penalty rounded to the open race's penalty precision.
+    Q_INVOKABLE static double roundPenalty(double penalty);
+    static bool isEqual(double a, double b);
+    static bool isEqual(const boost::optional<double> &a, const boost::optional<double> &b);
     // round(seconds x 50000); 0 when empty.
     static qint64 secondsToTicks(const boost::optional<double> &seconds);
+    static qint64 secondsToTicksAbs(const boost::optional<double> &seconds);
     // The time precision that matches the open race's penalty precision.
     Q_INVOKABLE static int getPenaltyPrecision();
+
+    // ---- Labels and names ----
+    Q_INVOKABLE static QString getConfigurationName(const QString &idConfiguration);
+    Q_INVOKABLE static QString getProgramName(const QString &idProgram);
+    Q_INVOKABLE static QString getLogicalChannelString(uint logicalChannel, qint64 flag = 0,
+                                                       const QVariant &bibNumber = QVariant());
+    Q_INVOKABLE static QString getLogicalChannelForOrbeloForm(uint logicalChannel);
+    Q_INVOKABLE static QString getShortLogicalChannelString(uint logicalChannel, qint64 flag = 0,
+                                                            const QVariant &bibNumber = QVariant());
+    static QString translateTimeAbbreviation(const QString &abbreviation);
+    // Fits a name (or the word for a forerunner) into a printer column of width characters.
+    static int getForerunnerString(const QString &name, QString &text, int width, bool forerunner);
+    Q_INVOKABLE static void bibNumberNotFound(uint bibNumber);
+    static int logicalChannelFromByte(int code);
+    static void setDefaultPhysic2Logic(QMap<int, int> *physic2Logic);
+    Q_INVOKABLE static void copyOrbenoLogicalChannelToOrbeloRadio();
+
+    // ---- Messages ----
+    Q_INVOKABLE static void showInfoMessage(const QString &text, int time = 3000,
+                                            const QString &color = QStringLiteral("#007743"));
+
+    // ---- Files and folders ----
+    Q_INVOKABLE static bool fileExists(const QString &fileName);
+    Q_INVOKABLE static bool dirExists(const QString &dirName);
+    Q_INVOKABLE static bool existsDir(const QString &dirName);
+    Q_INVOKABLE static bool makeDir(const QString &dirName);
+    Q_INVOKABLE static bool deleteFile(const QString &fileName);
+    Q_INVOKABLE static bool deleteDir(const QString &dirName);
+    // Copies on a pool thread while the caller keeps serving its events.
+    // Refuses to copy a file onto itself, under whatever spelling.
+    Q_INVOKABLE static bool copyFile(const QString &sourceFileName, const QString &destFileName);
+
+    // ---- Network address notation ----
+    Q_INVOKABLE static QString maskConvertFromIPAddress(const QString &address);
+    Q_INVOKABLE static QString ipAddressConvertFromMask(const QString &address);
+    Q_INVOKABLE static int netmaskToPrefixLength(const QString &netmask);
+    Q_INVOKABLE static QString prefixLengthToNetmask(int prefixLength);
+    Q_INVOKABLE static int netmaskToPrefixLength6(const QString &netmask);
+    Q_INVOKABLE static QString prefixLengthToNetmask6(int prefixLength);
+
+    // ---- Version, snapshots, diagnostics ----
+    Q_INVOKABLE static QString getVersionNumber(bool addVersionInfo = false);
+    // One file with a layer per language, a frame per layer, and a version ribbon.
+    Q_INVOKABLE static void saveLayeredSvg(const QStringList &framePaths, const QStringList &languages,
+                                           const QString &title, const QStringList &breadcrumb,
+                                           const QString &outputPath);
+    Q_INVOKABLE static bool grabWindow(QQuickWindow *win, const QString &path);
+    Q_INVOKABLE static void getStackTrace();
+    static void printActiveFocusItem();
 
 private:
     // Deletes a worker and its thread once the thread has finished, whenever that is.

@@ -2,6 +2,7 @@
 #include "utils.h"
 
 #include "application.h"
+#include "infobarmessage.h"
 #include "runningrace.h"
 
 namespace Vq::Kov3::UI {
@@ -23,6 +24,13 @@ bool refreshPending(const QVariant &value)
 }
 
 } // namespace
+
+void Utils::showInfoMessage(const QString &text, int time, const QString &color)
+{
+    InfoBarMessage *bar = application ? application->infoBarMessage() : nullptr;
+    if (bar)
+        Q_EMIT bar->showInfoMessage(text, time, color);
+}
 
 void Utils::notifyEventChanged(const EventChange *event, bool keepBoardResults, bool notifyOtherPrograms)
 {

@@ -1,0 +1,10 @@
+#include "infobarmessage.h"
+
+namespace Vq::Kov3::UI {
+
+InfoBarMessage::InfoBarMessage(QObject *parent)
+    : QObject(parent)
+{
+}
+
+} // namespace Vq::Kov3::UI

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+namespace Vq::Kov3::UI {
+
+// The weather probe. Its settings come with the device work; until then the
+// application's calls only reach these entry points.
+class Clima : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Clima(QObject *parent = nullptr);
+
+    void loadSettings();
+    void resetToDefault();
+};
+
+} // namespace Vq::Kov3::UI
