@@ -308,7 +308,7 @@ bool DBValidation::checkSignatureDatabase(const QString &fileName, const QString
     try {
         if (QFile::exists(copyName))
             return fail(QStringLiteral("Import target already exists: ") + copyName);
-        if (!QFile::copy(fileName, copyName))
+        if (!Utils::copyFile(fileName, copyName))
             return fail(QStringLiteral("Can't copy ") + fileName + QStringLiteral(" to ") + copyName);
         pause();
         if (!openDatabase(copyName))
