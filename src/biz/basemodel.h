@@ -312,10 +312,12 @@ public:
     }
 
     // Deletes an entity that a row holds; null, and nothing done, otherwise.
+    // From another thread the row may still be on its way to the model's
+    // thread, so the entity is deleted whether or not a row shows it yet.
     virtual EntityPtr remove(EntityPtr entity)
     {
         QMutexLocker locker(&m_lock);
-        if (!entity || indexOf(entity) < 0)
+        if (!entity || (inModelThread() && indexOf(entity) < 0))
             return EntityPtr();
         EntityPtr result = m_biz.remove(entity);
         locker.unlock();
@@ -328,6 +330,13 @@ public:
         if (!entity)
             return -1;
         return indexOfKey(entity->getKey());
+    }
+
+    // The entity of a row, or null outside the rows.
+    EntityPtr at(int row) const
+    {
+        QMutexLocker locker(&m_lock);
+        return row >= 0 && row < m_rows.size() ? m_rows.at(row) : EntityPtr();
     }
 
     virtual void lock() const { m_lock.lock(); }
