@@ -3,6 +3,11 @@
 #include "entitymetatypes.h"
 #include "eventsbiz.h"
 #include "eventslistmodel.h"
+#include "groupsbiz.h"
+#include "historicaleventsbiz.h"
+#include "athletesbiz.h"
+#include "startinglist.h"
+#include "startinglistsbiz.h"
 #include "point.h"
 #include "pointsbiz.h"
 #include "program.h"
@@ -139,6 +144,7 @@ private slots:
     void ownOperationReportsUnderItsOwnName();
     void hookRunsBeforeEveryStore();
     void settingsStoreExchange();
+    void tableServicesForward();
 
     // list models
     void roleNames_data();
@@ -314,6 +320,36 @@ void TestBiz::settingsStoreExchange()
     }
     QVERIFY_THROWS_EXCEPTION(VqException, biz.useXmlDal(garbage));
     QCOMPARE(biz.get(m_race, QStringLiteral("C")).toString(), QStringLiteral("y"));
+}
+
+void TestBiz::tableServicesForward()
+{
+    // The starting-list service takes the run before the reference.
+    const auto row = [this](qint64 bib, qint64 run, qint64 reference) {
+        auto entry = QSharedPointer<Entities::StartingList>::create(QVariant(newId()));
+        entry->setIdRace(raceRef(m_race));
+        entry->setBibNumber(bib);
+        entry->setRun(run);
+        entry->setReference(reference);
+        entry->setRowIndex(bib);
+        return entry;
+    };
+    Biz::StartingListsBiz startingLists;
+    startingLists.add(row(5, 2, 17));
+    startingLists.add(row(6, 17, 2));
+    const auto gundersen = startingLists.getAllBibNumberFromReferenceGundersen(m_race, 2, 17);
+    QCOMPARE(gundersen.size(), 1);
+    QCOMPARE(gundersen.first()->getBibNumber_(), 5);
+
+    QVERIFY(Biz::AthletesBiz().isEmpty(m_race));
+    QVERIFY(Biz::GroupsBiz().isEmpty(m_race));
+
+    Biz::EventsBiz().add(makeEvent(m_race, 42));
+    Biz::HistoricalEventsBiz history;
+    QCOMPARE(history.count(m_race), 1);
+    const auto first = history.getSingleByIdRace(m_race.toString(), 1, false);
+    QVERIFY(first);
+    QCOMPARE(first->getBibNumber(), 42);
 }
 
 void TestBiz::roleNames_data()
