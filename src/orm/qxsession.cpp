@@ -3,6 +3,7 @@
 #include "qxsqldatabase.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QSqlQuery>
 
 namespace qx {
@@ -15,13 +16,31 @@ QSqlError execute(QSqlDatabase &db, const QString &sql)
         return q.lastError();
     return {};
 }
+
+// Open sessions per connection of this thread (connections are per thread).
+// A session opened inside another one becomes a savepoint of it, so a caller
+// can run several DAO operations that each open a session as one transaction.
+int &sessionDepth(const QSqlDatabase &db)
+{
+    thread_local QHash<QString, int> depths;
+    return depths[db.connectionName()];
+}
+
+QString savepointName(int level)
+{
+    return QStringLiteral("qx_session_%1").arg(level);
+}
 } // namespace
 
 QxSession::QxSession(const QSqlDatabase &database)
     : m_database(database)
 {
-    *this += execute(m_database, QStringLiteral("BEGIN IMMEDIATE"));
+    m_level = sessionDepth(m_database);
+    *this += execute(m_database, m_level == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                              : QStringLiteral("SAVEPOINT ") + savepointName(m_level));
     m_open = isValid();
+    if (m_open)
+        ++sessionDepth(m_database);
 }
 
 QxSession::~QxSession()
@@ -56,13 +75,15 @@ void QxSession::commit()
         rollback();
         return;
     }
-    const QSqlError error = execute(m_database, QStringLiteral("COMMIT"));
+    const QSqlError error = execute(m_database, m_level == 0 ? QStringLiteral("COMMIT")
+                                                             : QStringLiteral("RELEASE ") + savepointName(m_level));
     if (error.isValid()) {
         rollback();
         *this += error;
         return;
     }
     m_open = false;
+    --sessionDepth(m_database);
 }
 
 void QxSession::rollback()
@@ -70,9 +91,17 @@ void QxSession::rollback()
     if (!m_open)
         return;
     m_open = false;
+    --sessionDepth(m_database);
     // A trigger's RAISE(ROLLBACK) may already have ended the transaction; that
     // second failure must not hide the error that caused it.
-    const QSqlError error = execute(m_database, QStringLiteral("ROLLBACK"));
+    QSqlError error;
+    if (m_level == 0) {
+        error = execute(m_database, QStringLiteral("ROLLBACK"));
+    } else {
+        error = execute(m_database, QStringLiteral("ROLLBACK TO ") + savepointName(m_level));
+        if (!error.isValid())
+            error = execute(m_database, QStringLiteral("RELEASE ") + savepointName(m_level));
+    }
     if (error.isValid() && m_database.isOpen())
         qDebug() << "session rollback:" << error.text();
 }

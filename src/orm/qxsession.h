@@ -10,7 +10,10 @@
 // read followed by a write never meets a stale snapshot), commits only when
 // commit() is called, and rolls back in its destructor when it was not
 // committed. With throwable sessions (the registry's setting) every error
-// added to it, and a failing commit, throw qx::dao::sql_error.
+// added to it, and a failing commit, throw qx::dao::sql_error. A session
+// opened while another is open on the same connection is a savepoint inside
+// it: its commit releases the savepoint, its rollback undoes only its part,
+// and nothing is final until the outermost session commits.
 namespace qx {
 
 class QxSession
@@ -51,6 +54,7 @@ private:
     QSqlDatabase m_database;
     QSqlError m_error;
     bool m_open = false;
+    int m_level = 0; // 0: the transaction itself; above: a savepoint inside it
 };
 
 } // namespace qx

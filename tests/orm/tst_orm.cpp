@@ -98,6 +98,7 @@ private Q_SLOTS:
     void invalidKeyRunsNoStatement();
     void sessionRollsBackUnlessCommitted();
     void sessionRaisesAndKeepsDriverText();
+    void nestedSessionIsPartOfTheOuterOne();
     void connectionsArePerThread();
     void closingStartsNewGeneration();
     void factoryCreatesByName();
@@ -351,6 +352,64 @@ void TestOrm::sessionRaisesAndKeepsDriverText()
     long n = -1;
     qx::dao::throwable::count<Parent>(n);
     QCOMPARE(n, 0L);
+}
+
+void TestOrm::nestedSessionIsPartOfTheOuterOne()
+{
+    const auto parent = [](const char *id) {
+        auto p = std::make_shared<Parent>(QString::fromLatin1(id));
+        p->m_name = QStringLiteral("a");
+        return p;
+    };
+    long n = -1;
+    {
+        qx::QxSession outer(db());
+        auto kept = parent("kept");
+        outer.insert(kept);
+        {
+            // Undone alone: the outer session goes on.
+            qx::QxSession inner(db());
+            auto dropped = parent("dropped");
+            inner.insert(dropped);
+        }
+        {
+            qx::QxSession inner(db());
+            auto released = parent("released");
+            inner.insert(released);
+            inner.commit();
+        }
+        // Nothing is final before the outer session commits.
+    }
+    qx::dao::throwable::count<Parent>(n);
+    QCOMPARE(n, 0L);
+    {
+        qx::QxSession outer(db());
+        auto kept = parent("kept");
+        outer.insert(kept);
+        {
+            qx::QxSession inner(db());
+            auto dropped = parent("dropped");
+            inner.insert(dropped);
+        }
+        {
+            qx::QxSession inner(db());
+            auto released = parent("released");
+            inner.insert(released);
+            inner.commit();
+        }
+        outer.commit();
+    }
+    qx::dao::throwable::count<Parent>(n);
+    QCOMPARE(n, 2L);
+    // A new outermost session begins its own transaction again.
+    {
+        qx::QxSession session(db());
+        auto last = parent("last");
+        session.insert(last);
+        session.commit();
+    }
+    qx::dao::throwable::count<Parent>(n);
+    QCOMPARE(n, 3L);
 }
 
 void TestOrm::connectionsArePerThread()

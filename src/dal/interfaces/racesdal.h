@@ -5,8 +5,7 @@
 
 namespace Vq::Kov3::Dal {
 
-// The races of a race database. The race's own queries come with the races
-// DAO of the remaining tables.
+// The races of a race database: only the generic operations.
 class RacesDal : public virtual BaseDal<Entities::Race, QList<QSharedPointer<Entities::Race>>, QVariant>
 {
 public:

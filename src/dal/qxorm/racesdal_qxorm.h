@@ -6,9 +6,9 @@
 
 namespace Vq::Kov3::Dal_QxORM {
 
-// Races over the mapping layer: the generic operations and the conversions
-// that the other tables' DAOs use for their race. The race's own queries come
-// with the DAOs of the remaining tables.
+// Races over the mapping layer: the generic operations and the conversions of
+// a race with its configuration and its ten lists of rows, which the other
+// tables' DAOs borrow for their own race.
 class RacesDal
     : public BaseDal<Entities::Race, QList<QSharedPointer<Entities::Race>>, QVariant, Races>
     , public Dal::RacesDal

@@ -75,7 +75,7 @@ bool RacesFileSystemDal::isRaceFileName(const QString &fileName)
     return pattern.match(fileName).hasMatch();
 }
 
-bool RacesFileSystemDal::openFile(const QString &path, QString &error)
+bool RacesFileSystemDal::openFile(const QString &path, QString &error, bool writable)
 {
     // The driver would create a missing file; reading a listing must not.
     if (!QFileInfo(path).isFile()) {
@@ -83,7 +83,9 @@ bool RacesFileSystemDal::openFile(const QString &path, QString &error)
         return false;
     }
     m_db.setDatabaseName(path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    // The open race's own connection may hold the file for a moment.
+    m_db.setConnectOptions(writable ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000")
+                                    : QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (m_db.open())
         return true;
     error = m_db.lastError().text();
@@ -231,10 +233,11 @@ void RacesFileSystemDal::clear()
         throw VqException(failures.join(QLatin1Char('\n')));
 }
 
-void RacesFileSystemDal::deleteRaceFile(const QString &path, const QVariant &idRace)
+void RacesFileSystemDal::checkRaceFile(const QString &path, const QString &action)
 {
-    const auto refuse = [&path](const QString &reason) {
-        return VqException(QStringLiteral("Unable to delete race file ") + path + QStringLiteral(": ") + reason);
+    const auto refuse = [&](const QString &reason) {
+        return VqException(QStringLiteral("Unable to ") + action + QStringLiteral(" race file ") + path +
+                           QStringLiteral(": ") + reason);
     };
     const QFileInfo file(path);
     const QString folder = QFileInfo(appProperty("DATABASE_DIRECTORY")).canonicalFilePath();
@@ -244,6 +247,56 @@ void RacesFileSystemDal::deleteRaceFile(const QString &path, const QVariant &idR
         throw refuse(QStringLiteral("not in the database folder"));
     if (!isRaceFileName(file.fileName()))
         throw refuse(QStringLiteral("not a race file name"));
+}
+
+RacesFileSystemDal::RacePtr RacesFileSystemDal::store(RacePtr race)
+{
+    if (!race)
+        return {};
+    const QString path = pathOf(*race);
+    checkRaceFile(path, QStringLiteral("write"));
+    const auto refuse = [&path](const QString &reason) {
+        return VqException(QStringLiteral("Unable to write race file ") + path + QStringLiteral(": ") + reason);
+    };
+    QString error;
+    if (!openFile(path, error, true))
+        throw VqException(openErrorText(path, error));
+    const auto closer = qScopeGuard([this] { m_db.close(); });
+    const auto text = [](const boost::optional<QString> &value) {
+        return value ? QVariant(*value) : QVariant(QMetaType::fromType<QString>());
+    };
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral(
+        "UPDATE Races SET Category = :Category, RaceName = :RaceName, Sex = :Sex, RaceDate = :RaceDate, "
+        "Place = :Place, idConfiguration = COALESCE(:idConfiguration, idConfiguration) WHERE idRace = :idRace"));
+    query.bindValue(QStringLiteral(":Category"), text(race->getCategory()));
+    query.bindValue(QStringLiteral(":RaceName"), race->getRaceName());
+    query.bindValue(QStringLiteral(":Sex"), text(race->getSex()));
+    query.bindValue(QStringLiteral(":RaceDate"), race->getRaceDate() ? QVariant(*race->getRaceDate())
+                                                                      : QVariant(QMetaType::fromType<QDateTime>()));
+    query.bindValue(QStringLiteral(":Place"), text(race->getPlace()));
+    const auto configuration = race->getIdConfiguration();
+    query.bindValue(QStringLiteral(":idConfiguration"),
+                    configuration ? QVariant(configuration->getIdConfiguration())
+                                  : QVariant(QMetaType::fromType<QString>()));
+    query.bindValue(QStringLiteral(":idRace"), race->getIdRace());
+    if (!query.exec())
+        throw refuse(query.lastError().text());
+    if (query.numRowsAffected() != 1)
+        throw refuse(QStringLiteral("the file does not hold this race"));
+    query.finish();
+    if (const std::optional<QSqlRecord> row = readRaceRow(path))
+        fillRace(*race, *row, path);
+    return race;
+}
+
+void RacesFileSystemDal::deleteRaceFile(const QString &path, const QVariant &idRace)
+{
+    const auto refuse = [&path](const QString &reason) {
+        return VqException(QStringLiteral("Unable to delete race file ") + path + QStringLiteral(": ") + reason);
+    };
+    checkRaceFile(path, QStringLiteral("delete"));
+    const QFileInfo file(path);
     const QString openRaceFile = QFileInfo(appProperty("DATABASE_NAME")).canonicalFilePath();
     if (!openRaceFile.isEmpty() && file.canonicalFilePath() == openRaceFile)
         throw refuse(QStringLiteral("the race is open"));

@@ -33,14 +33,16 @@ public:
     RacePtr remove(RacePtr race) override;
     void clear() override;
     RacePtr openRace(const QString &path) override;
+    RacePtr store(RacePtr race) override;
 
     // The race files of the database folder, by file name (creation order).
     static QFileInfoList listRaceFiles();
     static bool isRaceFileName(const QString &fileName);
 
 private:
-    // Opens an existing file read-only; a missing path is refused, never created.
-    bool openFile(const QString &path, QString &error);
+    // Opens an existing file (read-only unless asked); a missing path is
+    // refused, never created.
+    bool openFile(const QString &path, QString &error, bool writable = false);
     // The first race row of the open file; logs a failing query.
     std::optional<QSqlRecord> readRaceRow(const QString &path);
     void openOrThrow(const QString &path);
@@ -49,6 +51,8 @@ private:
     // race file of the database folder and not the open race's file; when
     // idRace is valid the file must hold that race. Throws VqException.
     void deleteRaceFile(const QString &path, const QVariant &idRace);
+    // Throws unless path is a regular race file of the database folder.
+    static void checkRaceFile(const QString &path, const QString &action);
 
     QSqlDatabase m_db;
 };

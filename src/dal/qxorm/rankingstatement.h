@@ -1,0 +1,56 @@
+#pragma once
+
+#include "qxsqlquery.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <boost/optional.hpp>
+
+namespace Vq::Kov3::Dal_QxORM {
+
+// The ranking options of the position queries, gathered in one place so the
+// four operations build their statements from the same pieces.
+struct RankingOptions
+{
+    int rankType = 0;
+    QVariant idRankingSet;
+    boost::optional<int> logicalChannel;
+    boost::optional<int> rankingGroup;
+    boost::optional<int> run;
+    bool penaltyDescending = false;
+    bool bibDescending = false;
+    bool arrivalOrder = false;
+    boost::optional<int> limit;
+    boost::optional<int> offset;
+    boost::optional<bool> runDescending;
+    bool heatDescending = false;
+    bool lapOrder = false;
+    bool challenge = false;
+    bool higherPrecision = false;
+    bool withoutNetTime = false;
+    bool netTimeAboveHeat99 = false;
+};
+
+// Builds the statements that number a filtered ranking set in the database:
+// each row's position is 1 plus the rows (or, for dense numbering, the
+// distinct results) that rank strictly before it.
+namespace RankingStatement {
+
+// The no-position bits of a ranking flag word (EL, SQ, NA, NP, FG).
+constexpr qint64 s_noPositionBits = 0xF8;
+
+// Empty when the options can be run; otherwise why not.
+QString invalidOptions(const RankingOptions &options, bool paged);
+
+// "WITH FilteredRankings AS (...) SELECT (position) AS Ranking, a.* FROM FilteredRankings AS a".
+QString positions(const RankingOptions &options);
+// The ORDER BY (and LIMIT / OFFSET) that lists the rows in ranking order.
+QString listingOrder(const RankingOptions &options);
+
+// The binds of the filtered set, and those of the listing.
+void bindSet(qx::QxSqlQuery &query, const RankingOptions &options);
+void bindListing(qx::QxSqlQuery &query, const RankingOptions &options);
+
+} // namespace RankingStatement
+} // namespace Vq::Kov3::Dal_QxORM
