@@ -57,8 +57,7 @@ void BenchRankings::listing_data()
     QTest::addColumn<int>("rankType");
     QTest::addColumn<int>("run");
     QTest::newRow("competition, run 1") << int(Kov3Enum::COMPETITION) << 1;
-    QTest::newRow("competition, run 2") << int(Kov3Enum::COMPETITION) << 2;
-    QTest::newRow("ordinal, run 1") << int(Kov3Enum::ORDINAL) << 1;
+    QTest::newRow("ordinal, run 2") << int(Kov3Enum::ORDINAL) << 2;
     QTest::newRow("dense, run 1") << int(Kov3Enum::DENSE) << 1;
     QTest::newRow("competition, both runs, later run first") << int(Kov3Enum::COMPETITION) << 0;
 }
