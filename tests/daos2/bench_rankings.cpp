@@ -1,5 +1,7 @@
 // Positions of 10,000 athletes over 2 runs, numbered by the database: one
-// listing per run and the total over both runs. Built, never run by ctest.
+// listing per run and the total over both runs. Built, never run by ctest;
+// a listing takes longer than Qt Test's default watchdog, so run it with
+// QTEST_FUNCTION_TIMEOUT=900000.
 
 #include "basedal_qxorm_orvix.h"
 #include "kov3enum.h"
