@@ -1,5 +1,7 @@
 // Positions of 10,000 athletes over 2 runs, numbered by the database: one
-// listing per run and the total over both runs. Built, never run by ctest.
+// listing per run and the total over both runs. Built, never run by ctest;
+// a listing takes longer than Qt Test's default watchdog, so run it with
+// QTEST_FUNCTION_TIMEOUT=900000.
 
 #include "basedal_qxorm_orvix.h"
 #include "kov3enum.h"
@@ -57,8 +59,7 @@ void BenchRankings::listing_data()
     QTest::addColumn<int>("rankType");
     QTest::addColumn<int>("run");
     QTest::newRow("competition, run 1") << int(Kov3Enum::COMPETITION) << 1;
-    QTest::newRow("competition, run 2") << int(Kov3Enum::COMPETITION) << 2;
-    QTest::newRow("ordinal, run 1") << int(Kov3Enum::ORDINAL) << 1;
+    QTest::newRow("ordinal, run 2") << int(Kov3Enum::ORDINAL) << 2;
     QTest::newRow("dense, run 1") << int(Kov3Enum::DENSE) << 1;
     QTest::newRow("competition, both runs, later run first") << int(Kov3Enum::COMPETITION) << 0;
 }

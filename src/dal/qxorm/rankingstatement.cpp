@@ -91,7 +91,10 @@ QString invalidOptions(const RankingOptions &options, bool paged)
 
 QString positions(const RankingOptions &o)
 {
-    QString sql = QStringLiteral("WITH FilteredRankings AS (SELECT * FROM Rankings WHERE idRankingSet = :idRankingSet ");
+    // Materialised once: every position is a count over the filtered set, and
+    // an inlined set would go back to the table (through its index) for each row.
+    QString sql = QStringLiteral(
+        "WITH FilteredRankings AS MATERIALIZED (SELECT * FROM Rankings WHERE idRankingSet = :idRankingSet ");
     if (o.logicalChannel)
         sql += QStringLiteral(" AND LogicalChannel = :logicalChannel");
     if (o.run)
