@@ -19,7 +19,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <cmath>
 #include <limits>
 
 using namespace Vq::Kov3;
@@ -264,7 +263,9 @@ void TestModels::roleNames()
     const auto m = makeModel(model);
     const ModelCase c = modelCase(model);
     const QHash<int, QByteArray> names = m->roleNames();
-    QHash<int, QByteArray> expected = QAbstractItemModel().roleNames();
+    QHash<int, QByteArray> expected{{Qt::DisplayRole, "display"},     {Qt::DecorationRole, "decoration"},
+                                    {Qt::EditRole, "edit"},           {Qt::ToolTipRole, "toolTip"},
+                                    {Qt::StatusTipRole, "statusTip"}, {Qt::WhatsThisRole, "whatsThis"}};
     expected.insert(256, "Index");
     for (int i = 0; i < c.roles.size(); ++i)
         expected.insert(257 + i, c.roles.at(i));
@@ -307,8 +308,10 @@ void TestModels::rowsThroughTheModel()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().at(0).toModelIndex().row(), before);
     QCOMPARE(read(*m, before, c.editRole), c.editRead);
-    QCOMPARE(stored(c.table, QString::fromLatin1(c.roles.first()), id, QString::fromLatin1(c.editRole)).toString(),
-             c.editRead.toString());
+    // SQLite keeps a flag as 1 or 0.
+    const QVariant inFile = stored(c.table, QString::fromLatin1(c.roles.first()), id, QString::fromLatin1(c.editRole));
+    QCOMPARE(inFile.toString(), c.editRead.typeId() == QMetaType::Bool ? QString::number(c.editRead.toInt())
+                                                                         : c.editRead.toString());
 
     bool result = false;
     QVERIFY(QMetaObject::invokeMethod(m.get(), "remove", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
@@ -370,9 +373,13 @@ void TestModels::rowsThroughTheServices()
     changed.clear();
     changeStoredRow(model, id);
     merge();
+    // The change may move the row in the loader's order: the one announced
+    // range covers every row that now holds another entity or value.
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(changed.first().at(0).toModelIndex().row(), row);
-    QCOMPARE(read(*m, row, c.editRole), c.editRead);
+    const int changedRow = rowOf(*m, c.roles.first(), id);
+    QVERIFY(changed.first().at(0).toModelIndex().row() <= changedRow);
+    QVERIFY(changed.first().at(1).toModelIndex().row() >= changedRow);
+    QCOMPARE(read(*m, changedRow, c.editRole), c.editRead);
 
     removeStoredRow(model, id);
     merge();
@@ -535,13 +542,20 @@ void TestModels::rankingRealColumns()
     QVERIFY(!read(model, 0, "Heat").isValid());
     QVERIFY(!read(model, 0, "EventIndex").isValid());
 
+    // The file cannot hold a NaN in a required column: the write is refused
+    // and the row keeps the number it had.
     const auto ranking = model.at(0);
     QSignalSpy penaltyChanged(ranking.data(), &Entities::Ranking::PenaltyChanged);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    QVERIFY(model.setData(row, nan, role(model, "Penalty")));
-    QVERIFY(model.setData(row, nan, role(model, "Penalty")));
-    QCOMPARE(penaltyChanged.size(), 2);
-    QVERIFY(std::isnan(read(model, 0, "Penalty").toDouble()));
+    {
+        CriticalLog log;
+        QVERIFY(!model.setData(row, nan, role(model, "Penalty")));
+        QCOMPARE(log.take().size(), 1);
+    }
+    QCOMPARE(read(model, 0, "Penalty"), QVariant(0.0));
+    QVERIFY(model.setData(row, 2.5, role(model, "Penalty")));
+    QCOMPARE(read(model, 0, "Penalty"), QVariant(2.5));
+    QVERIFY(penaltyChanged.size() >= 1);
 
     QVERIFY(model.setData(row, QStringLiteral("abc"), role(model, "RankingPenalty")));
     QCOMPARE(read(model, 0, "RankingPenalty"), QVariant(0.0));
