@@ -45,11 +45,14 @@ private slots:
 
     void appendOne()
     {
+        // Qt Test runs this function again with more iterations until the
+        // timing is steady, so each run starts from what the last one left.
         Biz::EventsListModel model;
-        QCOMPARE(model.rowCount(), s_events);
+        const int start = model.rowCount();
+        QVERIFY(start >= s_events);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        qint64 rowIndex = s_events;
+        qint64 rowIndex = start;
         int appended = 0;
         QBENCHMARK {
             model.add(bizfixture::makeEvent(m_race, 7, ++rowIndex));
@@ -57,7 +60,7 @@ private slots:
         }
         QCOMPARE(reset.size(), 0);
         QCOMPARE(inserted.size(), appended);
-        QCOMPARE(model.rowCount(), s_events + appended);
+        QCOMPARE(model.rowCount(), start + appended);
     }
 
 private:
