@@ -29,8 +29,6 @@ using daofixture::raceRef;
 
 namespace {
 
-using StringMap = QVariantMap;
-
 QVariant nullValue()
 {
     return QVariant::fromValue(nullptr);
