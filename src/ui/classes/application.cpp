@@ -10,6 +10,7 @@
 #include "msgbox.h"
 #include "pendreldevice.h"
 #include "printer.h"
+#include "race.h"
 #include "serial.h"
 #include "synchronizatione.h"
 #include "systemhw.h"
@@ -350,6 +351,19 @@ void Application::closeRace(bool deleteFile)
     qDebug() << "********closeRace********";
     Q_EMIT raceIsClosed();
     qDebug() << "********emit raceIsClosed()********";
+}
+
+// Opening a race in the current file is not built yet: the request is only logged.
+void Application::newRace(const QSharedPointer<Entities::Race> &race, const QString &configFile, bool printData,
+                          bool isLoadApplicationParameters)
+{
+    qDebug() << "newRace" << (race ? race->getKey() : QString()) << configFile << printData
+             << isLoadApplicationParameters;
+}
+
+void Application::loadRace(const QSharedPointer<Entities::Race> &race)
+{
+    qDebug() << "loadRace" << (race ? race->getKey() : QString());
 }
 
 void Application::removeRaceFile()

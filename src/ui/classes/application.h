@@ -27,6 +27,7 @@ class QQmlContext;
 class QQuickWindow;
 
 namespace Vq::Kov3::Entities {
+class Race;
 class Synchronizatione;
 }
 
@@ -194,6 +195,11 @@ public:
     Q_INVOKABLE void closeRaceThreads();
     Q_INVOKABLE void closeRace();
     Q_INVOKABLE void closeRace(bool deleteFile);
+    // Makes a race of the current race file the open race: a race just stored
+    // there (newRace) or one chosen from the file (loadRace).
+    void newRace(const QSharedPointer<Entities::Race> &race, const QString &configFile, bool printData,
+                 bool isLoadApplicationParameters);
+    void loadRace(const QSharedPointer<Entities::Race> &race);
     // The ordered shutdown, run once from the quit handler.
     void aboutToQuit();
     void deleteVars();
