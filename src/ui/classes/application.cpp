@@ -145,6 +145,7 @@ bool Application::init()
         loadSettings();
         loadLanguage();
         Utils::processEvents(10);
+        setContextProperty(QStringLiteral("RacesFileSystemListModel"), racesFileSystemListModel());
         setContextProperty(QStringLiteral("application"), this);
         Entities::registerMetaTypes();
 
@@ -169,6 +170,9 @@ bool Application::init()
                                    + QCoreApplication::applicationVersion());
         }
         Utils::processEvents(10);
+        // Runs once the event loop turns, after the workers have started.
+        if (qEnvironmentVariableIsSet("ORVIX_TEST_ACTION"))
+            QTimer::singleShot(0, this, &Application::runTestAction);
         qDebug() << "********End init Application********";
         return true;
     } catch (std::exception &e) {
@@ -339,26 +343,11 @@ void Application::closeRace(bool deleteFile)
         qCritical() << "The race did not report its end in time; closing goes on";
     setContextProperty(QStringLiteral("currentRace"), nullptr);
     qDebug() << "********RunningRace closeRace clearAllEvents********";
-    if (m_handleEventsThread)
-        Q_EMIT m_handleEventsThread->clearEvents();
-    setContextProperty(QStringLiteral("RacesModel"), nullptr);
-    setContextProperty(QStringLiteral("ConfigurationsModel"), nullptr);
-    if (deleteFile)
-        removeRaceFile();
-    m_databaseName.clear();
-    m_databaseFileName.clear();
+    clearRawEvents();
+    releaseDatabase(deleteFile);
     qDebug() << "********closeRace********";
     Q_EMIT raceIsClosed();
     qDebug() << "********emit raceIsClosed()********";
-}
-
-void Application::removeRaceFile()
-{
-    // The file that is open, by its full name; nothing when none is open.
-    if (m_databaseFileName.isEmpty())
-        return;
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(m_databaseFileName + suffix);
 }
 
 void Application::aboutToQuit()
