@@ -21,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -166,6 +167,7 @@ void TestLifecycle::init()
     QSettings settings;
     for (const char *key : {"LastRaceDB", "OldLastRaceDB", "DatabaseExportDirectory"})
         settings.remove(QString::fromLatin1(key));
+    application->setProperty("databaseExportDirectory", QString());
 }
 
 void TestLifecycle::cleanup()
@@ -451,13 +453,24 @@ void TestLifecycle::deleteDatabaseTakesOnlyTheCurrentFile()
 
     QVERIFY(application->newDatabase());
     const QString file = application->databaseFileName();
-    // Companions as an abnormal end may leave them.
-    writeBytes(file + QStringLiteral("-wal"), QByteArray());
-    writeBytes(file + QStringLiteral("-shm"), QByteArray());
-    application->deleteDatabase();
-    QCOMPARE(application->databaseFileName(), QString());
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QVERIFY2(!QFile::exists(file + QLatin1String(suffix)), suffix);
+    {
+        // Another connection keeps the journals alive after the pool closed,
+        // as a worker that has not yet let go would.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM Races")));
+        query.finish();
+        QVERIFY(QFile::exists(file + QStringLiteral("-wal")));
+        QVERIFY(QFile::exists(file + QStringLiteral("-shm")));
+        application->deleteDatabase();
+        QCOMPARE(application->databaseFileName(), QString());
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QVERIFY2(!QFile::exists(file + QLatin1String(suffix)), suffix);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
     QCOMPARE(snapshotOf(m_races), before);
 }
 
@@ -609,13 +622,19 @@ void TestLifecycle::importRefuses()
 {
     QFETCH(QString, damage);
     QFETCH(QString, reason);
-    QVERIFY(openNewRace().isValid());
-    addSettings(3);
+    // One signed export serves every row; each row damages its own copy.
+    const QString pristine = m_home.filePath(QStringLiteral("pristine.qvb"));
+    if (!QFile::exists(pristine)) {
+        QVERIFY(openNewRace().isValid());
+        addSettings(3);
+        QVERIFY(application->exportDB(pristine));
+        application->closeRace(false);
+    }
     QString exported = QDir(exportFolder()).filePath(QStringLiteral("damaged.qvb"));
     QFile::remove(exported);
-    QVERIFY(application->exportDB(exported));
-    if (damage != QLatin1String("!raceOpen"))
-        application->closeRace(false);
+    QVERIFY(QFile::copy(pristine, exported));
+    if (damage == QLatin1String("!raceOpen"))
+        QVERIFY(openNewRace().isValid());
     if (damage == QLatin1String("!garbage"))
         writeBytes(exported, QByteArray("SQLite format 3\0 but not really", 32).repeated(200));
     else if (damage == QLatin1String("!truncate"))

@@ -17,6 +17,7 @@
 #include "handleevents.h"
 #include "handleprotobufbtthread.h"
 #include "logfile.h"
+#include "racesfilesystemlistmodel.h"
 #include "raweventslistmodel.h"
 #include "runningrace.h"
 #include "serialpathfinder.h"
