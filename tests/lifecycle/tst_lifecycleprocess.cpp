@@ -142,7 +142,8 @@ void TestLifecycleProcess::makeReopenKillRecover()
     // Third run: nobody asks for anything; the program reopens the race by itself.
     run(QString(), QStringLiteral("Race opened ") + idRace + QLatin1Char(' ') + raceFile, SIGTERM);
     settings = store();
-    QCOMPARE(settings.value(QStringLiteral("RaceCorrectlyClosed")).toBool(), true);
+    // Reopened once only: an abnormal end of this run would not reopen it again.
+    QCOMPARE(settings.value(QStringLiteral("RaceOnceRecovered")).toBool(), true);
     QCOMPARE(settings.value(QStringLiteral("ApplicationCorrectlyClosed")).toBool(), true);
     QCOMPARE(settings.value(QStringLiteral("LastRaceDB")).toString(), raceFile);
     QCOMPARE(raceFiles(), files);
