@@ -18,6 +18,7 @@
 #include "handleevents.h"
 #include "handleprotobufbtthread.h"
 #include "logfile.h"
+#include "racesfilesystemlistmodel.h"
 #include "raweventslistmodel.h"
 #include "runningrace.h"
 #include "serialpathfinder.h"
@@ -146,6 +147,7 @@ bool Application::init()
         loadSettings();
         loadLanguage();
         Utils::processEvents(10);
+        setContextProperty(QStringLiteral("RacesFileSystemListModel"), racesFileSystemListModel());
         setContextProperty(QStringLiteral("application"), this);
         Entities::registerMetaTypes();
 
@@ -170,6 +172,9 @@ bool Application::init()
                                    + QCoreApplication::applicationVersion());
         }
         Utils::processEvents(10);
+        // Runs once the event loop turns, after the workers have started.
+        if (qEnvironmentVariableIsSet("ORVIX_TEST_ACTION"))
+            QTimer::singleShot(0, this, &Application::runTestAction);
         qDebug() << "********End init Application********";
         return true;
     } catch (std::exception &e) {
@@ -340,39 +345,11 @@ void Application::closeRace(bool deleteFile)
         qCritical() << "The race did not report its end in time; closing goes on";
     setContextProperty(QStringLiteral("currentRace"), nullptr);
     qDebug() << "********RunningRace closeRace clearAllEvents********";
-    if (m_handleEventsThread)
-        Q_EMIT m_handleEventsThread->clearEvents();
-    setContextProperty(QStringLiteral("RacesModel"), nullptr);
-    setContextProperty(QStringLiteral("ConfigurationsModel"), nullptr);
-    if (deleteFile)
-        removeRaceFile();
-    m_databaseName.clear();
-    m_databaseFileName.clear();
+    clearRawEvents();
+    releaseDatabase(deleteFile);
     qDebug() << "********closeRace********";
     Q_EMIT raceIsClosed();
     qDebug() << "********emit raceIsClosed()********";
-}
-
-// Opening a race in the current file is not built yet: the request is only logged.
-void Application::newRace(const QSharedPointer<Entities::Race> &race, const QString &configFile, bool printData,
-                          bool isLoadApplicationParameters)
-{
-    qDebug() << "newRace" << (race ? race->getKey() : QString()) << configFile << printData
-             << isLoadApplicationParameters;
-}
-
-void Application::loadRace(const QSharedPointer<Entities::Race> &race)
-{
-    qDebug() << "loadRace" << (race ? race->getKey() : QString());
-}
-
-void Application::removeRaceFile()
-{
-    // The file that is open, by its full name; nothing when none is open.
-    if (m_databaseFileName.isEmpty())
-        return;
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(m_databaseFileName + suffix);
 }
 
 void Application::aboutToQuit()

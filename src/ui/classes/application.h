@@ -3,6 +3,8 @@
 #include "mailbox.h"
 #include "timersoftware.h"
 
+#include <QJSEngine>
+#include <QJSValue>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -29,6 +31,12 @@ class QQuickWindow;
 namespace Vq::Kov3::Entities {
 class Race;
 class Synchronizatione;
+}
+
+namespace Vq::Kov3::Biz {
+class ConfigurationsListModel;
+class RacesFileSystemListModel;
+class RacesListModel;
 }
 
 namespace Vq::Kov3::UI {
@@ -63,6 +71,10 @@ class Application : public QObject
     Q_PROPERTY(bool isRaceClosing READ isRaceClosing WRITE setIsRaceClosing NOTIFY isRaceClosingChanged)
     Q_PROPERTY(bool raceCorrectlyClosed READ raceCorrectlyClosed WRITE setRaceCorrectlyClosed NOTIFY raceCorrectlyClosedChanged)
     Q_PROPERTY(QString databaseDirectory READ databaseDirectory NOTIFY databaseDirectoryChanged)
+    Q_PROPERTY(QString databaseName READ databaseName)
+    Q_PROPERTY(QString databaseFileName READ databaseFileName)
+    Q_PROPERTY(bool isRaceExist READ isRaceExist)
+    Q_PROPERTY(QVariant idRace READ idRace)
 
     // Settings kept in the settings store, written as soon as they change.
     Q_PROPERTY(int versionType READ versionType WRITE setVersionType NOTIFY versionTypeChanged)
@@ -203,6 +215,49 @@ public:
     // The ordered shutdown, run once from the quit handler.
     void aboutToQuit();
     void deleteVars();
+
+    // ---- Race database files and the open race ----
+    Q_INVOKABLE QString getNewDatabaseFileName() const;
+    // A name inside the race folder; an empty text for a name that is not a
+    // plain file name (a folder part or "..").
+    Q_INVOKABLE QString getNewDatabaseFilePath(const QString &fileName = QString()) const;
+    // False, with the reason in getLastDatabaseError, when no new file is current.
+    Q_INVOKABLE bool newDatabase();
+    Q_INVOKABLE bool loadDatabase(const QString &path);
+    Q_INVOKABLE void closeDatabase();
+    Q_INVOKABLE void deleteDatabase();
+    Q_INVOKABLE QJSValue getLastRace();
+    Q_INVOKABLE QJSValue getLastRaceByIdConfiguration(const QString &idConfiguration);
+    Q_INVOKABLE bool checkLastRaceDB();
+    Q_INVOKABLE void recoveryOldLastRaceDB();
+    Q_INVOKABLE QString getDefaultRaceConfig(const QString &idProgram) const;
+    Q_INVOKABLE QString getRaceName(const QString &idProgram) const;
+    Q_INVOKABLE void generateEvent(uint logicalChannel, uint physicalChannel = 0);
+    // Opens the race of the current file with that id, as the race list does
+    // when it shows a stored race; false when the file holds no such race.
+    Q_INVOKABLE bool loadRaceFromId(const QVariant &idRace);
+    void newRace(const QSharedPointer<Entities::Race> &race, const QString &configFile, bool printData,
+                 bool isLoadApplicationParameters);
+    void loadRace(const QSharedPointer<Entities::Race> &race);
+    void clearRawEvents();
+    void createRaceModels();
+    bool isRaceExist() const { return !m_runningRace.isNull(); }
+    QVariant idRace() const;
+    QString databaseName() const { return m_databaseName; }
+    QSharedPointer<Biz::RacesListModel> racesModel() const { return m_racesModel; }
+    QSharedPointer<Biz::ConfigurationsListModel> configurationsModel() const { return m_configurationsModel; }
+    // The stored races of the race folder; made on first use.
+    Biz::RacesFileSystemListModel *racesFileSystemListModel();
+
+    // ---- Export and import of race databases ----
+    Q_INVOKABLE bool exportDB(const QString &destFileName);
+    Q_INVOKABLE bool exportDB(const QString &sourceFileName, const QString &destFileName);
+    Q_INVOKABLE bool importDB(const QString &fileName);
+    Q_INVOKABLE QString importIdConfiguration(const QString &fileName);
+    Q_INVOKABLE QString importIdProgram(const QString &fileName);
+    Q_INVOKABLE bool copyLogFile(const QString &destFileName);
+    // Why the last database operation above failed; empty after a success.
+    Q_INVOKABLE QString getLastDatabaseError() const { return m_lastDatabaseError; }
 
     // Raw-event lists, mailboxes and channel names.
     void createRawEventsLists();
@@ -368,6 +423,18 @@ private:
     void setContextProperty(const QString &name, QObject *object);
     void buildPhysicalChannelStrings();
     void removeRaceFile();
+    // Drops the race models, closes the pool and forgets the current file,
+    // deleting it first when asked.
+    void releaseDatabase(bool deleteFile);
+    bool isInRaceFolder(const QString &path) const;
+    // Records why an operation failed, reports it and returns false.
+    bool databaseFailure(const QString &reason, const char *function, int line);
+    QJSEngine *jsEngine();
+    QJSValue lastRaceRow(bool fromEnd, bool checkFile);
+    void openRunningRace(const QSharedPointer<Entities::Race> &race, bool isNewRace);
+    void setDatabaseExportDirectory(const QString &fileName);
+    // Operator actions that the end-to-end tests ask for through ORVIX_TEST_ACTION.
+    void runTestAction();
 
     // Settings: compare, assign, write the key at once, emit.
     template<typename T>
@@ -412,6 +479,11 @@ private:
     SerialPathFinder *m_serialPathFinder = nullptr;
     SerialScheduler *m_serialSchedulerFinder = nullptr;
     QSharedPointer<RunningRace> m_runningRace;
+    QSharedPointer<Biz::RacesListModel> m_racesModel;
+    QSharedPointer<Biz::ConfigurationsListModel> m_configurationsModel;
+    Biz::RacesFileSystemListModel *m_racesFileSystemListModel = nullptr;
+    std::unique_ptr<QJSEngine> m_ownJsEngine;
+    QString m_lastDatabaseError;
     QSettings m_settings;
     QPointer<QObject> m_componentObject;
     bool m_raceCorrectlyClosed = true;

@@ -1,6 +1,7 @@
 #include "runningrace.h"
 
 #include "application.h"
+#include "race.h"
 #include "synchronizatione.h"
 
 #include <QDebug>
@@ -10,6 +11,20 @@ namespace Vq::Kov3::UI {
 RunningRace::RunningRace(QObject *parent)
     : QObject(parent)
 {
+}
+
+RunningRace::RunningRace(QQmlContext *context, const QSharedPointer<Entities::Race> &race, bool newRace,
+                         QObject *parent)
+    : QObject(parent)
+    , m_race(race)
+    , m_isNewRace(newRace)
+{
+    Q_UNUSED(context)
+}
+
+void RunningRace::init(const QString &configFile, bool printData, bool isLoadApplicationParameters)
+{
+    qDebug() << "RunningRace::init" << configFile << printData << isLoadApplicationParameters;
 }
 
 void RunningRace::closeThreads()

@@ -7,7 +7,10 @@
 #include <QSharedPointer>
 #include <QString>
 
+class QQmlContext;
+
 namespace Vq::Kov3::Entities {
+class Race;
 class Synchronizatione;
 }
 
@@ -21,6 +24,15 @@ class RunningRace : public QObject
 
 public:
     explicit RunningRace(QObject *parent = nullptr);
+    // The race opened from the race database; newRace tells a race just
+    // created from one opened again.
+    RunningRace(QQmlContext *context, const QSharedPointer<Entities::Race> &race, bool newRace,
+                QObject *parent = nullptr);
+
+    // Builds the race's models and program objects. Not built yet: records the call.
+    void init(const QString &configFile, bool printData, bool isLoadApplicationParameters);
+    QSharedPointer<Entities::Race> race() const { return m_race; }
+    bool isNewRace() const { return m_isNewRace; }
 
     // 0 single start, 1 group start, 2 simple stopwatch, 5 swimming,
     // 8 training light, 9 vintage cars training, 10 stopwatch, 11 backup, ...
@@ -52,6 +64,8 @@ Q_SIGNALS:
 
 private:
     int m_programKind = 10;
+    QSharedPointer<Entities::Race> m_race;
+    bool m_isNewRace = false;
     mutable QMutex m_mutex;
     QMap<int, int> m_physic2Logic;
     QList<QSharedPointer<Entities::Synchronizatione>> m_synchronizations;

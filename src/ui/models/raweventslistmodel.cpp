@@ -1,5 +1,7 @@
 #include "raweventslistmodel.h"
 
+#include <QDebug>
+
 namespace Vq::Kov3::UI {
 
 RawEventsListModel::RawEventsListModel(QObject *parent, int listKind)
@@ -26,6 +28,11 @@ bool RawEventsListModel::isBufferedEvent(bool resendAllMessage, bool askToDelete
     Q_UNUSED(resendAllMessage)
     Q_UNUSED(askToDelete)
     return false;
+}
+
+void RawEventsListModel::generateEvent(uint logicalChannel, uint physicalChannel)
+{
+    qDebug() << "RawEventsListModel::generateEvent" << logicalChannel << physicalChannel;
 }
 
 } // namespace Vq::Kov3::UI

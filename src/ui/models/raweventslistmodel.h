@@ -19,6 +19,10 @@ public:
 
     // Whether impulses wait in the start, stop or lap lists.
     static bool isBufferedEvent(bool resendAllMessage, bool askToDelete);
+    // Queues a test impulse at the current time (start list for logical
+    // channel 0, stop list for 65535, lap list otherwise). Not built yet:
+    // records the call.
+    static void generateEvent(uint logicalChannel, uint physicalChannel);
 
 private:
     int m_listKind;

@@ -1,0 +1,482 @@
+// Race database files: naming, creating, opening, closing and deleting them,
+// the last race file across runs, and turning a race of the current file into
+// the open race.
+
+#include "application.h"
+
+#include "basedal_qxorm_orvix.h"
+#include "configuration.h"
+#include "configurationslistmodel.h"
+#include "handleevents.h"
+#include "race.h"
+#include "racesbiz.h"
+#include "racesfilesystemlistmodel.h"
+#include "raceslistmodel.h"
+#include "raweventsbiz.h"
+#include "raweventslistmodel.h"
+#include "runningrace.h"
+#include "setting.h"
+#include "settingsbiz.h"
+#include "software.h"
+#include "softwaresbiz.h"
+#include "utils.h"
+#include "vqexception.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlContext>
+#include <QScopeGuard>
+#include <QThread>
+#include <QUuid>
+#include <QVersionNumber>
+
+namespace Vq::Kov3::UI {
+
+namespace {
+
+const QString LastRaceDBKey = QStringLiteral("LastRaceDB");
+const QString OldLastRaceDBKey = QStringLiteral("OldLastRaceDB");
+
+void setDatabaseNameProperty(const QString &path)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty("DATABASE_NAME", path);
+}
+
+// The same file under two spellings.
+bool samePath(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+bool Application::databaseFailure(const QString &reason, const char *function, int line)
+{
+    m_lastDatabaseError = reason;
+    Exceptions::inlineExceptionHandler(reason.toUtf8().constData(), function, __FILE__, quint64(line));
+    return false;
+}
+
+QString Application::getNewDatabaseFileName() const
+{
+    return QStringLiteral("OrvixDB") + QLatin1Char('_')
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss.zzz")) + QLatin1Char('.')
+        + QStringLiteral("qvb");
+}
+
+QString Application::getNewDatabaseFilePath(const QString &fileName) const
+{
+    const QDir folder(m_databaseDirectory);
+    if (fileName.isEmpty()) {
+        // Two names taken within one millisecond would be equal; a new race
+        // file never takes over an existing one.
+        QString name = getNewDatabaseFileName();
+        while (QFileInfo::exists(folder.filePath(name))) {
+            QThread::msleep(1);
+            name = getNewDatabaseFileName();
+        }
+        return folder.filePath(name);
+    }
+    // Only a plain name: a folder part or ".." would lead out of the race folder.
+    if (fileName != QFileInfo(fileName).fileName() || fileName == QLatin1String(".")
+        || fileName == QLatin1String("..") || fileName.contains(QLatin1Char('\\'))) {
+        qWarning().noquote() << "Not a race file name: " + fileName;
+        return QString();
+    }
+    return folder.filePath(fileName);
+}
+
+bool Application::isInRaceFolder(const QString &path) const
+{
+    const QString folder = QFileInfo(m_databaseDirectory).canonicalFilePath();
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    // The real place of the file: a link in the race folder that leads
+    // elsewhere is elsewhere.
+    const QString real = info.exists() ? QFileInfo(info.canonicalFilePath()).absolutePath()
+                                       : QFileInfo(info.absolutePath()).canonicalFilePath();
+    return !real.isEmpty() && real == folder;
+}
+
+bool Application::newDatabase()
+{
+    static const char *function = "Vq::Kov3::UI::Application::newDatabase";
+    m_lastDatabaseError.clear();
+    if (!m_databaseFileName.isEmpty())
+        return databaseFailure(QStringLiteral("A race database is already open: ") + m_databaseFileName, function,
+                               __LINE__);
+    const QString path = getNewDatabaseFilePath();
+    try {
+        m_databaseName = QFileInfo(path).fileName();
+        m_databaseFileName = path;
+        setDatabaseNameProperty(path);
+        Dal_QxORM::openPool();
+
+        const QVersionNumber version = QVersionNumber::fromString(Utils::getVersionNumber(true));
+        auto software = QSharedPointer<Entities::Software>::create();
+        software->setIdSoftware(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        software->setSoftwareName(QStringLiteral("Firmware"));
+        software->setMajorVersion(version.segmentAt(0));
+        software->setMinorVersion(version.segmentAt(1));
+        software->setRevisionVersion(version.segmentAt(2));
+        software->setBuildVersion(0);
+        Biz::SoftwaresBiz().add(software);
+
+        createRaceModels();
+        qDebug().noquote() << "New race database " + path;
+        return true;
+    } catch (const std::exception &e) {
+        const QString reason = QStringLiteral("Unable to create the race database ") + path + QStringLiteral(": ")
+            + QString::fromUtf8(e.what());
+        // No half-made file stays current, nor in the race folder.
+        try {
+            releaseDatabase(true);
+        } catch (const std::exception &inner) {
+            VQ_REPORT_EXCEPTION(inner);
+        }
+        return databaseFailure(reason, function, __LINE__);
+    }
+}
+
+bool Application::loadDatabase(const QString &path)
+{
+    static const char *function = "Vq::Kov3::UI::Application::loadDatabase";
+    m_lastDatabaseError.clear();
+    // The driver would make an empty database out of a missing path.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return databaseFailure(QStringLiteral("Not a race database file: ") + path, function, __LINE__);
+    // Files of the race folder only: the current file is the one a closing
+    // race may delete.
+    if (!isInRaceFolder(path))
+        return databaseFailure(QStringLiteral("The file is not in the race folder: ") + path, function, __LINE__);
+    if (m_runningRace)
+        return databaseFailure(QStringLiteral("A race is open; close it before opening ") + path, function,
+                               __LINE__);
+    try {
+        releaseDatabase(false);
+        setDatabaseNameProperty(path);
+        Dal_QxORM::openPool();
+        m_databaseFileName = path;
+        m_databaseName = QFileInfo(path).fileName();
+        createRaceModels();
+    } catch (const std::exception &e) {
+        const QString reason = QStringLiteral("Unable to open the race database ") + path + QStringLiteral(": ")
+            + QString::fromUtf8(e.what());
+        try {
+            releaseDatabase(false);
+        } catch (const std::exception &inner) {
+            VQ_REPORT_EXCEPTION(inner);
+        }
+        return databaseFailure(reason, function, __LINE__);
+    }
+    // Remembered only once the file is open: a file that fails is never
+    // offered again as the last race.
+    m_lastRaceDB = path;
+    Q_EMIT lastRaceDBChanged();
+    m_settings.remove(OldLastRaceDBKey);
+    m_settings.setValue(LastRaceDBKey, path);
+    return true;
+}
+
+void Application::closeDatabase()
+{
+    if (m_runningRace) {
+        qWarning() << "closeDatabase: a race is open; its file closes with the race";
+        return;
+    }
+    try {
+        releaseDatabase(false);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+    }
+}
+
+void Application::deleteDatabase()
+{
+    if (m_runningRace) {
+        qWarning() << "deleteDatabase: a race is open; its file closes with the race";
+        return;
+    }
+    try {
+        releaseDatabase(true);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+    }
+}
+
+void Application::releaseDatabase(bool deleteFile)
+{
+    setContextProperty(QStringLiteral("RacesModel"), nullptr);
+    m_racesModel.reset();
+    setContextProperty(QStringLiteral("ConfigurationsModel"), nullptr);
+    m_configurationsModel.reset();
+    const auto forget = qScopeGuard([this]() {
+        m_databaseName.clear();
+        m_databaseFileName.clear();
+        setDatabaseNameProperty(QString());
+    });
+    Dal_QxORM::closePool();
+    if (deleteFile)
+        removeRaceFile();
+}
+
+void Application::removeRaceFile()
+{
+    // The current file by its full name, with its journals; nothing when
+    // there is none, and never a file outside the race folder.
+    if (m_databaseFileName.isEmpty())
+        return;
+    if (!isInRaceFolder(m_databaseFileName)) {
+        qWarning().noquote() << "Not deleted, outside the race folder: " + m_databaseFileName;
+        return;
+    }
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(m_databaseFileName + suffix);
+}
+
+void Application::createRaceModels()
+{
+    // The context takes the new model before the old one goes.
+    QSharedPointer<Biz::RacesListModel> races(new Biz::RacesListModel());
+    setContextProperty(QStringLiteral("RacesModel"), races.data());
+    m_racesModel = races;
+    QSharedPointer<Biz::ConfigurationsListModel> configurations(new Biz::ConfigurationsListModel());
+    setContextProperty(QStringLiteral("ConfigurationsModel"), configurations.data());
+    m_configurationsModel = configurations;
+}
+
+Biz::RacesFileSystemListModel *Application::racesFileSystemListModel()
+{
+    if (!m_racesFileSystemListModel)
+        m_racesFileSystemListModel = new Biz::RacesFileSystemListModel(this);
+    return m_racesFileSystemListModel;
+}
+
+void Application::openRunningRace(const QSharedPointer<Entities::Race> &race, bool isNewRace)
+{
+    QSharedPointer<RunningRace> running(new RunningRace(m_rootContext, race, isNewRace));
+    setContextProperty(QStringLiteral("currentRace"), running.data());
+    m_runningRace = running;
+}
+
+void Application::newRace(const QSharedPointer<Entities::Race> &race, const QString &configFile, bool printData,
+                          bool isLoadApplicationParameters)
+{
+    suspendThreads();
+    const auto resume = qScopeGuard([this]() { resumeThreads(); });
+    openRunningRace(race, true);
+    m_runningRace->init(configFile, printData, isLoadApplicationParameters);
+    m_settings.setValue(OldLastRaceDBKey, m_lastRaceDB);
+    m_lastRaceDB = m_databaseFileName;
+    Q_EMIT lastRaceDBChanged();
+    m_settings.setValue(LastRaceDBKey, m_lastRaceDB);
+    Q_EMIT raceIsOpen();
+    m_runningRace->addSynchronization(m_lastSynchronization);
+}
+
+void Application::loadRace(const QSharedPointer<Entities::Race> &race)
+{
+    suspendThreads();
+    const auto resume = qScopeGuard([this]() { resumeThreads(); });
+    openRunningRace(race, false);
+    m_runningRace->init(QString(), true, false);
+    qDebug().noquote() << "Race opened " + (race ? race->getIdRace().toString() : QString()) + QLatin1Char(' ')
+            + m_databaseFileName;
+    Q_EMIT raceIsOpen();
+    m_runningRace->addSynchronization(m_lastSynchronization);
+}
+
+bool Application::loadRaceFromId(const QVariant &idRace)
+{
+    static const char *function = "Vq::Kov3::UI::Application::loadRaceFromId";
+    m_lastDatabaseError.clear();
+    if (m_databaseFileName.isEmpty())
+        return databaseFailure(QStringLiteral("No race database is open"), function, __LINE__);
+    try {
+        const QSharedPointer<Entities::Race> race = Biz::RacesBiz().getSingle(idRace, true);
+        if (!race)
+            return databaseFailure(QStringLiteral("No race ") + idRace.toString() + QStringLiteral(" in ")
+                                       + m_databaseFileName,
+                                   function, __LINE__);
+        loadRace(race);
+        return true;
+    } catch (const std::exception &e) {
+        return databaseFailure(QString::fromUtf8(e.what()), function, __LINE__);
+    }
+}
+
+QVariant Application::idRace() const
+{
+    const QSharedPointer<Entities::Race> race = m_runningRace ? m_runningRace->race() : nullptr;
+    return race ? race->getIdRace() : QVariant();
+}
+
+QJSEngine *Application::jsEngine()
+{
+    if (m_engine)
+        return m_engine;
+    // Without QML (tests, tools) the rows still need an engine to live in.
+    if (!m_ownJsEngine)
+        m_ownJsEngine = std::make_unique<QJSEngine>();
+    return m_ownJsEngine.get();
+}
+
+QJSValue Application::lastRaceRow(bool fromEnd, bool checkFile)
+{
+    if (m_lastRaceDB.isEmpty())
+        return QJSValue(QJSValue::UndefinedValue);
+    if (!checkFile || QFileInfo::exists(m_lastRaceDB)) {
+        Biz::RacesFileSystemListModel *model = racesFileSystemListModel();
+        const int pathRole = model->roleNames().key(QByteArrayLiteral("Path"), -1);
+        const auto find = [&]() {
+            const int count = model->rowCount();
+            for (int i = 0; i < count; ++i) {
+                const int row = fromEnd ? count - 1 - i : i;
+                if (samePath(model->dataAt(row, pathRole).toString(), m_lastRaceDB))
+                    return row;
+            }
+            return -1;
+        };
+        int row = find();
+        if (row < 0) {
+            // The list may have been read before the race was made.
+            model->refresh();
+            row = find();
+        }
+        if (row >= 0)
+            return model->get(row, jsEngine()->newObject());
+    }
+    m_lastRaceDB.clear();
+    Q_EMIT lastRaceDBChanged();
+    return QJSValue(QJSValue::UndefinedValue);
+}
+
+QJSValue Application::getLastRace()
+{
+    return lastRaceRow(false, true);
+}
+
+QJSValue Application::getLastRaceByIdConfiguration(const QString &idConfiguration)
+{
+    // No screen selects by configuration; the last race is the answer.
+    Q_UNUSED(idConfiguration)
+    return lastRaceRow(true, false);
+}
+
+bool Application::checkLastRaceDB()
+{
+    if (m_lastRaceDB.isEmpty())
+        return false;
+    if (QFileInfo::exists(m_lastRaceDB))
+        return true;
+    m_lastRaceDB.clear();
+    Q_EMIT lastRaceDBChanged();
+    return false;
+}
+
+void Application::recoveryOldLastRaceDB()
+{
+    if (!m_settings.contains(OldLastRaceDBKey))
+        return;
+    const QString old = m_settings.value(OldLastRaceDBKey).toString();
+    if (old.isEmpty())
+        return;
+    m_lastRaceDB = old;
+    m_settings.setValue(LastRaceDBKey, old);
+    Q_EMIT lastRaceDBChanged();
+    m_settings.remove(OldLastRaceDBKey);
+}
+
+QString Application::getDefaultRaceConfig(const QString &idProgram) const
+{
+    if (idProgram.startsWith(QLatin1String("ST")))
+        return QStringLiteral("ST_ST");
+    if (idProgram.startsWith(QLatin1String("BK")))
+        return QStringLiteral("BK_ST");
+    return QString();
+}
+
+QString Application::getRaceName(const QString &idProgram) const
+{
+    if (idProgram.startsWith(QLatin1String("ST")))
+        return tr("Stopwatch");
+    if (idProgram.startsWith(QLatin1String("BK")))
+        return tr("Backup");
+    if (idProgram.startsWith(QLatin1String("PA")))
+        return tr("Parallel");
+    return QString();
+}
+
+void Application::clearRawEvents()
+{
+    if (m_handleEventsThread) {
+        Q_EMIT m_handleEventsThread->clearEvents();
+        return;
+    }
+    try {
+        Biz::RawEventsBiz().clear();
+    } catch (const std::exception &e) {
+        // Reported by the service; closing a race goes on without it.
+        Q_UNUSED(e)
+    }
+}
+
+void Application::generateEvent(uint logicalChannel, uint physicalChannel)
+{
+    RawEventsListModel::generateEvent(logicalChannel, physicalChannel);
+}
+
+void Application::runTestAction()
+{
+    const QString action = qEnvironmentVariable("ORVIX_TEST_ACTION");
+    if (action.isEmpty())
+        return;
+    qDebug().noquote() << "Test action " + action;
+    try {
+        if (action == QLatin1String("newRace")) {
+            // What the new-race screens do: a new file, a race in it, then
+            // the program screen, which marks the race as open.
+            if (!newDatabase())
+                return;
+            auto race = QSharedPointer<Entities::Race>::create(QVariant(generateGUID()));
+            race->setRaceName(getRaceName(QStringLiteral("ST")));
+            race->setRaceDate(QDateTime::currentDateTime());
+            race->setIdConfiguration(
+                QSharedPointer<Entities::Configuration>::create(getDefaultRaceConfig(QStringLiteral("ST"))));
+            race = Biz::RacesBiz().add(race);
+            newRace(race, QString(), false, false);
+            setRaceCorrectlyClosed(false);
+        } else if (action == QLatin1String("continueLastRace")) {
+            // The first screen's offer to continue the last race, then one
+            // race parameter stored through the race's own connection.
+            const QJSValue last = getLastRace();
+            if (!last.isObject() || !loadDatabase(last.property(QStringLiteral("Path")).toString())
+                || !loadRaceFromId(last.property(QStringLiteral("idRace")).toVariant())) {
+                qCritical() << "Test action failed";
+                return;
+            }
+            setRaceCorrectlyClosed(false);
+            auto setting = QSharedPointer<Entities::Setting>::create(QVariant(generateGUID()));
+            setting->setParameterName(QStringLiteral("TestActionMark"));
+            setting->setDataValue(QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
+            setting->setIdRace(m_runningRace->race());
+            Biz::SettingsBiz().add(setting);
+        } else {
+            qWarning().noquote() << "Unknown test action " + action;
+            return;
+        }
+        qDebug().noquote() << "Test action " + action + " done " + m_databaseFileName;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+    }
+}
+
+} // namespace Vq::Kov3::UI
