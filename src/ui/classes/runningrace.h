@@ -156,7 +156,8 @@ public:
     static constexpr uint NotAssigned = 65533;
     static constexpr int RunsForTotalCount = 1000;
 
-    RunningRace(QQmlContext *context, const RacePtr &race, bool isNew, QObject *parent = nullptr);
+    RunningRace(QQmlContext *context = nullptr, const RacePtr &race = {}, bool isNew = false,
+                QObject *parent = nullptr);
     ~RunningRace() override;
 
     // ---- Opening and closing ----
@@ -181,6 +182,8 @@ public:
     uint getProgramKind() const { return programKind; }
     int programKindAsInt() const { return int(programKind); }
     bool isInitialized() const { return initialized; }
+    // For checks of code that asks the program kind without an opened race.
+    void setProgramKind(uint kind) { programKind = kind; }
     Q_INVOKABLE bool isSingleStart() const { return programKind == 0; }
     Q_INVOKABLE bool isGroupStart() const { return programKind == 1; }
     Q_INVOKABLE bool isSingleGroupStart() const { return programKind == 0 || programKind == 1; }
@@ -377,6 +380,8 @@ public:
     Q_INVOKABLE QString getSpeedString() const;
     void addSynchronization(const SynchronizationPtr &synchronization);
     QList<SynchronizationPtr> getSynchronizationList();
+    // The rows added since the race was opened.
+    QList<SynchronizationPtr> synchronizations() const;
 
     // ---- Owned objects ----
     RunningDisplayboard *getDisplayboard() const { return displayboard; }
@@ -609,6 +614,7 @@ private:
     std::shared_ptr<const QMap<int, ReferenceEntry>> m_referenceData;
     ConfirmHandler m_confirm;
     bool m_closed = false;
+    QList<SynchronizationPtr> m_sessionSynchronizations;
 };
 
 } // namespace Vq::Kov3::UI
