@@ -152,6 +152,11 @@ QString RunningRace::programCode() const
     return race->getIdConfiguration()->getIdProgram()->getIdProgram();
 }
 
+QString RunningRace::configurationId() const
+{
+    return race && race->getIdConfiguration() ? race->getIdConfiguration()->getIdConfiguration() : QString();
+}
+
 bool RunningRace::showPenaltyInRanking(int run) const
 {
     Q_UNUSED(run)

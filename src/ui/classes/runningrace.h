@@ -330,6 +330,17 @@ public:
     Q_INVOKABLE void saveReferenceData();
     std::shared_ptr<const QMap<int, ReferenceEntry>> referenceDataSnapshot() const;
     void setReferenceData(const QMap<int, ReferenceEntry> &data);
+    QMap<int, uint> averageSpeedLengths() const;
+    void setAverageSpeedLengths(const QMap<int, uint> &lengths);
+    QMap<int, uint> radioSpeedLengths() const;
+    void setRadioSpeedLengths(const QMap<int, uint> &lengths);
+    QMap<int, qint64> referenceTimes() const;
+    void setReferenceTimesMap(const QMap<int, qint64> &times);
+    // For the parameter table: one edit of the channel set, and the hand-over
+    // of the time parameters after a direct member write.
+    void editChannelsFor(const std::function<void(ChannelMaps &)> &edit) { m_channels.edit(edit); }
+    void publishTimeParametersFor() { publishTimeParameters(); }
+    QString configurationId() const;
 
     // ---- Parameter store ----
     QVariant loadValue(const QVariant &idRace, const QString &key);

@@ -484,6 +484,32 @@ void RunningRace::resetRadioSpeedLength()
     m_radioSpeedLength.clear();
 }
 
+QMap<int, uint> RunningRace::averageSpeedLengths() const
+{
+    QMutexLocker locker(&m_configMutex);
+    return m_averageSpeedLength;
+}
+
+void RunningRace::setAverageSpeedLengths(const QMap<int, uint> &lengths)
+{
+    QMutexLocker locker(&m_configMutex);
+    m_averageSpeedLength = lengths;
+    m_averageSpeedLength.removeIf([](auto it) { return it.value() == 0; });
+}
+
+QMap<int, uint> RunningRace::radioSpeedLengths() const
+{
+    QMutexLocker locker(&m_configMutex);
+    return m_radioSpeedLength;
+}
+
+void RunningRace::setRadioSpeedLengths(const QMap<int, uint> &lengths)
+{
+    QMutexLocker locker(&m_configMutex);
+    m_radioSpeedLength = lengths;
+    m_radioSpeedLength.removeIf([](auto it) { return it.value() == 0; });
+}
+
 void RunningRace::saveAverageSpeedLeng()
 {
     saveKeys({QStringLiteral("AverageSpeedLeng")});
@@ -568,6 +594,18 @@ void RunningRace::setListReferenceTimes(const QVariantList &list)
     m_referenceTimes.clear();
     for (int i = 0; i < list.size(); ++i)
         m_referenceTimes.insert(i + 1, list.at(i).toLongLong());
+}
+
+QMap<int, qint64> RunningRace::referenceTimes() const
+{
+    QMutexLocker locker(&m_configMutex);
+    return m_referenceTimes;
+}
+
+void RunningRace::setReferenceTimesMap(const QMap<int, qint64> &times)
+{
+    QMutexLocker locker(&m_configMutex);
+    m_referenceTimes = times;
 }
 
 void RunningRace::saveReferenceTimes()
