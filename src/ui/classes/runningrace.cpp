@@ -18,6 +18,7 @@
 #include "nexttoslistmodelex.h"
 #include "pointslistmodelex.h"
 #include "prgobackup.h"
+#include "qxsqldatabase.h"
 #include "prgostopwatch.h"
 #include "printer.h"
 #include "program.h"
@@ -376,10 +377,8 @@ void RunningRace::emptyMailboxes()
     if (!application)
         return;
     for (int i = 0; i < Application::MailboxCount; ++i) {
-        if (Mailbox<MailboxCommand> *mailbox = application->mailbox(i)) {
-            QMutexLocker locker(&mailbox->mutex);
-            mailbox->items.clear();
-        }
+        if (Mailbox<MailboxCommand> *mailbox = application->mailbox(i))
+            mailbox->clear();
     }
 }
 
