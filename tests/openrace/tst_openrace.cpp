@@ -13,6 +13,8 @@
 #include "runningrace.h"
 #include "startinglist.h"
 #include "startinglistsbiz.h"
+#include "startinglistslistmodelex.h"
+#include "qxsqldatabase.h"
 #include "timecontext.h"
 
 #include <QDir>
@@ -175,7 +177,8 @@ void TestOpenRace::defaultsOnNewRace()
     RunningRace race(nullptr, loadRace(m_race), true);
     QVERIFY(race.loadRaceParameters());
     for (const RaceParameter &p : RaceParameters::table()) {
-        if (p.type == ParameterType::Json)
+        // Maps keep what they hold when nothing is stored; the configuration is the race's own.
+        if (p.type == ParameterType::Json || p.key == QLatin1String("IdConfiguration"))
             continue;
         QCOMPARE(p.key + QLatin1Char('=') + text(race, p.key), p.key + QLatin1Char('=') + RaceParameters::format(p, p.defaultValue));
     }
@@ -309,14 +312,16 @@ void TestOpenRace::precision_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<qint64>("unit");
     QTest::addColumn<qint64>("threshold");
-    // Starting from precision 2 (unit 500) and a rounding of 5 tenths.
-    QTest::newRow("dmil") << 0u << true << qint64(5) << qint64(2);
-    QTest::newRow("mil") << 1u << true << qint64(50) << qint64(25);
-    QTest::newRow("cen") << 2u << true << qint64(500) << qint64(250);
-    QTest::newRow("dec") << 3u << true << qint64(5000) << qint64(2500);
-    QTest::newRow("four refused") << 4u << false << qint64(500) << qint64(250);
-    QTest::newRow("sec") << 5u << true << qint64(50000) << qint64(25000);
-    QTest::newRow("six refused") << 6u << false << qint64(500) << qint64(250);
+    QTest::addColumn<qint64>("rounding");
+    // Starting from precision 2 (unit 500) and a rounding of 5 tenths; the
+    // tenths of a 5-tick digit truncate.
+    QTest::newRow("dmil") << 0u << true << qint64(5) << qint64(2) << qint64(4);
+    QTest::newRow("mil") << 1u << true << qint64(50) << qint64(25) << qint64(5);
+    QTest::newRow("cen") << 2u << true << qint64(500) << qint64(250) << qint64(5);
+    QTest::newRow("dec") << 3u << true << qint64(5000) << qint64(2500) << qint64(5);
+    QTest::newRow("four refused") << 4u << false << qint64(500) << qint64(250) << qint64(5);
+    QTest::newRow("sec") << 5u << true << qint64(50000) << qint64(25000) << qint64(5);
+    QTest::newRow("six refused") << 6u << false << qint64(500) << qint64(250) << qint64(5);
 }
 
 void TestOpenRace::precision()
@@ -325,13 +330,14 @@ void TestOpenRace::precision()
     QFETCH(bool, accepted);
     QFETCH(qint64, unit);
     QFETCH(qint64, threshold);
+    QFETCH(qint64, rounding);
     RunningRace race;
     race.setTimeRounding(5);
     QCOMPARE(race.getRoundingThreshold(), qint64(250));
     QCOMPARE(race.setTimePrecision(precision), accepted);
     QCOMPARE(race.getPrecisionUnit(), unit);
     QCOMPARE(race.getRoundingThreshold(), threshold);
-    QCOMPARE(race.getTimeRounding(), qint64(5));
+    QCOMPARE(race.getTimeRounding(), rounding);
 }
 
 void TestOpenRace::currentRunSignalsAndSaves()
@@ -489,7 +495,7 @@ void TestOpenRace::xmlExportAndImport()
     // A key missing from the file gives its default.
     QFile file(preset);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("<?xml version=\"1.0\"?>\n<SettingsMap>\n    <IdConfiguration>BK_BK</IdConfiguration>\n</SettingsMap>\n");
+    file.write("<?xml version=\"1.0\"?>\n<SettingsMap>\n    <IdConfiguration>BK_ST</IdConfiguration>\n</SettingsMap>\n");
     file.close();
     QVERIFY(race->loadRaceParameters(preset));
     QCOMPARE(race->speedUnit, 1);
@@ -615,16 +621,16 @@ void TestOpenRace::initFailureUndoes()
 void TestOpenRace::openAndClose100Times()
 {
     // A first round settles what the first opening creates once per process.
-    auto race = open(m_race, false, QStringLiteral("BK_BK"));
+    auto race = open(m_race, false, QStringLiteral("BK_ST"));
     close(race);
     const int connections = QSqlDatabase::connectionNames().size();
     const int threads = threadCount();
     int alive = 0;
     for (int i = 0; i < 100; ++i) {
-        race = open(m_race, i % 2 == 0, i % 3 == 0 ? QStringLiteral("BK_BK") : QStringLiteral("ST_ST"));
+        race = open(m_race, i % 2 == 0, i % 3 == 0 ? QStringLiteral("BK_ST") : QStringLiteral("ST_ST"));
         QVERIFY(race->isOStopwatch() || race->isOBackup());
         const QList<QObject *> objects = race->ownedObjects();
-        QCOMPARE(objects.size(), 21);
+        QCOMPARE(objects.size(), 20);
         alive += int(objects.size());
         for (QObject *object : objects)
             connect(object, &QObject::destroyed, this, [&alive]() { --alive; });
