@@ -95,15 +95,19 @@ RunningRace::RunningRace(QQmlContext *context, const RacePtr &race, bool isNew, 
     , context(context)
     , m_referenceData(std::make_shared<const QMap<int, ReferenceEntry>>())
 {
+    QMap<int, int> source;
     if (application) {
         printer = application->printer();
         serial = application->serial();
-        QMap<int, uint> defaults;
-        const QMap<int, int> &source = application->defaultPhysic2Logic();
-        for (auto it = source.begin(); it != source.end(); ++it)
-            defaults.insert(it.key(), uint(it.value()));
-        editChannels([&defaults](ChannelMaps &maps) { maps.physic2Logic = defaults; });
+        source = application->defaultPhysic2Logic();
     }
+    // Before start-up has filled the application's default there is still one.
+    if (source.isEmpty())
+        Utils::setDefaultPhysic2Logic(&source);
+    QMap<int, uint> defaults;
+    for (auto it = source.begin(); it != source.end(); ++it)
+        defaults.insert(it.key(), uint(it.value()));
+    editChannels([&defaults](ChannelMaps &maps) { maps.physic2Logic = defaults; });
 }
 
 RunningRace::~RunningRace() = default;
