@@ -25,6 +25,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using namespace Vq::Kov3;
 using namespace Vq::Kov3::UI;
@@ -106,6 +109,7 @@ private Q_SLOTS:
     void channelMaps_data();
     void channelMaps();
     void holdoffs();
+    void channelReadsFromAnotherThread();
     void storedMapLaidOverDefault();
     void referenceWindow_data();
     void referenceWindow();
@@ -417,6 +421,31 @@ void TestOpenRace::holdoffs()
     QCOMPARE(race->getListPhysic2Logic().mid(0, 3), (QVariantList {0u, 65535u, 1u}));
     QVERIFY(!race->getListPhysic2Logic().contains(65533u));
     close(race);
+}
+
+void TestOpenRace::channelReadsFromAnotherThread()
+{
+    // The intake reads while the settings page edits: every read sees either
+    // the old or the new assignment, never a half-made map.
+    RunningRace race;
+    std::atomic<bool> stop {false};
+    std::atomic<int> wrong {0};
+    QThread *reader = QThread::create([&]() {
+        while (!stop.load()) {
+            const uint v = race.getPhysic2Logic(1);
+            if (v != 0u && v != 3u)
+                ++wrong;
+            if (race.getPhysic2Logic(2) != 1u)
+                ++wrong;
+        }
+    });
+    reader->start();
+    for (int i = 0; i < 2000; ++i)
+        race.setPhysic2Logic(1, i % 2 ? 3u : 0u);
+    stop = true;
+    reader->wait();
+    delete reader;
+    QCOMPARE(wrong.load(), 0);
 }
 
 void TestOpenRace::storedMapLaidOverDefault()
