@@ -570,7 +570,9 @@ void TestLifecycle::exportThenImport()
     const QString dest = QDir(exportFolder()).filePath(QStringLiteral("roundtrip.qvb"));
     QVERIFY2(application->exportDB(dest), qPrintable(application->getLastDatabaseError()));
     application->closeRace(false);
-    const QString rowsQuery = QStringLiteral("SELECT idSetting, ParameterName, DataValue FROM Settings ORDER BY idSetting");
+    // Only the rows this test wrote: the race keeps its own parameters there too.
+    const QString rowsQuery = QStringLiteral("SELECT idSetting, ParameterName, DataValue FROM Settings "
+                                             "WHERE ParameterName GLOB 'P[0-9]*' ORDER BY idSetting");
     const QList<QVariantList> settingsRows = sqlOnFile(source, {rowsQuery});
     const QList<QVariantList> raceRows = sqlOnFile(source, {QStringLiteral("SELECT * FROM Races")});
     QCOMPARE(settingsRows.size(), 20);

@@ -806,23 +806,24 @@ void TestModels::raceHandedToTheApplication()
         UI::application.reset();
     });
 
-    static QStringList handed;
-    handed.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
-        if (m.startsWith(QLatin1String("newRace")) || m.startsWith(QLatin1String("loadRace")))
-            handed << m;
-    });
-    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
-
     QVERIFY(model.load({{"idRace", m_race}, {"Path", "x.qvb"}, {"RaceName", "Main"}}));
+    QVERIFY(UI::application->isRaceExist());
+    QCOMPARE(UI::application->idRace().toString(), m_race.toString());
+
     const QString id = newId();
     QVERIFY(model.addQmlObject({{"idRace", id}, {"idConfiguration", "BK_ST"}, {"RaceName", "New"}}, true,
-                               QStringLiteral("preset.qvi")));
+                               QString()));
+    QCOMPARE(UI::application->idRace().toString(), id);
+    {
+        // A preset file that is not there leaves the race unopened.
+        CriticalLog log;
+        QVERIFY(!model.addQmlObject({{"idRace", newId()}, {"idConfiguration", "BK_ST"}, {"RaceName", "Other"}}, true,
+                                    QStringLiteral("no-such-preset.qvi")));
+        QVERIFY(!log.take().isEmpty());
+    }
     QVERIFY(!model.loadFromIdRace(newId()));
     QVERIFY(!model.load({{"RaceName", "no id"}}));
-    QCOMPARE(handed.size(), 2);
-    QVERIFY2(handed.at(0).contains(m_race.toString()), qPrintable(handed.at(0)));
-    QVERIFY2(handed.at(1).contains(id) && handed.at(1).contains("preset.qvi"), qPrintable(handed.at(1)));
+    UI::application->closeRace(false);
 }
 
 QTEST_MAIN(TestModels)

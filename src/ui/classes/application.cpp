@@ -335,7 +335,13 @@ void Application::closeRace(bool deleteFile)
     Q_EMIT raceIsClosing();
     setIsRaceClosing(true);
     setRaceCorrectlyClosed(true);
-    m_runningRace->closeThreads();
+    // A race whose threads fail to stop is still closed: its objects are taken
+    // back from QML and deleted, and the flag comes down.
+    try {
+        m_runningRace->closeThreads();
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+    }
     m_runningRace->closeRace();
     m_runningRace.reset();
     const QDeadlineTimer deadline(RaceClosingWaitMs);

@@ -236,9 +236,6 @@ public:
     // Opens the race of the current file with that id, as the race list does
     // when it shows a stored race; false when the file holds no such race.
     Q_INVOKABLE bool loadRaceFromId(const QVariant &idRace);
-    void newRace(const QSharedPointer<Entities::Race> &race, const QString &configFile, bool printData,
-                 bool isLoadApplicationParameters);
-    void loadRace(const QSharedPointer<Entities::Race> &race);
     void clearRawEvents();
     void createRaceModels();
     bool isRaceExist() const { return !m_runningRace.isNull(); }

@@ -315,7 +315,7 @@ bool Application::loadRaceFromId(const QVariant &idRace)
 
 QVariant Application::idRace() const
 {
-    const QSharedPointer<Entities::Race> race = m_runningRace ? m_runningRace->race() : nullptr;
+    const QSharedPointer<Entities::Race> race = m_runningRace ? m_runningRace->getRace() : nullptr;
     return race ? race->getIdRace() : QVariant();
 }
 
@@ -467,7 +467,7 @@ void Application::runTestAction()
             auto setting = QSharedPointer<Entities::Setting>::create(QVariant(generateGUID()));
             setting->setParameterName(QStringLiteral("TestActionMark"));
             setting->setDataValue(QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
-            setting->setIdRace(m_runningRace->race());
+            setting->setIdRace(m_runningRace->getRace());
             Biz::SettingsBiz().add(setting);
         } else {
             qWarning().noquote() << "Unknown test action " + action;

@@ -105,6 +105,13 @@ public:
         return int(items.size());
     }
 
+    // Drops every queued item.
+    void clear()
+    {
+        QMutexLocker locker(&mutex);
+        items.clear();
+    }
+
     // Semaphore wait: true when a token was pending or a post woke the wait.
     bool waitSignal(int timeoutMs)
     {

@@ -28,4 +28,19 @@ void Printer::resetToDefault()
     qDebug() << "Printer::resetToDefault";
 }
 
+void Printer::printText(int mode, int attribute, const QString &text, bool isUseUtf8, bool forcePrintout)
+{
+    Q_UNUSED(mode)
+    Q_UNUSED(attribute)
+    Q_UNUSED(isUseUtf8)
+    Q_UNUSED(forcePrintout)
+    printedTexts.append(text);
+}
+
+void Printer::printLineFeed(int numberOfLines)
+{
+    for (int i = 0; i < numberOfLines; ++i)
+        printedTexts.append(QStringLiteral("\n"));
+}
+
 } // namespace Vq::Kov3::UI

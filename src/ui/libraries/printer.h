@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 namespace Vq::Kov3::UI {
 
@@ -17,6 +18,21 @@ public:
     void printReferenceTimes();
     void printReleaseVersion();
     void resetToDefault();
+
+    // The race whose data the printouts use; null when no race is open.
+    void setCurrentRace(QObject *race) { m_currentRace = race; }
+    QObject *currentRace() const { return m_currentRace; }
+    // Thermal printer output. Until the printer work lands, the texts are
+    // kept in printedTexts so that what would be printed can be checked.
+    void printText(int mode, int attribute, const QString &text, bool isUseUtf8 = false, bool forcePrintout = false);
+    void printLineFeed(int numberOfLines);
+    bool isPrintConfiguration() const { return m_isPrintConfiguration; }
+    void setIsPrintConfiguration(bool value) { m_isPrintConfiguration = value; }
+    QStringList printedTexts;
+
+private:
+    QObject *m_currentRace = nullptr;
+    bool m_isPrintConfiguration = true;
 };
 
 } // namespace Vq::Kov3::UI

@@ -16,6 +16,13 @@ public:
 
     void loadGlobalSettings();
     void resetToDefault();
+
+    // The race whose output the link sends; null when no race is open.
+    void setCurrentRace(QObject *race) { m_currentRace = race; }
+    QObject *currentRace() const { return m_currentRace; }
+
+private:
+    QObject *m_currentRace = nullptr;
 };
 
 } // namespace Vq::Kov3::UI

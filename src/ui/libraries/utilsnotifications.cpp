@@ -39,7 +39,7 @@ void Utils::notifyEventChanged(const EventChange *event, bool keepBoardResults, 
         const QSharedPointer<RunningRace> race = application ? application->runningRace() : nullptr;
         if (!race)
             return;
-        const int kind = race->programKind();
+        const int kind = race->programKindAsInt();
         // The single-start workers follow their competitors themselves until
         // that program exists; nothing to tell them here yet.
         if (kind == SingleStart || kind == GroupStart || !notifyOtherPrograms)

@@ -4,6 +4,7 @@
 #include "tone.h"
 
 #include <QDebug>
+#include <QSettings>
 #include <QThreadPool>
 
 namespace Vq::Kov3::UI {
@@ -65,6 +66,36 @@ void SystemHw::loadSettings()
 void SystemHw::resetToDefault()
 {
     qDebug() << "SystemHw::resetToDefault";
+}
+
+void SystemHw::setLineLocked(int line, bool value, const char *key)
+{
+    m_lineLocked[line] = value;
+    QSettings().setValue(QLatin1String(key), value);
+}
+
+void SystemHw::setLineStatusStartLocked(bool value)
+{
+    setLineLocked(0, value, "LineStatusStartLocked");
+    Q_EMIT lineStatusStartLockedChanged();
+}
+
+void SystemHw::setLineStatusLapLocked(bool value)
+{
+    setLineLocked(1, value, "LineStatusLapLocked");
+    Q_EMIT lineStatusLapLockedChanged();
+}
+
+void SystemHw::setLineStatusStopLocked(bool value)
+{
+    setLineLocked(2, value, "LineStatusStopLocked");
+    Q_EMIT lineStatusStopLockedChanged();
+}
+
+void SystemHw::setLineStatusAuxLocked(bool value)
+{
+    setLineLocked(3, value, "LineStatusAuxLocked");
+    Q_EMIT lineStatusAuxLockedChanged();
 }
 
 } // namespace Vq::Kov3::UI

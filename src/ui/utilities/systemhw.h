@@ -31,16 +31,38 @@ public:
     void loadSettings();
     void resetToDefault();
 
+    // Whether a radio pod must be activated; nothing to do on the desktop.
+    void checkToActivateOrbelo() {}
+    // The line-control locks (all lines; start, lap, stop and aux controls).
+    bool allLineStatusLocked() const { return m_allLinesLocked; }
+    void setAllLineStatusLocked(bool value) { m_allLinesLocked = value; }
+    bool lineStatusStartLocked() const { return m_lineLocked[0]; }
+    bool lineStatusLapLocked() const { return m_lineLocked[1]; }
+    bool lineStatusStopLocked() const { return m_lineLocked[2]; }
+    bool lineStatusAuxLocked() const { return m_lineLocked[3]; }
+    void setLineStatusStartLocked(bool value);
+    void setLineStatusLapLocked(bool value);
+    void setLineStatusStopLocked(bool value);
+    void setLineStatusAuxLocked(bool value);
+
     const QVector<AudioOutput *> &audioOutputs() const { return m_audioOutputs; }
 
 Q_SIGNALS:
     // Every tone request, also those that play nothing.
     void soundRequested(int freqHz, int durationMs, bool externalSound, bool internalSound);
     void synchroOutputRequested(qint64 ticks, int first, int second);
+    void lineStatusStartLockedChanged();
+    void lineStatusLapLockedChanged();
+    void lineStatusStopLockedChanged();
+    void lineStatusAuxLockedChanged();
 
 private:
+    void setLineLocked(int line, bool value, const char *key);
+
     QMutex m_mutex;
     QVector<AudioOutput *> m_audioOutputs;
+    bool m_allLinesLocked = false;
+    bool m_lineLocked[4] = {false, false, false, false};
 };
 
 } // namespace Vq::Kov3::UI

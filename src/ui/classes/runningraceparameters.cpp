@@ -1,0 +1,617 @@
+// The race parameter store of the open race: single reads and writes, the
+// frames that read or write the whole set, files and messages.
+
+#include "runningrace.h"
+
+#include "application.h"
+#include "athleteslistmodelex.h"
+#include "displayboardslistmodelex.h"
+#include "groupbibslistmodelex.h"
+#include "groupslistmodelex.h"
+#include "dbsession.h"
+#include "jsonsettingsdal.h"
+#include "msgbox.h"
+#include "prgobackup.h"
+#include "prgostopwatch.h"
+#include "race.h"
+#include "raceparameters.h"
+#include "setting.h"
+#include "utils.h"
+#include "vqexception.h"
+#include "xmlsettingsdal.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace Vq::Kov3::UI {
+
+using Exceptions::VqException;
+
+// Where a frame reads and writes parameters.
+class ParameterStore
+{
+public:
+    virtual ~ParameterStore() = default;
+    // The stored value; an invalid QVariant when there is none.
+    virtual QVariant read(const QString &key) = 0;
+    // Throws when the value could not be written.
+    virtual void write(const QString &key, const QString &value) = 0;
+};
+
+namespace {
+
+QSharedPointer<Entities::Setting> makeSetting(const QSharedPointer<Entities::Race> &race, const QVariant &idRace,
+                                              const QString &key, const QString &value)
+{
+    auto setting = QSharedPointer<Entities::Setting>::create(QVariant(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    setting->setIdRace(race ? race : QSharedPointer<Entities::Race>::create(idRace));
+    setting->setParameterName(key);
+    setting->setDataValue(value.isNull() ? QStringLiteral("") : value);
+    return setting;
+}
+
+// The open race's rows in the race database, through the race's own service.
+class DatabaseStore : public ParameterStore
+{
+public:
+    DatabaseStore(Biz::SettingsBiz &settings, const QSharedPointer<Entities::Race> &race)
+        : m_settings(settings)
+        , m_race(race)
+    {
+    }
+    QVariant read(const QString &key) override { return m_settings.get(m_race->getIdRace(), key); }
+    void write(const QString &key, const QString &value) override
+    {
+        m_settings.add(makeSetting(m_race, m_race->getIdRace(), key, value));
+    }
+
+private:
+    Biz::SettingsBiz &m_settings;
+    QSharedPointer<Entities::Race> m_race;
+};
+
+// A file's or a message's pairs, through a store the frame owns.
+class DalStore : public ParameterStore
+{
+public:
+    DalStore(Dal::SettingsDal &dal, const QVariant &idRace)
+        : m_dal(dal)
+        , m_idRace(idRace)
+    {
+    }
+    QVariant read(const QString &key) override { return m_dal.get(m_idRace, key); }
+    void write(const QString &key, const QString &value) override
+    {
+        m_dal.add(makeSetting({}, m_idRace, key, value));
+    }
+
+private:
+    Dal::SettingsDal &m_dal;
+    QVariant m_idRace;
+};
+
+bool hasSqliteHeader(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+const QVector<ParameterGroup> &deviceGroups()
+{
+    static const QVector<ParameterGroup> groups {ParameterGroup::RunningRace, ParameterGroup::Printer,
+                                                 ParameterGroup::Serial,      ParameterGroup::Displayboard,
+                                                 ParameterGroup::Clima,       ParameterGroup::Sema,
+                                                 ParameterGroup::Modem,       ParameterGroup::RealTimeRanking};
+    return groups;
+}
+
+// The lists another race file can give, with the column that ties a row to its race.
+struct ImportedList
+{
+    const char *table;
+    const char *key;
+    const char *select; // rows of the race :idRace
+};
+
+const ImportedList DisplayboardsList {"Displayboards", "idDisplayboard",
+                                      "SELECT * FROM Displayboards WHERE idRace = :idRace"};
+const ImportedList AthletesList {"Athletes", "idAthlete", "SELECT * FROM Athletes WHERE idRace = :idRace"};
+const ImportedList GroupsList {"Groups", "idGroup", "SELECT * FROM Groups WHERE idRace = :idRace"};
+const ImportedList GroupBibsList {"GroupBibs", "idGroupBib",
+                                  "SELECT GroupBibs.* FROM GroupBibs JOIN Groups ON GroupBibs.idGroup = Groups.idGroup "
+                                  "WHERE Groups.idRace = :idRace"};
+
+QList<QSqlRecord> readRows(QSqlDatabase &db, const ImportedList &list, const QVariant &idRace)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(QLatin1String(list.select)))
+        throw VqException(QStringLiteral("unable to read %1: %2").arg(QLatin1String(list.table), query.lastError().text()));
+    query.bindValue(QStringLiteral(":idRace"), idRace);
+    if (!query.exec())
+        throw VqException(QStringLiteral("unable to read %1: %2").arg(QLatin1String(list.table), query.lastError().text()));
+    QList<QSqlRecord> rows;
+    while (query.next())
+        rows.append(query.record());
+    return rows;
+}
+
+// Writes rows into the open race's database by upsert: a row of the same id is
+// updated in place, so that nothing that hangs on it is deleted. Only columns
+// this program's own table has are written; the race column becomes the open race.
+void upsertRows(QSqlDatabase &db, const ImportedList &list, const QList<QSqlRecord> &rows, const QVariant &idRace)
+{
+    if (rows.isEmpty())
+        return;
+    QSqlQuery info(db);
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(list.table))))
+        throw VqException(info.lastError().text());
+    QStringList ownColumns;
+    while (info.next())
+        ownColumns.append(info.value(1).toString());
+    QStringList columns;
+    for (int i = 0; i < rows.first().count(); ++i) {
+        const QString name = rows.first().fieldName(i);
+        if (ownColumns.contains(name))
+            columns.append(name);
+    }
+    const QString key = QLatin1String(list.key);
+    if (!columns.contains(key))
+        throw VqException(QStringLiteral("the other race file has no %1").arg(key));
+    QStringList binds;
+    QStringList updates;
+    for (int i = 0; i < columns.size(); ++i) {
+        binds.append(QStringLiteral(":c%1").arg(i));
+        if (columns.at(i) != key)
+            updates.append(QStringLiteral("[%1] = excluded.[%1]").arg(columns.at(i)));
+    }
+    const QString sql = QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (%3) ON CONFLICT([%4]) DO %5")
+                            .arg(QLatin1String(list.table), columns.join(QStringLiteral("], [")),
+                                 binds.join(QStringLiteral(", ")), key,
+                                 updates.isEmpty() ? QStringLiteral("NOTHING")
+                                                   : QStringLiteral("UPDATE SET ") + updates.join(QStringLiteral(", ")));
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        throw VqException(sql + QStringLiteral(": ") + query.lastError().text());
+    for (const QSqlRecord &row : rows) {
+        for (int i = 0; i < columns.size(); ++i)
+            query.bindValue(binds.at(i), columns.at(i) == QLatin1String("idRace") ? idRace : row.value(columns.at(i)));
+        if (!query.exec())
+            throw VqException(QStringLiteral("unable to import %1: %2").arg(QLatin1String(list.table), query.lastError().text()));
+    }
+}
+
+} // namespace
+
+// ---- Single parameters ----
+
+QVariant RunningRace::loadValue(const QVariant &idRace, const QString &key)
+{
+    try {
+        return settings.get(idRace, key);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return QVariant();
+    }
+}
+
+QString RunningRace::loadValue(const QVariant &idRace, const QString &key, const QString &defaultValue)
+{
+    const QVariant value = loadValue(idRace, key);
+    return value.isValid() ? value.toString() : defaultValue;
+}
+
+bool RunningRace::saveValue(const QString &key, const QString &value)
+{
+    try {
+        if (!race)
+            throw VqException(QStringLiteral("no race to store %1 for").arg(key));
+        settings.add(makeSetting(race, race->getIdRace(), key, value));
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+void RunningRace::saveKeys(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        if (const RaceParameter *p = RaceParameters::find(key))
+            saveValue(key, RaceParameters::format(*p, p->read(*this)));
+    }
+}
+
+void RunningRace::saveGroup(ParameterGroup group)
+{
+    QStringList keys;
+    for (const RaceParameter *p : RaceParameters::group(group))
+        keys.append(p->key);
+    saveKeys(keys);
+}
+
+void RunningRace::saveRunningRaceParameters(bool isXmlOrJsonFile)
+{
+    Q_UNUSED(isXmlOrJsonFile)
+    saveGroup(ParameterGroup::RunningRace);
+}
+
+void RunningRace::savePrinterParameters() { saveGroup(ParameterGroup::Printer); }
+void RunningRace::saveClimaParameters() { saveGroup(ParameterGroup::Clima); }
+void RunningRace::saveRealTimeRankingParameters() { saveGroup(ParameterGroup::RealTimeRanking); }
+void RunningRace::saveSemaParameters() { saveGroup(ParameterGroup::Sema); }
+void RunningRace::saveModemParameters() { saveGroup(ParameterGroup::Modem); }
+void RunningRace::saveDisplayboardParameters() { saveGroup(ParameterGroup::Displayboard); }
+void RunningRace::saveSerialParameters() { saveGroup(ParameterGroup::Serial); }
+
+// ---- Groups through a store ----
+
+ParameterGroup RunningRace::programGroup() const
+{
+    return prgOStopwatch ? ParameterGroup::Search : ParameterGroup::General;
+}
+
+QVector<ParameterGroup> RunningRace::allGroups(bool withApplication) const
+{
+    QVector<ParameterGroup> groups = deviceGroups();
+    if (prgOStopwatch || prgOBackup)
+        groups.append(programGroup());
+    if (withApplication)
+        groups.append(ParameterGroup::Application);
+    return groups;
+}
+
+bool RunningRace::loadGroups(ParameterStore &store, const QVector<ParameterGroup> &groups, bool isFile)
+{
+    Q_UNUSED(isFile)
+    for (ParameterGroup group : groups) {
+        for (const RaceParameter *p : RaceParameters::group(group)) {
+            const QVariant stored = store.read(p->key);
+            QVariant value = p->defaultValue;
+            if (stored.isValid() && !RaceParameters::parse(*p, stored, value)) {
+                qWarning().noquote() << QStringLiteral("Race parameter %1: stored value %2 is not valid, default used")
+                                            .arg(p->key, stored.toString());
+                value = p->defaultValue;
+            }
+            if (!p->write(*this, value))
+                qWarning().noquote() << QStringLiteral("Race parameter %1: value %2 refused")
+                                            .arg(p->key, value.toString());
+        }
+    }
+    publishTimeParameters();
+    return true;
+}
+
+bool RunningRace::saveGroups(ParameterStore &store, const QVector<ParameterGroup> &groups)
+{
+    bool ok = true;
+    for (ParameterGroup group : groups) {
+        for (const RaceParameter *p : RaceParameters::group(group)) {
+            try {
+                store.write(p->key, RaceParameters::format(*p, p->read(*this)));
+            } catch (const std::exception &e) {
+                VQ_REPORT_EXCEPTION(e);
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+// ---- Frames ----
+
+bool RunningRace::isXmlSettingsFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile() || !info.isReadable())
+        return false;
+    const bool named = info.suffix().compare(QLatin1String("qvi"), Qt::CaseInsensitive) == 0
+        || info.fileName().compare(QLatin1String("QuickStart.xml"), Qt::CaseInsensitive) == 0;
+    return named && !hasSqliteHeader(fileName);
+}
+
+bool RunningRace::isRaceDatabaseFile(const QString &fileName)
+{
+    return QFileInfo(fileName).isFile() && hasSqliteHeader(fileName);
+}
+
+bool RunningRace::loadRaceParameters(const QString &fileName, bool isLoadApplicationParameters)
+{
+    QMutexLocker locker(&parametersMutex);
+    try {
+        if (!race)
+            throw VqException(QStringLiteral("no race is open"));
+        if (fileName.isEmpty()) {
+            DatabaseStore store(settings, race);
+            pump();
+            return loadGroups(store, allGroups(isLoadApplicationParameters), false);
+        }
+        if (isXmlSettingsFile(fileName)) {
+            Dal_QxORM::XmlSettingsDal xml(fileName);
+            DalStore store(xml, getIdRace());
+            pump();
+            const bool ok = loadGroups(store, allGroups(isLoadApplicationParameters), true);
+            pump();
+            return ok;
+        }
+        if (isRaceDatabaseFile(fileName))
+            return loadFromRaceDatabase(fileName);
+        throw VqException(QStringLiteral("%1 is neither a settings file nor a race file").arg(fileName));
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+bool RunningRace::loadFromRaceDatabase(const QString &fileName)
+{
+    // The other file is read on a connection of its own, read only; the open
+    // race's pool stays as it is for every other thread.
+    const QString connection = QStringLiteral("import-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QVariant foreignRace;
+    QJsonObject parameters;
+    QList<QSqlRecord> displayboards, athletes, groups, groupBibs;
+    {
+        auto drop = qScopeGuard([&connection]() { QSqlDatabase::removeDatabase(connection); });
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(fileName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            throw VqException(QStringLiteral("unable to open %1: %2").arg(fileName, db.lastError().text()));
+        {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("SELECT idRace FROM Races ORDER BY RaceDate LIMIT 1")))
+                throw VqException(QStringLiteral("unable to list the races of %1: %2")
+                                      .arg(fileName, query.lastError().text()));
+            if (!query.next()) {
+                qWarning().noquote() << fileName << "holds no race";
+                db.close();
+                return false;
+            }
+            foreignRace = query.value(0);
+            QSqlQuery rows(db);
+            rows.prepare(QStringLiteral("SELECT ParameterName, DataValue FROM Settings WHERE idRace = :idRace"));
+            rows.bindValue(QStringLiteral(":idRace"), foreignRace);
+            if (!rows.exec())
+                throw VqException(rows.lastError().text());
+            while (rows.next())
+                parameters.insert(rows.value(0).toString(), rows.value(1).toString());
+            displayboards = readRows(db, DisplayboardsList, foreignRace);
+            athletes = readRows(db, AthletesList, foreignRace);
+            groups = readRows(db, GroupsList, foreignRace);
+            groupBibs = readRows(db, GroupBibsList, foreignRace);
+        }
+        db.close();
+    }
+
+    Dal_QxORM::JsonSettingsDal json(&parameters);
+    DalStore store(json, foreignRace);
+    pump();
+    loadGroups(store, allGroups(false), false);
+
+    const auto confirm = [this](const QString &title) {
+        if (m_confirm)
+            return m_confirm(title);
+        if (application) {
+            application->hideWaitPlease();
+            if (MsgBox *box = application->messageBox())
+                return box->sure(title);
+        }
+        return false;
+    };
+    const bool takeAthletes = !athletes.isEmpty() && confirm(tr("Import athletes"));
+    const bool takeGroups = !groups.isEmpty() && confirm(tr("Import groups"));
+    if (!referenceDataSnapshot()->isEmpty() && !confirm(tr("Import reference times")))
+        setReferenceData({});
+    if (application && !m_confirm)
+        application->showWaitPlease(false, true);
+
+    // Everything taken lands in the open race's database in one transaction.
+    {
+        Dal_QxORM::DbSession session;
+        QSqlDatabase &db = *session.database();
+        const QVariant id = getIdRace();
+        upsertRows(db, DisplayboardsList, displayboards, id);
+        if (takeAthletes)
+            upsertRows(db, AthletesList, athletes, id);
+        if (takeGroups) {
+            upsertRows(db, GroupsList, groups, id);
+            upsertRows(db, GroupBibsList, groupBibs, id);
+        }
+        DatabaseStore own(settings, race);
+        if (!saveGroups(own, allGroups(false)))
+            throw VqException(QStringLiteral("unable to store the imported parameters"));
+        session.commit();
+        if (!session.isValid())
+            throw VqException(session.firstError().text());
+    }
+    refreshImportedModels();
+    return true;
+}
+
+void RunningRace::refreshImportedModels()
+{
+    if (displayboardsModel)
+        displayboardsModel->refresh();
+    if (athletesModel)
+        athletesModel->refresh();
+    if (groupsModel)
+        groupsModel->refresh();
+    if (groupBibsModel)
+        groupBibsModel->refresh();
+}
+
+bool RunningRace::saveRaceParameters(const QString &fileName, bool isSaveApplicationParameters)
+{
+    QMutexLocker locker(&parametersMutex);
+    try {
+        if (!race)
+            throw VqException(QStringLiteral("no race is open"));
+        const bool closing = application && application->isRaceClosing();
+        if (prgOStopwatch)
+            prgOStopwatch->saveCategory();
+        else if (prgOBackup)
+            prgOBackup->onQuitFromSettings();
+        if (!closing)
+            pump();
+        if (fileName.isEmpty()) {
+            Dal_QxORM::DbSession session;
+            DatabaseStore store(settings, race);
+            bool ok = saveGroups(store, allGroups(isSaveApplicationParameters));
+            session.commit();
+            ok = ok && session.isValid();
+            if (!closing)
+                pump();
+            return ok;
+        }
+        // The file is replaced as a whole, in one step, or left as it was.
+        Dal_QxORM::XmlSettingsDal xml(fileName);
+        DalStore store(xml, getIdRace());
+        const bool ok = saveGroups(store, allGroups(isSaveApplicationParameters));
+        if (!ok)
+            return false;
+        xml.save();
+        if (!closing)
+            pump();
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+bool RunningRace::importConfiguration(const QString &fileName, bool isLoadApplicationParameters)
+{
+    return loadRaceParameters(fileName, isLoadApplicationParameters);
+}
+
+bool RunningRace::exportConfiguration(const QString &fileName)
+{
+    if (QFileInfo::exists(fileName) && !QFile::remove(fileName))
+        return false;
+    return saveRaceParameters(fileName, false);
+}
+
+bool RunningRace::checkToImportConfiguration(const QString &fileName)
+{
+    QMutexLocker locker(&parametersMutex);
+    try {
+        // A check never creates the file it looks at.
+        if (!isXmlSettingsFile(fileName))
+            return false;
+        Dal_QxORM::XmlSettingsDal xml(fileName);
+        const QString id = xml.get(getIdRace(), QStringLiteral("IdConfiguration")).toString();
+        return id.split(QLatin1Char('_')).first() == programCode();
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+// ---- JSON ----
+
+QString RunningRace::getJsonRaceParameters(bool completeParameters, bool framed)
+{
+    QMutexLocker locker(&parametersMutex);
+    try {
+        QJsonObject object;
+        Dal_QxORM::JsonSettingsDal json(&object);
+        DalStore store(json, getIdRace());
+        QVector<ParameterGroup> groups;
+        if (prgOStopwatch) {
+            prgOStopwatch->saveCategory();
+            groups.append(ParameterGroup::Search);
+        } else if (prgOBackup) {
+            prgOBackup->onQuitFromSettings();
+            groups.append(ParameterGroup::General);
+        }
+        if (completeParameters)
+            groups += deviceGroups();
+        saveGroups(store, groups);
+        return convertToJSonString(completeParameters ? QStringLiteral("Settings") : QStringLiteral("RaceSettings"),
+                                   object, framed);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return QString();
+    }
+}
+
+QString RunningRace::convertToJSonString(const QString &section, const QJsonObject &parameters, bool framed)
+{
+    try {
+        return Utils::createJsonData(QStringLiteral("Commands"), section, QString(), QJsonArray {parameters}, framed);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return QString();
+    }
+}
+
+void RunningRace::convertJSonArray(const QString &section, const QJsonArray &data)
+{
+    const bool isSettings = section == QLatin1String("Settings");
+    if (!isSettings && section != QLatin1String("RaceSettings"))
+        return;
+    // A peer changes this race only when the race accepts configuration from the network.
+    if (!isSendConfigurationFromNet) {
+        qWarning() << "Parameters from the network refused: receiving configuration is off";
+        return;
+    }
+    for (const QJsonValue &element : data) {
+        if (!element.isObject()) {
+            qWarning() << "Parameter message element is not an object; skipped";
+            continue;
+        }
+        setJsonRaceParameters(element.toObject(), isSettings);
+    }
+}
+
+bool RunningRace::setJsonRaceParameters(const QJsonObject &parameters, bool isSettings)
+{
+    QMutexLocker locker(&parametersMutex);
+    try {
+        QVector<ParameterGroup> groups;
+        if (prgOStopwatch)
+            groups.append(ParameterGroup::Search);
+        else if (prgOBackup)
+            groups.append(ParameterGroup::General);
+        if (isSettings)
+            groups += deviceGroups();
+        // Every member is checked first; only those that name a parameter of
+        // the section and hold a valid value are applied, and nothing else changes.
+        QVector<QPair<const RaceParameter *, QVariant>> accepted;
+        for (auto it = parameters.begin(); it != parameters.end(); ++it) {
+            const RaceParameter *p = RaceParameters::find(it.key());
+            if (!p || !groups.contains(p->group)) {
+                qWarning().noquote() << QStringLiteral("Parameter message: unknown key %1 ignored").arg(it.key());
+                continue;
+            }
+            QVariant value;
+            if (!RaceParameters::parse(*p, it.value().toVariant(), value)) {
+                qWarning().noquote() << QStringLiteral("Parameter message: value of %1 refused").arg(it.key());
+                continue;
+            }
+            accepted.append({p, value});
+        }
+        for (const auto &entry : accepted) {
+            if (!entry.first->write(*this, entry.second))
+                qWarning().noquote() << QStringLiteral("Parameter message: %1 refused").arg(entry.first->key);
+        }
+        publishTimeParameters();
+        if (application)
+            Utils::postMailbox(3, 13, QVariant(), QVariant());
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+} // namespace Vq::Kov3::UI

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+
+namespace Vq::Kov3::UI {
+
+class RunningRace;
+
+// A ranking of the open race (the real-time one or one on demand). Stands in for the ranking models: no computation yet.
+class RankingsListModelEx : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RankingsListModelEx(RunningRace *race, const QVariant &rankingSet, bool isRealTime, bool isFiltered, QObject *parent = nullptr);
+    ~RankingsListModelEx() override;
+
+    RunningRace *race() const { return m_race; }
+    QVariant rankingSet() const { return m_rankingSet; }
+    void redoRanking(bool isRefreshAthletes, bool isResetFilters) { Q_UNUSED(isRefreshAthletes) Q_UNUSED(isResetFilters) ++m_redoCount; }
+    void stopRanking() {}
+    int redoCount() const { return m_redoCount; }
+    bool isEnabled = false;
+
+private:
+    RunningRace *m_race;
+    QVariant m_rankingSet;
+    int m_redoCount = 0;
+};
+
+} // namespace Vq::Kov3::UI

@@ -1,0 +1,40 @@
+#include "prgobackup.h"
+
+#include "runningrace.h"
+
+namespace Vq::Kov3::UI {
+
+PrgOBackup::PrgOBackup(RunningRace *race, QObject *parent)
+    : QObject(parent)
+    , m_race(race)
+{
+}
+
+PrgOBackup::~PrgOBackup() = default;
+
+void PrgOBackup::setConfiguration()
+{
+    // The preset of the configuration code comes with the program; what the
+    // race needs now is its parameters: a new race stores its defaults, a
+    // reopened one reads back what it stored.
+    if (!m_race)
+        return;
+    if (m_race->isNewRace == 1)
+        m_race->saveRaceParameters();
+    else
+        m_race->loadRaceParameters();
+}
+
+void PrgOBackup::printRaceHeader(bool isNewRace)
+{
+    Q_UNUSED(isNewRace)
+}
+
+void PrgOBackup::closeThreads()
+{
+}
+
+void PrgOBackup::onQuitFromSettings()
+{
+}
+} // namespace Vq::Kov3::UI
