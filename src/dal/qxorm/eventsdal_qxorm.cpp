@@ -1,6 +1,7 @@
 #include "eventsdal_qxorm.h"
 
 #include "conversions.h"
+#include "eventcolumnconversions.h"
 #include "eventflags.h"
 #include "kov3enum.h"
 #include "nextto.h"
@@ -90,30 +91,7 @@ std::shared_ptr<Events> EventsDal::toPersistent(QSharedPointer<Event> entity)
     row->setidEvent(entity->getIdEvent());
     if (guard.isRepeat())
         return row;
-    row->setLastModifiedDate(entity->getLastModifiedDate());
-    row->setRowIndex(entity->getRowIndex());
-    row->setBibNumber(entity->getBibNumber());
-    row->setRun(entity->getRun());
-    row->setTicks(entity->getTicks());
-    row->setTicksAux(entity->getTicksAux());
-    row->setPhysicalChannel(entity->getPhysicalChannel());
-    row->setLogicalChannel(entity->getLogicalChannel());
-    row->setPenalty(entity->getPenalty());
-    row->setRadioSpeed(entity->getRadioSpeed());
-    row->setAux(entity->getAux());
-    row->setFlag(entity->getFlag());
-    row->setTimeCorrection(entity->getTimeCorrection());
-    row->setExtra(entity->getExtra());
-    row->setAux2(entity->getAux2());
-    row->setDeviceId(entity->getDeviceId());
-    row->setX(entity->getX());
-    row->setY(entity->getY());
-    row->setZ(entity->getZ());
-    row->setidSync(entity->getIdSync());
-    row->setSyncOrigin(entity->getSyncOrigin());
-    row->setDeviceType(entity->getDeviceType());
-    row->setDeviceSerialNumber(entity->getDeviceSerialNumber());
-    row->setDeviceVersionNumber(entity->getDeviceVersionNumber());
+    Convert::eventColumnsToRow(*entity, *row);
     Convert::toRows<NextTosDal>(entity->getNextTos(), row->list_of_NextTos(), &NextTo::getIdNextTo);
     row->setidRace(Convert::toRow<RacesDal>(entity->getIdRace()));
     return row;
@@ -125,30 +103,7 @@ QSharedPointer<Event> EventsDal::toEntity(std::shared_ptr<Events> row)
         return {};
     auto entity = QSharedPointer<Event>::create();
     entity->setIdEvent(row->getidEvent());
-    entity->setLastModifiedDate(row->getLastModifiedDate());
-    entity->setRowIndex(row->getRowIndex());
-    entity->setBibNumber(row->getBibNumber());
-    entity->setRun(row->getRun());
-    entity->setTicks(row->getTicks_());
-    entity->setTicksAux(row->getTicksAux_());
-    entity->setPhysicalChannel(row->getPhysicalChannel());
-    entity->setLogicalChannel(row->getLogicalChannel());
-    entity->setPenalty(row->getPenalty_());
-    entity->setRadioSpeed(row->getRadioSpeed_());
-    entity->setAux(row->getAux_());
-    entity->setFlag(row->getFlag());
-    entity->setTimeCorrection(row->getTimeCorrection_());
-    entity->setExtra(row->getExtra_());
-    entity->setAux2(row->getAux2_());
-    entity->setDeviceId(row->getDeviceId_());
-    entity->setX(row->getX_());
-    entity->setY(row->getY_());
-    entity->setZ(row->getZ_());
-    entity->setIdSync(row->getidSync_());
-    entity->setSyncOrigin(row->getSyncOrigin_());
-    entity->setDeviceType(row->getDeviceType_());
-    entity->setDeviceSerialNumber(row->getDeviceSerialNumber_());
-    entity->setDeviceVersionNumber(row->getDeviceVersionNumber_());
+    Convert::eventColumnsToEntity(*row, *entity);
     Convert::toEntities<NextTosDal>(row->list_of_NextTos(), entity->getNextTosRef());
     if (row->getidRace())
         entity->setIdRace(Convert::toEntity<RacesDal>(row->getidRace()));
