@@ -687,7 +687,7 @@ QVector<RaceParameter> buildTable()
     // ---- Running displayboard: a key not stored leaves the board's setting as it is ----
     const G D = G::Displayboard;
     using RD = RunningDisplayboard;
-    auto *const board = &RunningRace::displayboard;
+    RD *RunningRace::*const board = &RunningRace::displayboard;
     t << keptDevice(D, "DisplayboardSerialSpeed", T::Int, board, &RD::serialSpeed, 9600, 0, 921600);
     // The pauses travel as the properties show them, in units of 100 of the member.
     for (const auto &pause : {std::make_pair("DisplayboardStopPause", &RD::stopPause),
@@ -823,7 +823,7 @@ QVector<RaceParameter> buildTable()
     // ---- The stopwatch program's own parameters ----
     const G F = G::Search;
     using SW = PrgOStopwatch;
-    auto *const sw = &RunningRace::prgOStopwatch;
+    SW *RunningRace::*const sw = &RunningRace::prgOStopwatch;
     t << device(F, "StartAutoSearch", T::Int, sw, &SW::startAutoSearch, 1, 0, 2);
     t << device(F, "StopAutoSearch", T::Int, sw, &SW::stopAutoSearch, 1, 0, 3);
     t << device(F, "IsBlockStartEvents", T::Bool, sw, &SW::isBlockStartEvents, false);
@@ -841,7 +841,7 @@ QVector<RaceParameter> buildTable()
 
     // ---- The backup program's own parameters ----
     const G B = G::General;
-    auto *const bk = &RunningRace::prgOBackup;
+    PrgOBackup *RunningRace::*const bk = &RunningRace::prgOBackup;
     t << device(B, "CheckEventExist", T::Bool, bk, &PrgOBackup::checkEventExist, false);
     t << device(B, "TimeToConfirm", T::Int, bk, &PrgOBackup::timeToConfirm, 6, 0, 999);
     t << device(B, "IsAlwaysInEdit", T::Bool, bk, &PrgOBackup::isAlwaysInEdit, false);

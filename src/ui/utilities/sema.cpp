@@ -17,6 +17,9 @@ Sema::Sema(RunningRace *race, QObject *parent)
     : QObject(parent)
     , m_race(race)
 {
+    // Every light has the up-hill sequences, as a loaded table always has them.
+    configurationUpHillNoCountdown(UpHillNoCountdown);
+    configurationUpHillCountdown(UpHillCountdown);
 }
 
 Sema::~Sema() = default;
