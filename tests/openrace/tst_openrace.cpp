@@ -1,4 +1,13 @@
 #include "application.h"
+#include "clima.h"
+#include "gps.h"
+#include "modem.h"
+#include "prgostopwatch.h"
+#include "printer.h"
+#include "runningdisplayboard.h"
+#include "sema.h"
+#include "serial.h"
+#include "xmlsettingsdal.h"
 #include "basedal_qxorm_orvix.h"
 #include "configuration.h"
 #include "configurationsbiz.h"
@@ -19,6 +28,7 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -28,6 +38,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstring>
 
 using namespace Vq::Kov3;
 using namespace Vq::Kov3::UI;
@@ -57,10 +68,20 @@ QVariant addRace(const QString &name, const QString &configuration = QStringLite
     return race->getIdRace();
 }
 
+// The displayboard rows travel in an envelope with a new identifier each
+// time; only their data say what a race holds.
+QString normalised(const QString &key, const QString &value)
+{
+    if (key != QLatin1String("Displayboards"))
+        return value;
+    const QJsonObject envelope = QJsonDocument::fromJson(value.toUtf8()).object();
+    return QString::fromUtf8(QJsonDocument(envelope.value(QStringLiteral("Data")).toArray()).toJson(QJsonDocument::Compact));
+}
+
 QString text(const RunningRace &race, const QString &key)
 {
     const RaceParameter *p = RaceParameters::find(key);
-    return RaceParameters::format(*p, p->read(race));
+    return normalised(key, RaceParameters::format(*p, p->read(race)));
 }
 
 bool setText(RunningRace &race, const QString &key, const QString &value)
@@ -74,13 +95,254 @@ QStringList allTexts(const RunningRace &race)
 {
     QStringList texts;
     for (const RaceParameter &p : RaceParameters::table())
-        texts << p.key + QLatin1Char('=') + RaceParameters::format(p, p.read(race));
+        texts << p.key + QLatin1Char('=') + text(race, p.key);
     return texts;
 }
 
 int threadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// Every race parameter as the race is to have it: its key, the value a race
+// gets when nothing is stored, a valid value, a value (as a JSON literal)
+// that must be refused, and how it travels:
+//   k  a race without the key keeps what it has
+//   o  kept in the race's own file only
+//   f  carried by settings files and messages only
+//   a  a race-level value of the application (read and written only when asked)
+//   s  never leaves the device
+//   B  belongs to the backup program (all others to the stopwatch or to every race)
+struct ParameterCase
+{
+    const char *key;
+    const char *defaultText;
+    const char *valid;
+    const char *bad;
+    const char *flags;
+};
+
+const QVector<ParameterCase> &parameterCases()
+{
+    static const QVector<ParameterCase> cases {
+        // running race
+        {"IdConfiguration", "ST_ST", "ST_ST", "5", "k"},
+        {"TimePrecision", "2", "3", "9", ""},
+        {"TimeRounding1", "500", "500", "0", ""},
+        {"TimeRounding2", "0", "2500", "-1", ""},
+        {"IsCronoCut", "0", "1", "\"x\"", ""},
+        {"IsIaafRule", "0", "1", "\"maybe\"", ""},
+        {"IsGapEnabled", "1", "0", "\"x\"", ""},
+        {"IsMultibase", "1", "0", "7.5", ""},
+        {"SpeedUnit", "1", "3", "9", ""},
+        {"SpeedMaxRange", "0", "1", "2", ""},
+        {"DisplayMode", "0", "4", "300", ""},
+        {"IsOnlySeconds", "0", "1", "\"x\"", ""},
+        {"RankType", "1", "2", "3", ""},
+        {"TieMode", "2", "3", "4", ""},
+        {"BestTimeOfRuns", "0", "2", "-1", ""},
+        {"IsHandlePenaltiesWithoutTimes", "0", "1", "\"x\"", ""},
+        {"PenaltyMode", "1", "2", "3", ""},
+        {"PenaltyOrder", "0", "1", "2", ""},
+        {"ReferenceTimeType", "0", "2", "\"a\"", ""},
+        {"PenaltyFactorInTime", "0", "5000000000", "1.5", ""},
+        {"MaxReferenceTime", "0", "3000000000", "-5", ""},
+        {"PrecisionReferenceTime", "50000", "500", "0", ""},
+        {"IsTovantiFilterEnabled", "0", "1", "\"x\"", ""},
+        {"UseAveragePenalty", "0", "1", "\"x\"", ""},
+        {"IsUseAthleteReferenceTime", "0", "1", "\"x\"", ""},
+        {"PointPrecision", "50000", "500", "60000", ""},
+        {"PenaltyPointVisualizationMode", "0", "1", "2", ""},
+        {"LockKeyDeleteEvents", "0", "1", "\"x\"", ""},
+        {"IsPrintDataFromNet", "1", "0", "\"x\"", ""},
+        {"IsSendConfigurationFromNet", "1", "0", "\"x\"", ""},
+        {"IsSendStartGroupForAll", "0", "1", "\"x\"", ""},
+        {"IsGroupRunEnabled", "0", "1", "\"x\"", ""},
+        {"TimeToRefreshListView", "0", "5", "-1", ""},
+        {"IsCreateNewEventAfterChanges", "0", "1", "\"x\"", ""},
+        {"IsDisplayEventLockedWithPopup", "0", "1", "\"x\"", ""},
+        {"IsReferenceTimeEnabled", "0", "1", "\"x\"", ""},
+        {"IsReferenceTimeEnabledForFinish", "1", "0", "\"x\"", ""},
+        {"IsForerunnerEnabled", "0", "1", "\"x\"", "o"},
+        {"CurrentRun", "1", "3", "-1", "o"},
+        {"MaxRuns", "1", "4", "0", "o"},
+        {"DisplayboardNumber", "1", "7", "256", "o"},
+        {"EmulatorDisplayboardType", "0", "1", "2", ""},
+        {"EmulatorDisplayboardRows", "1", "2", "17", ""},
+        {"EmulatorDisplayboardColumns", "1", "3", "5", ""},
+        {"EmulatorDisplayboardZoom", "1", "1.5", "\"big\"", ""},
+        {"MemoFilterSource", "0", "5", "-1", ""},
+        {"Physic2Logic", "", R"({"1":5})", R"("[1,2]")", "k"},
+        {"HoldoffTimes", "", R"({"1":3000000})", R"("{\"1\":\"x\"}")", "k"},
+        {"TriggerDirection", "", R"({"2":1})", R"("{\"2\":5}")", "k"},
+        {"RadioEventCorrectionEnabled", "", R"({"176":1})", R"("{\"900\":1}")", "k"},
+        {"LineStatusStart", "", R"({"1":1})", R"("[1]")", "k"},
+        {"LineStatusLap", "", R"({"2":1})", R"("[1]")", "k"},
+        {"LineStatusStop", "", R"({"3":1})", R"("[1]")", "k"},
+        {"LineStatusAux", "", R"({"4":1})", R"("[1]")", "k"},
+        {"IsNoiseFilterStartOn", "1", "0", "\"x\"", ""},
+        {"IsNoiseFilterLapOn", "0", "1", "\"x\"", ""},
+        {"IsNoiseFilterStopOn", "0", "1", "\"x\"", ""},
+        {"IsNoiseFilterAuxOn", "0", "1", "\"x\"", ""},
+        {"RunsForTotal", "", R"({"1":1,"2":0})", R"("{\"-1\":1}")", "k"},
+        {"AverageSpeedLeng", "", R"({"0":150000})", R"("{\"0\":-5}")", "k"},
+        {"RadioSpeedLeng", "", R"({"1":2000})", R"("x")", "k"},
+        {"ReferenceTimes", "", R"({"1":3000000000})", R"("{")", "k"},
+        {"ReferenceData", "", R"([{"key":[1],"lowerGap":2,"time":3000000000,"upperGap":0}])", R"("{}")", "k"},
+        {"ReferenceBibNumber", "", "12", "-3", "o"},
+        {"ReferenceRun", "", "2", "\"z\"", "o"},
+        {"ReferenceIsForerunner", "", "1", "\"q\"", "o"},
+        // printer
+        {"PrinterIsPrintCrono", "1", "0", "\"x\"", ""},
+        {"PrinterIsNamePrintoutEnabled", "0", "1", "\"x\"", ""},
+        {"PrinterIsNationPrintoutEnabled", "0", "1", "\"x\"", ""},
+        {"PrinterIsReducedPrintout", "1", "0", "\"x\"", ""},
+        {"PrinterIsTotalPrintingEnabled", "1", "0", "\"x\"", ""},
+        {"PrinterSendPrintoutToSerial", "0", "2", "-1", ""},
+        {"PrinterIsPrintGap", "1", "0", "\"y\"", ""},
+        // serial link
+        {"SerialIsTimeOnline", "1", "0", "\"x\"", ""},
+        {"SerialIsTotalTimeOnline", "1", "0", "\"x\"", ""},
+        {"SerialIsRunTimeOnline", "1", "0", "\"x\"", ""},
+        {"SerialIsLapTimeOnline", "0", "1", "\"x\"", ""},
+        {"SerialIsSkippedOnline", "0", "1", "\"x\"", ""},
+        {"SerialIsSpeedOnline", "0", "1", "\"x\"", ""},
+        {"SerialRunOffline", "", "3", "-1", ""},
+        {"SerialGroupOffline", "", "4", "\"g\"", ""},
+        {"SerialIsTimeOffline", "1", "0", "\"x\"", ""},
+        {"SerialIsTotalTimeOffline", "1", "0", "\"x\"", ""},
+        {"SerialIsRunTimeOffline", "1", "0", "\"x\"", ""},
+        {"SerialIsLapTimeOffline", "0", "1", "\"x\"", ""},
+        {"SerialIsNpNaSqOffline", "0", "1", "\"x\"", ""},
+        {"SerialIsSkippedOffline", "0", "1", "\"x\"", ""},
+        {"SerialIsSpeedOffline", "0", "1", "\"x\"", ""},
+        {"SerialPcOnlineOn", "", R"({"1":1})", R"("{\"1\":\"x\"}")", "k"},
+        {"SerialPcOfflineOn", "", R"({"2":1})", R"("{\"a\":1}")", "k"},
+        {"SerialDataType", "", R"({"1":2})", R"("{\"1\":-2}")", "k"},
+        {"SerialTickType", "", R"({"1":1})", R"("[]")", "k"},
+        {"SerialSpeed", "", R"({"1":9600})", R"("{\"1\":-1}")", "k"},
+        {"SerialCounter", "0", "17", "1000000", ""},
+        // running displayboard
+        {"DisplayboardSerialSpeed", "9600", "19200", "-1", "k"},
+        {"DisplayboardStopPause", "5", "20", "-1", "k"},
+        {"DisplayboardLapPause", "5", "3", "\"a\"", "k"},
+        {"DisplayboardNationVisible", "0", "1", "\"x\"", "k"},
+        {"DisplayboardTimeWithoutPoint", "0", "1", "\"x\"", "k"},
+        {"DisplayboardBlockAfterFirstArrival", "0", "1", "\"x\"", "k"},
+        {"DisplayboardShowLapOnDisplayboard", "0", "1", "\"x\"", "k"},
+        {"DisplayboardShowLapRank", "0", "1", "\"x\"", "k"},
+        {"DisplayboardTickDelay", "0", "1500", "-1", "k"},
+        {"DisplayboardMaxScroll", "0", "4", "-1", "k"},
+        {"DisplayboardPauseScroll", "200", "300", "-1", "k"},
+        {"DisplayboardVisualizationMode", "8192", "8193", "-1", "k"},
+        {"DisplayboardRankingTimeInGap", "0", "1", "\"x\"", "k"},
+        {"DisplayboardRotatingRankByPage", "0", "1", "\"x\"", "k"},
+        {"DisplayboardIsShowUnicodeText", "0", "1", "\"x\"", "k"},
+        {"DisplayboardIsShowUnicodeTextAccent", "0", "1", "\"x\"", "k"},
+        {"DisplayboardIsUnicodeTextDefaultDisplayboardFont", "0", "1", "\"x\"", "k"},
+        {"DisplayboardIsRunningTimeWithDecimal", "0", "1", "\"x\"", "k"},
+        {"DisplayboardNetPort", "0", "5000", "70000", "k"},
+        {"DisplayboardVisualizationTimeMode", "0", "1", "2", "k"},
+        {"Displayboards", "[]",
+         R"({"Data":[{"DisplayboardIndex":3,"IPAddress":"10.0.0.7","RowIndex":1,"idDisplayboard":"b1"}],"Header":{"ID":"x","Section":"","Type":"Displayboards"}})",
+         R"("{\"Data\":[],\"Header\":{\"Type\":\"Events\"}}")", "kf"},
+        // weather probe
+        {"IsPrintClimaEnabled", "0", "1", "\"x\"", "k"},
+        // start light
+        {"SemaSequenceMode", "0", "2", "3", ""},
+        {"SemaTabType", "1", "3", "5", ""},
+        {"SemaSetTimeFalseStart", "0", "25000", "-1", ""},
+        {"SemaLegalTimeFalseStart", "0", "5000", "\"x\"", ""},
+        {"SemaLogicalFalseStart", "1", "2", "70000", ""},
+        {"SemaLogicalBlueFalseStart", "65531", "65535", "-1", ""},
+        {"SemaIsCheckFalseStart", "0", "1", "\"x\"", ""},
+        {"SemaIsGenerateStart", "0", "1", "\"x\"", ""},
+        {"SemaOffMode", "0", "2", "4", ""},
+        {"SemaSequenceType", "", R"({"0":8})", R"("{\"0\":10}")", "k"},
+        {"SemaInterval", "", R"([{"color":2,"isFalseStartWindow":false,"key":[0,1],"sound":1,"time":-500000}])",
+         R"("{}")", "k"},
+        {"SemaStartTime", "", "1800000000", "-1", ""},
+        {"SemaStartDate", "", "90000000000", "\"d\"", ""},
+        {"SemaIsSkipOutOfWindow", "0", "1", "\"x\"", ""},
+        {"SemaIsRestartWithNextMinute", "1", "0", "\"x\"", ""},
+        {"SemaIsInternalSound", "1", "0", "\"x\"", ""},
+        {"SemaRepetitionTime", "", "3000000", "-1", ""},
+        // modem
+        {"PrintNetTimeModem", "0", "1", "\"x\"", ""},
+        {"ForceDisplayboardOnStopModem", "0", "1", "\"x\"", ""},
+        {"ModemType", "0", "2", "-1", ""},
+        {"ModemSerialType", "0", "1", "-1", ""},
+        {"PhoneNumbers", "", "+3912,+3934", "5", ""},
+        // real-time ranking
+        {"IsRealTimeRankingEnabled", "0", "1", "\"x\"", ""},
+        // stopwatch program
+        {"StartAutoSearch", "1", "2", "3", ""},
+        {"StopAutoSearch", "1", "3", "4", ""},
+        {"IsBlockStartEvents", "0", "1", "\"x\"", ""},
+        {"IsBlockStopEvents", "0", "1", "\"x\"", ""},
+        {"IsStopAutoStore", "0", "1", "\"x\"", ""},
+        {"ConfirmTimeStop", "300000", "100000", "-1", ""},
+        {"ConfirmTimeLap", "150000", "100000", "\"x\"", ""},
+        {"ConfirmTimeStart", "300000", "0", "-5", ""},
+        {"IsPrintAllNetTimesAtStop", "1", "0", "\"x\"", ""},
+        {"IsLapModeAuto", "1", "0", "\"x\"", ""},
+        {"IsSkipIsOutAcceptanceWindow", "0", "1", "\"x\"", ""},
+        {"PrintStartTimeMode", "0", "1", "-1", ""},
+        {"PrintIntermediateTimeMode", "0", "1", "256", ""},
+        {"isFirstCompetitorForReferenceTime", "0", "1", "\"x\"", ""},
+        // backup program
+        {"CheckEventExist", "0", "1", "\"x\"", "B"},
+        {"TimeToConfirm", "6", "10", "1000", "B"},
+        {"IsAlwaysInEdit", "0", "1", "\"x\"", "B"},
+        {"IsPrintTimeImmediately", "0", "1", "\"x\"", "B"},
+        {"BibMode", "0", "2", "4", "B"},
+        {"IsSTNEnabled", "0", "1", "\"x\"", "B"},
+        // race-level values of the application and its devices
+        {"DateFormat", "0", "2", "4", "a"},
+        {"TimeFormat", "0", "1", "2", "a"},
+        {"DisplayboardTypeName", "ZELK", "ALGE", "5", "a"},
+        {"RadioChannel", "0", "3", "-1", "a"},
+        {"IsRadioChannelEnabled", "1", "0", "\"x\"", "a"},
+        {"RadioFrequency", "47", "50", "-1", "a"},
+        {"IsTVMTriggerEnabled", "0", "1", "\"x\"", "a"},
+        {"PIN", "0", "1234", "-1", "aks"},
+        {"IsHighContrastTimingMenu", "0", "1", "\"x\"", "a"},
+        {"IsTapHandlerEnabled", "0", "1", "\"x\"", "a"},
+        {"SecondsReferenceData", "5", "10", "-1", "a"},
+        {"AskToSynchronizeAtBegin", "1", "0", "\"x\"", "a"},
+        {"PDFResultType", "0", "1", "-1", "a"},
+        {"GPSSyncMode", "0", "1", "3", "ak"},
+        {"GPSTimeZoneShift", "0", "60", "1000", "ak"},
+        {"SerialOutputProtocol", "5", "2", "-1", "a"},
+        {"USBDataTransferMode", "0", "1", "-1", "a"},
+        {"IsPrinterEnabled", "1", "0", "\"x\"", "a"},
+        {"IsPrintConfiguration", "1", "0", "\"x\"", "a"},
+        {"IsPrintLogo", "1", "0", "\"x\"", "a"},
+    };
+    return cases;
+}
+
+bool has(const ParameterCase &c, char flag)
+{
+    return std::strchr(c.flags, flag) != nullptr;
+}
+
+QString configurationOf(const ParameterCase &c)
+{
+    return has(c, 'B') ? QStringLiteral("BK_ST") : QStringLiteral("ST_ST");
+}
+
+QVariant jsonLiteral(const char *literal)
+{
+    return QJsonDocument::fromJson(QByteArray("[") + literal + "]").array().at(0).toVariant();
+}
+
+void deleteStoredParameters(const QVariant &idRace)
+{
+    QSqlQuery query(qx::QxSqlDatabase::getDatabase());
+    query.prepare(QStringLiteral("DELETE FROM Settings WHERE idRace = :id"));
+    query.bindValue(QStringLiteral(":id"), idRace);
+    QVERIFY(query.exec());
 }
 
 } // namespace
@@ -121,10 +383,27 @@ private Q_SLOTS:
     void initFailureUndoes();
     void openAndClose100Times();
 
+    void everyParameterListed();
+    void parameter_data();
+    void parameter();
+    void jsonAndPresetForms_data();
+    void jsonAndPresetForms();
+    void runKeysStayWithTheRace();
+    void ownStoreLoadSignals();
+    void olderTriggerDirectionName();
+    void popupDefaultFollowsProgram();
+    void deviceValueForms();
+
 private:
     QSharedPointer<RunningRace> open(const QVariant &id, bool isNew, const QString &configuration = QStringLiteral("ST_ST"));
     void close(QSharedPointer<RunningRace> &race);
 
+    // The application's devices, made anew for every race opened, so that a
+    // value read back comes from the store and not from an object that kept it.
+    std::unique_ptr<Printer> m_printer;
+    std::unique_ptr<Serial> m_serial;
+    std::unique_ptr<Clima> m_clima;
+    std::unique_ptr<GPS> m_gps;
     std::unique_ptr<racefixture::RaceFile> m_file;
     QVariant m_race;
 };
@@ -162,6 +441,14 @@ void TestOpenRace::cleanup()
 QSharedPointer<RunningRace> TestOpenRace::open(const QVariant &id, bool isNew, const QString &configuration)
 {
     auto race = QSharedPointer<RunningRace>::create(nullptr, loadRace(id, configuration), isNew);
+    m_printer = std::make_unique<Printer>();
+    m_serial = std::make_unique<Serial>();
+    m_clima = std::make_unique<Clima>();
+    m_gps = std::make_unique<GPS>();
+    race->printer = m_printer.get();
+    race->serial = m_serial.get();
+    race->clima = m_clima.get();
+    race->gps = m_gps.get();
     race->init(QString(), false, false);
     return race;
 }
@@ -182,9 +469,12 @@ void TestOpenRace::defaultsOnNewRace()
     QVERIFY(race.loadRaceParameters());
     for (const RaceParameter &p : RaceParameters::table()) {
         // Maps keep what they hold when nothing is stored; the configuration is the race's own.
-        if (p.type == ParameterType::Json || p.key == QLatin1String("IdConfiguration"))
+        // Race-level values are the application's, read only when asked for.
+        if (p.type == ParameterType::Json || p.key == QLatin1String("IdConfiguration")
+            || p.group == ParameterGroup::Application)
             continue;
-        QCOMPARE(p.key + QLatin1Char('=') + text(race, p.key), p.key + QLatin1Char('=') + RaceParameters::format(p, p.defaultValue));
+        QCOMPARE(p.key + QLatin1Char('=') + text(race, p.key),
+                 p.key + QLatin1Char('=') + RaceParameters::format(p, p.defaultOf(race)));
     }
     QCOMPARE(race.getPhysic2Logic(1), 0u);
     QCOMPARE(race.getPhysic2Logic(9), RunningRace::NotAssigned);
@@ -264,7 +554,7 @@ void TestOpenRace::jsonMessageChangesOnlyValidMembers_data()
     QTest::addColumn<QStringList>("changed");
     QTest::newRow("unknown key") << R"({"NoSuchKey":"1","SpeedUnit":"3"})" << QStringList {"SpeedUnit=3"};
     QTest::newRow("wrong type") << R"({"TimePrecision":"abc","IsCronoCut":true})" << QStringList {"IsCronoCut=1"};
-    QTest::newRow("out of range") << R"({"SpeedUnit":"9","MaxRuns":"3"})" << QStringList {"MaxRuns=3"};
+    QTest::newRow("out of range") << R"({"SpeedUnit":"9","BestTimeOfRuns":"3"})" << QStringList {"BestTimeOfRuns=3"};
     QTest::newRow("unknown precision") << R"({"TimePrecision":4})" << QStringList {};
     QTest::newRow("zero unit") << R"({"TimeRounding1":"0"})" << QStringList {};
     QTest::newRow("bad map") << R"({"Physic2Logic":"[1,2]","HoldoffTimes":"{\"1\":\"x\"}"})" << QStringList {};
@@ -668,6 +958,270 @@ void TestOpenRace::openAndClose100Times()
     }
     QCOMPARE(QSqlDatabase::connectionNames().size(), connections);
     QCOMPARE(threadCount(), threads);
+}
+
+void TestOpenRace::everyParameterListed()
+{
+    // The list above is the reference: no parameter of the race is missing
+    // from it, none is listed twice, and none is listed that the race lacks.
+    QStringList listed;
+    for (const ParameterCase &c : parameterCases())
+        listed << QLatin1String(c.key);
+    QStringList table;
+    for (const RaceParameter &p : RaceParameters::table())
+        table << p.key;
+    QCOMPARE(listed.size(), QSet<QString>(listed.begin(), listed.end()).size());
+    listed.sort();
+    table.sort();
+    QCOMPARE(table, listed);
+}
+
+void TestOpenRace::parameter_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < parameterCases().size(); ++i)
+        QTest::newRow(parameterCases().at(i).key) << i;
+}
+
+void TestOpenRace::parameter()
+{
+    QFETCH(int, index);
+    const ParameterCase &c = parameterCases().at(index);
+    const QString key = QLatin1String(c.key);
+    const RaceParameter *p = RaceParameters::find(key);
+    QVERIFY(p);
+    const bool raceLevel = has(c, 'a');
+    const bool filesOnly = has(c, 'f');
+    QTemporaryDir dir;
+    const QString preset = dir.filePath(QStringLiteral("one.qvi"));
+
+    auto race = open(m_race, true, configurationOf(c));
+    QVERIFY(setText(*race, key, QLatin1String(c.valid)));
+    const QString valid = text(*race, key);
+
+    // Nothing stored: the default, or what the race had for a kept value.
+    deleteStoredParameters(m_race);
+    QVERIFY(race->loadRaceParameters(QString(), true));
+    QCOMPARE(text(*race, key), has(c, 'k') ? valid : QString::fromLatin1(c.defaultText));
+
+    // A valid value survives closing and reopening the race.
+    QVERIFY(setText(*race, key, QLatin1String(c.valid)));
+    QCOMPARE(text(*race, key), valid);
+    QVERIFY(race->saveRaceParameters(QString(), true));
+    if (filesOnly)
+        QVERIFY(race->saveRaceParameters(preset, true));
+    close(race);
+    race = open(m_race, false, configurationOf(c));
+    if (raceLevel || filesOnly) {
+        if (raceLevel)
+            QVERIFY(setText(*race, key, QLatin1String(c.defaultText)));
+        QVERIFY(race->loadRaceParameters(filesOnly ? preset : QString(), true));
+    }
+    QCOMPARE(text(*race, key), valid);
+
+    // A wrong value is refused, whatever way it comes, and nothing changes.
+    const QVariant bad = jsonLiteral(c.bad);
+    QVERIFY2(bad.isValid(), c.bad);
+    QVariant parsed;
+    QVERIFY(!RaceParameters::parse(*p, bad, parsed));
+    const QString stored = race->loadValue(m_race, key, QStringLiteral("<none>"));
+    if (!raceLevel) {
+        const QJsonObject message {{key, QJsonValue::fromVariant(bad)}};
+        race->convertJSonArray(QStringLiteral("Settings"), QJsonArray {message});
+    }
+    QCOMPARE(text(*race, key), valid);
+    QCOMPARE(race->loadValue(m_race, key, QStringLiteral("<none>")), stored);
+    close(race);
+}
+
+void TestOpenRace::jsonAndPresetForms_data()
+{
+    QTest::addColumn<QString>("configuration");
+    QTest::newRow("stopwatch") << "ST_ST";
+    QTest::newRow("backup") << "BK_ST";
+}
+
+void TestOpenRace::jsonAndPresetForms()
+{
+    QFETCH(QString, configuration);
+    QTemporaryDir dir;
+    const QString preset = dir.filePath(QStringLiteral("all.qvi"));
+    QVector<const ParameterCase *> cases;
+    for (const ParameterCase &c : parameterCases()) {
+        if (configurationOf(c) == configuration || c.key == QByteArray("IdConfiguration"))
+            cases << &c;
+    }
+
+    auto first = open(m_race, true, configuration);
+    QMap<QString, QString> sent;
+    for (const ParameterCase *c : cases) {
+        if (c->key != QByteArray("IdConfiguration"))
+            QVERIFY2(setText(*first, QLatin1String(c->key), QLatin1String(c->valid)), c->key);
+        sent.insert(QLatin1String(c->key), text(*first, QLatin1String(c->key)));
+    }
+    const QString message = first->getJsonRaceParameters(true, false);
+    QVERIFY(first->saveRaceParameters(preset, true));
+    close(first);
+
+    // Which keys each form carries.
+    const QJsonArray data = QJsonDocument::fromJson(message.toUtf8()).object().value(QStringLiteral("Data")).toArray();
+    QCOMPARE(data.size(), 1);
+    const QJsonObject members = data.at(0).toObject();
+    Dal_QxORM::XmlSettingsDal xml(preset);
+    for (const ParameterCase *c : cases) {
+        const QString key = QLatin1String(c->key);
+        const bool travels = !has(*c, 'o') && !has(*c, 's');
+        QVERIFY2(members.contains(key) == (travels && !has(*c, 'a')), c->key);
+        QVERIFY2(xml.get(m_race, key).isValid() == travels, c->key);
+        if (members.contains(key))
+            QCOMPARE(normalised(key, members.value(key).toString()), sent.value(key));
+    }
+
+    // The preset loaded into another race gives that race the same values.
+    const QVariant presetRace = addRace(QStringLiteral("From preset"), configuration);
+    auto second = open(presetRace, true, configuration);
+    for (const ParameterCase *c : cases) {
+        if (has(*c, 'a') && !has(*c, 's'))
+            QVERIFY(setText(*second, QLatin1String(c->key), QLatin1String(c->defaultText)));
+    }
+    QVERIFY(second->loadRaceParameters(preset, true));
+    for (const ParameterCase *c : cases) {
+        if (!has(*c, 'o') && !has(*c, 's'))
+            QCOMPARE(QLatin1String(c->key) + QLatin1Char('=') + text(*second, QLatin1String(c->key)),
+                     QLatin1String(c->key) + QLatin1Char('=') + sent.value(QLatin1String(c->key)));
+    }
+    close(second);
+
+    // And so does the message.
+    const QVariant messageRace = addRace(QStringLiteral("From message"), configuration);
+    auto third = open(messageRace, true, configuration);
+    third->convertJSonArray(QStringLiteral("Settings"), data);
+    for (const ParameterCase *c : cases) {
+        if (members.contains(QLatin1String(c->key)))
+            QCOMPARE(QLatin1String(c->key) + QLatin1Char('=') + text(*third, QLatin1String(c->key)),
+                     QLatin1String(c->key) + QLatin1Char('=') + sent.value(QLatin1String(c->key)));
+    }
+    close(third);
+}
+
+void TestOpenRace::runKeysStayWithTheRace()
+{
+    auto race = open(m_race, true);
+    race->setCurrentRun(3);
+    QSignalSpy current(race.data(), &RunningRace::currentRunChanged);
+    race->convertJSonArray(QStringLiteral("Settings"),
+                           {QJsonObject {{"CurrentRun", "5"}, {"MaxRuns", "9"}, {"DisplayboardNumber", "4"},
+                                         {"IsForerunnerEnabled", "1"}, {"ReferenceBibNumber", "8"}}});
+    QCOMPARE(race->getCurrentRun(), 3u);
+    QCOMPARE(race->getMaxRuns(), 3u);
+    QCOMPARE(race->getDisplayboardNumber(), 1);
+    QVERIFY(!race->getIsForerunnerEnabled());
+    QVERIFY(!race->getReferenceBibNumber().isValid());
+    QCOMPARE(current.count(), 0);
+    // A current run of 0 is the one that travels.
+    race->convertJSonArray(QStringLiteral("Settings"), {QJsonObject {{"CurrentRun", "0"}}});
+    QCOMPARE(race->getCurrentRun(), 0u);
+    QCOMPARE(current.count(), 1);
+    QVERIFY(QJsonDocument::fromJson(race->getJsonRaceParameters(true, false).toUtf8())
+                .object().value(QStringLiteral("Data")).toArray().at(0).toObject()
+                .value(QStringLiteral("CurrentRun")) == QJsonValue(QStringLiteral("0")));
+    QTemporaryDir dir;
+    const QString preset = dir.filePath(QStringLiteral("run0.qvi"));
+    QVERIFY(race->saveRaceParameters(preset));
+    race->setCurrentRun(2);
+    QVERIFY(race->loadRaceParameters(preset));
+    QCOMPARE(race->getCurrentRun(), 0u);
+    close(race);
+}
+
+void TestOpenRace::ownStoreLoadSignals()
+{
+    auto race = open(m_race, true);
+    QVERIFY(race->saveValue(QStringLiteral("CurrentRun"), QStringLiteral("0")));
+    QVERIFY(race->saveValue(QStringLiteral("EmulatorDisplayboardRows"), QStringLiteral("2")));
+    QSignalSpy current(race.data(), &RunningRace::currentRunChanged);
+    QSignalSpy forerunner(race.data(), &RunningRace::isForerunnerEnabledChanged);
+    QSignalSpy board(race.data(), &RunningRace::displayboardNumberChanged);
+    QSignalSpy maxRuns(race.data(), &RunningRace::maxRunsChanged);
+    QSignalSpy rows(race.data(), &RunningRace::emulatorDisplayboardRowsChanged);
+    QSignalSpy modem(race->getModem(), &Modem::modemTypeChanged);
+    QVERIFY(race->loadRaceParameters());
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(forerunner.count(), 1);
+    QCOMPARE(board.count(), 1);
+    QCOMPARE(maxRuns.count(), 1);
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(modem.count(), 1);
+    QCOMPARE(race->startingListFormRun, 1);
+    QCOMPARE(race->rankingFormRun, 1);
+    QVERIFY(race->saveValue(QStringLiteral("EmulatorDisplayboardRows"), QStringLiteral("1")));
+    QVERIFY(race->loadRaceParameters());
+    QCOMPARE(rows.count(), 1);
+    close(race);
+}
+
+void TestOpenRace::olderTriggerDirectionName()
+{
+    auto race = open(m_race, true);
+    QVERIFY(race->saveValue(QStringLiteral("TriggerDirection"), QString()));
+    QVERIFY(race->saveValue(QStringLiteral("IsNormallyOpen"), QStringLiteral(R"({"2":1})")));
+    QVERIFY(race->loadRaceParameters());
+    QCOMPARE(race->getTriggerDirection(2), 1);
+    race->saveRunningRaceParameters();
+    QCOMPARE(race->loadValue(m_race, QStringLiteral("TriggerDirection"), QString()), QStringLiteral(R"({"2":1})"));
+    // A message may use the older name too.
+    race->convertJSonArray(QStringLiteral("Settings"), {QJsonObject {{"IsNormallyOpen", R"({"3":2})"}}});
+    QCOMPARE(race->getTriggerDirection(3), 2);
+    close(race);
+}
+
+void TestOpenRace::popupDefaultFollowsProgram()
+{
+    RunningRace race(nullptr, loadRace(m_race), true);
+    race.setProgramKind(0);
+    QVERIFY(race.loadRaceParameters());
+    QVERIFY(race.isDisplayEventLockedWithPopup);
+    race.setProgramKind(10);
+    QVERIFY(race.loadRaceParameters());
+    QVERIFY(!race.isDisplayEventLockedWithPopup);
+}
+
+void TestOpenRace::deviceValueForms()
+{
+    auto race = open(m_race, true);
+    // The pauses travel as the properties show them; the tick delay as ticks.
+    QVERIFY(setText(*race, QStringLiteral("DisplayboardStopPause"), QStringLiteral("20")));
+    QCOMPARE(race->getDisplayboard()->stopPause, 2000u);
+    race->getDisplayboard()->tickDelay = 1500;
+    QCOMPARE(race->getDisplayboard()->property("tickDelay").toLongLong(), 30);
+    QCOMPARE(text(*race, QStringLiteral("DisplayboardTickDelay")), QStringLiteral("1500"));
+    // Any number but 0 switches the gaps on; they are written back as 1.
+    QVERIFY(race->saveValue(QStringLiteral("PrinterIsPrintGap"), QStringLiteral("2")));
+    QVERIFY(race->loadRaceParameters());
+    QVERIFY(m_printer->isPrintGap);
+    QCOMPARE(text(*race, QStringLiteral("PrinterIsPrintGap")), QStringLiteral("1"));
+    // Empty parts between the commas give no number.
+    QVERIFY(setText(*race, QStringLiteral("PhoneNumbers"), QStringLiteral(",+39,,+41,")));
+    QCOMPARE(race->getModem()->getListPhoneNumber(), (QStringList {"+39", "+41"}));
+    // Steps without the up-hill sequences get their default steps.
+    QVERIFY(setText(*race, QStringLiteral("SemaInterval"),
+                    QStringLiteral(R"([{"color":2,"isFalseStartWindow":true,"key":[0,1],"sound":1,"time":-500000}])")));
+    QCOMPARE(race->getSema()->intervals.size(), 1 + 3 + 8);
+    QVERIFY(race->getSema()->getInterval(0, 1).isFalseStartWindow);
+    // The first-competitor key is read with its own spelling only.
+    QVERIFY(race->saveValue(QStringLiteral("IsFirstCompetitorForReferenceTime"), QStringLiteral("1")));
+    QVERIFY(race->loadRaceParameters());
+    QVERIFY(!race->getPrgOStopwatch()->isFirstCompetitorForReferenceTime);
+    // An absent repetition time removes the current one and says so.
+    race->getSema()->setRepetitionTimeOf(0, 100);
+    QSignalSpy repetition(race->getSema(), &Sema::repetitionTimeChanged);
+    deleteStoredParameters(m_race);
+    QVERIFY(race->loadRaceParameters());
+    QCOMPARE(repetition.count(), 1);
+    QVERIFY(!race->getSema()->repetitionTime().isValid());
+    QVERIFY(race->loadRaceParameters());
+    QCOMPARE(repetition.count(), 1);
+    close(race);
 }
 
 QTEST_GUILESS_MAIN(TestOpenRace)

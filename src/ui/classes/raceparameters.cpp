@@ -1,7 +1,21 @@
 #include "raceparameters.h"
 
+#include "application.h"
+#include "clima.h"
+#include "displayboardslistmodelex.h"
+#include "gps.h"
+#include "modem.h"
+#include "prgobackup.h"
+#include "prgostopwatch.h"
+#include "printer.h"
+#include "rankingslistmodelex.h"
+#include "runningdisplayboard.h"
 #include "runningrace.h"
+#include "sema.h"
+#include "serial.h"
 #include "utils.h"
+
+#include <QJsonDocument>
 
 #include <QHash>
 
@@ -135,7 +149,8 @@ bool RaceParameters::parse(const RaceParameter &p, const QVariant &stored, QVari
         return true;
     case ParameterType::OptionalInt:
     case ParameterType::OptionalUInt:
-    case ParameterType::OptionalBool: {
+    case ParameterType::OptionalBool:
+    case ParameterType::OptionalInt64: {
         if (ParameterText::isBlank(stored)) {
             value = QVariant();
             return true;
@@ -147,6 +162,8 @@ bool RaceParameters::parse(const RaceParameter &p, const QVariant &stored, QVari
             value = flag;
             return true;
         }
+        if (p.type == ParameterType::OptionalInt64)
+            return parseNumber<qlonglong>(p, stored, value);
         return p.type == ParameterType::OptionalInt ? parseNumber<int>(p, stored, value)
                                                     : parseNumber<uint>(p, stored, value);
     }
@@ -180,11 +197,27 @@ QString RaceParameters::format(const RaceParameter &p, const QVariant &value)
         return value.toString();
     case ParameterType::OptionalInt:
     case ParameterType::OptionalUInt:
+    case ParameterType::OptionalInt64:
         return value.isValid() ? QString::number(value.toLongLong()) : QString();
     case ParameterType::OptionalBool:
         return value.isValid() ? (value.toBool() ? QStringLiteral("1") : QStringLiteral("0")) : QString();
     }
     return QString();
+}
+
+bool RaceParameters::travels(const RaceParameter &p, bool foreign, const QVariant &value)
+{
+    switch (p.transfer) {
+    case ParameterTransfer::Everywhere:
+        return true;
+    case ParameterTransfer::OwnStore:
+        return !foreign || (p.travelsWhen && value.isValid() && p.travelsWhen(value));
+    case ParameterTransfer::FilesOnly:
+        return foreign;
+    case ParameterTransfer::NotInFiles:
+        return !foreign;
+    }
+    return false;
 }
 
 // ---- The table ----
@@ -264,6 +297,125 @@ RaceParameter lineStatus(const char *key, LineMap line)
         });
 }
 
+
+RaceParameter ownStore(RaceParameter p)
+{
+    p.transfer = ParameterTransfer::OwnStore;
+    return p;
+}
+
+template<typename Read, typename Write>
+RaceParameter ownStore(G group, const char *key, T type, const QVariant &defaultValue, Read read, Write write)
+{
+    return ownStore(custom(group, key, type, defaultValue, read, write));
+}
+
+// A member of a device or program object the race reaches through one of its
+// pointers. Without the object the value reads as its default and a write
+// has nothing to change.
+template<typename D, typename M>
+RaceParameter device(G group, const char *key, T type, D *RunningRace::*object, M D::*field,
+                     const QVariant &defaultValue, const QVariant &minimum = {}, const QVariant &maximum = {})
+{
+    RaceParameter p {group, QLatin1String(key), type, defaultValue, minimum, maximum, {}, {}, {}};
+    p.read = [object, field, defaultValue](const RunningRace &race) {
+        const D *d = race.*object;
+        return d ? QVariant::fromValue(d->*field) : defaultValue;
+    };
+    p.write = [object, field](RunningRace &race, const QVariant &value) {
+        if (D *d = race.*object)
+            d->*field = value.value<M>();
+        return true;
+    };
+    return p;
+}
+
+// A device member whose absent key leaves the member as it is.
+template<typename D, typename M>
+RaceParameter keptDevice(G group, const char *key, T type, D *RunningRace::*object, M D::*field,
+                         const QVariant &initial, const QVariant &minimum = {}, const QVariant &maximum = {})
+{
+    RaceParameter p = device(group, key, type, object, field, initial, minimum, maximum);
+    p.defaultFor = p.read;
+    return p;
+}
+
+// An optional device member: the empty text when unset.
+template<typename D, typename V>
+RaceParameter optionalDevice(G group, const char *key, T type, D *RunningRace::*object,
+                             boost::optional<V> D::*field, const QVariant &minimum = {}, const QVariant &maximum = {})
+{
+    RaceParameter p {group, QLatin1String(key), type, QVariant(), minimum, maximum, {}, {}, {}};
+    p.read = [object, field](const RunningRace &race) {
+        const D *d = race.*object;
+        return d && d->*field ? QVariant::fromValue(*(d->*field)) : QVariant();
+    };
+    p.write = [object, field](RunningRace &race, const QVariant &value) {
+        if (D *d = race.*object)
+            d->*field = value.isValid() ? boost::optional<V>(value.value<V>()) : boost::none;
+        return true;
+    };
+    return p;
+}
+
+// A per-key map of a device.
+template<typename D, typename K, typename V>
+RaceParameter deviceMap(G group, const char *key, D *RunningRace::*object, QMap<K, V> D::*field,
+                        std::function<bool(K, V)> check = {})
+{
+    return map<K, V>(
+        group, key,
+        [object, field](const RunningRace &race) {
+            const D *d = race.*object;
+            return d ? d->*field : QMap<K, V>();
+        },
+        [object, field](RunningRace &race, const QMap<K, V> &value) {
+            if (D *d = race.*object)
+                d->*field = value;
+        },
+        check);
+}
+
+// A value of the application object, read through its getter and written
+// through its setter (which stores it in the application's settings).
+template<typename V>
+RaceParameter applicationValue(const char *key, T type, V (Application::*get)() const, void (Application::*set)(V),
+                               const QVariant &defaultValue, const QVariant &minimum = {},
+                               const QVariant &maximum = {})
+{
+    return custom(
+        G::Application, key, type, defaultValue,
+        [get, defaultValue](const RunningRace &) {
+            return application ? QVariant::fromValue((application.data()->*get)()) : defaultValue;
+        },
+        [set](RunningRace &, const QVariant &value) {
+            if (application)
+                (application.data()->*set)(value.value<V>());
+            return true;
+        },
+        minimum, maximum);
+}
+
+RaceParameter applicationText(const char *key, QString (Application::*get)() const,
+                              void (Application::*set)(const QString &), const QString &defaultValue)
+{
+    return custom(
+        G::Application, key, T::Text, defaultValue,
+        [get, defaultValue](const RunningRace &) {
+            return application ? QVariant((application.data()->*get)()) : QVariant(defaultValue);
+        },
+        [set](RunningRace &, const QVariant &value) {
+            if (application)
+                (application.data()->*set)(value.toString());
+            return true;
+        });
+}
+
+bool isSerialType(uint type)
+{
+    return type <= 64u;
+}
+
 bool isChannel(int channel)
 {
     return channel >= 0 && channel <= RunningRace::LastPhysicalChannel;
@@ -309,7 +461,7 @@ QVector<RaceParameter> buildTable()
                     return true;
                 });
     t << member(R, "RankType", T::Int, &RunningRace::rankType, 1, 0, 2);
-    t << member(R, "TieMode", T::Int, &RunningRace::tieMode, 0, 0, 3);
+    t << member(R, "TieMode", T::Int, &RunningRace::tieMode, 2, 0, 3);
     t << member(R, "BestTimeOfRuns", T::UInt, &RunningRace::bestTimeOfRuns, 0u, 0u, 999u);
     t << member(R, "IsHandlePenaltiesWithoutTimes", T::Bool, &RunningRace::isHandlePenaltiesWithoutTimes, false);
     t << member(R, "PenaltyMode", T::Int, &RunningRace::penaltyMode, 1, 0, 2);
@@ -335,19 +487,52 @@ QVector<RaceParameter> buildTable()
     t << member(R, "IsSendStartGroupForAll", T::Bool, &RunningRace::isSendStartGroupForAll, false);
     t << member(R, "IsGroupRunEnabled", T::Bool, &RunningRace::isGroupRunEnabled, false);
     t << member(R, "TimeToRefreshListView", T::Int, &RunningRace::timeToRefreshListView, 0, 0);
-    t << member(R, "IsCreateNewEventAfterChanges", T::Bool, &RunningRace::isCreateNewEventAfterChanges, true);
+    t << member(R, "IsCreateNewEventAfterChanges", T::Bool, &RunningRace::isCreateNewEventAfterChanges, false);
     t << member(R, "IsDisplayEventLockedWithPopup", T::Bool, &RunningRace::isDisplayEventLockedWithPopup, false);
+    // Single and group start races show a locked event in a popup unless told otherwise.
+    t.last().defaultFor = [](const RunningRace &race) { return QVariant(race.isSingleGroupStart()); };
     t << member(R, "IsReferenceTimeEnabled", T::Bool, &RunningRace::isReferenceTimeEnabled, false);
     t << member(R, "IsReferenceTimeEnabledForFinish", T::Bool, &RunningRace::isReferenceTimeEnabledForFinish, true);
-    t << member(R, "IsForerunnerEnabled", T::Bool, &RunningRace::isForerunnerEnabled, false);
-    t << member(R, "CurrentRun", T::UInt, &RunningRace::currentRun, 1u, 0u, 999999u);
-    t << member(R, "MaxRuns", T::UInt, &RunningRace::maxRuns, 1u, 1u, 999u);
-    t << member(R, "DisplayboardNumber", T::Int, &RunningRace::displayboardNumber, 1, 0, 255);
+    // Where this race stands: kept in its own file only. A current run of 0
+    // is the one run value that settings files and messages carry.
+    t << ownStore(custom(R, "IsForerunnerEnabled", T::Bool, false,
+                         [](const RunningRace &race) { return race.isForerunnerEnabled; },
+                         [](RunningRace &race, const QVariant &v) {
+                             race.isForerunnerEnabled = v.toBool();
+                             Q_EMIT race.isForerunnerEnabledChanged(race.isForerunnerEnabled);
+                             return true;
+                         }));
+    t << ownStore(custom(R, "CurrentRun", T::UInt, 1u, [](const RunningRace &race) { return race.currentRun; },
+                         [](RunningRace &race, const QVariant &v) {
+                             race.currentRun = v.toUInt();
+                             const int formRun = race.currentRun == 0 ? 1 : int(race.currentRun);
+                             race.startingListFormRun = formRun;
+                             race.rankingFormRun = formRun;
+                             Q_EMIT race.currentRunChanged();
+                             return true;
+                         },
+                         0u, 999999u));
+    t.last().travelsWhen = [](const QVariant &v) { return v.toUInt() == 0; };
+    t << ownStore(custom(R, "MaxRuns", T::UInt, 1u, [](const RunningRace &race) { return race.maxRuns; },
+                         [](RunningRace &race, const QVariant &v) {
+                             race.maxRuns = v.toUInt();
+                             Q_EMIT race.maxRunsChanged();
+                             return true;
+                         },
+                         1u, 999u));
+    t << ownStore(custom(R, "DisplayboardNumber", T::Int, 1,
+                         [](const RunningRace &race) { return race.displayboardNumber; },
+                         [](RunningRace &race, const QVariant &v) {
+                             race.displayboardNumber = v.toInt();
+                             Q_EMIT race.displayboardNumberChanged();
+                             return true;
+                         },
+                         0, 255));
     t << member(R, "EmulatorDisplayboardType", T::Int, &RunningRace::emulatorDisplayboardType, 0, 0, 1);
     t << member(R, "EmulatorDisplayboardRows", T::Int, &RunningRace::emulatorDisplayboardRows, 1, 1, 16);
     t << member(R, "EmulatorDisplayboardColumns", T::Int, &RunningRace::emulatorDisplayboardColumns, 1, 1, 4);
     t << member(R, "EmulatorDisplayboardZoom", T::Float, &RunningRace::emulatorDisplayboardZoom, 1.0f, 0.1, 10.0);
-    t << member(R, "MemoFilterSource", T::Int, &RunningRace::memoFilterSource, 0xFFFF, 0, 0xFFFF);
+    t << member(R, "MemoFilterSource", T::Int, &RunningRace::memoFilterSource, 0, 0, 0xFFFF);
 
     // Channel configuration.
     t << map<int, uint>(
@@ -379,6 +564,8 @@ QVector<RaceParameter> buildTable()
             race.editChannelsFor([&](ChannelMaps &maps) { maps.triggerDirection = value; });
         },
         [](int channel, int direction) { return isChannel(channel) && direction >= 0 && direction <= 2; });
+    // Older files keep the trigger directions under another name.
+    t.last().fallbackKey = QStringLiteral("IsNormallyOpen");
     t << map<int, bool>(
         R, "RadioEventCorrectionEnabled",
         [](const RunningRace &race) { return race.channelMaps()->radioEventCorrectionEnabled; },
@@ -432,24 +619,299 @@ QVector<RaceParameter> buildTable()
         return RunningRace::convertJSonToReferenceData(text, data);
     };
     t << reference;
-    t << custom(R, "ReferenceBibNumber", T::OptionalUInt, QVariant(),
+    t << ownStore(R, "ReferenceBibNumber", T::OptionalUInt, QVariant(),
                 [](const RunningRace &race) { return race.getReferenceBibNumber(); },
                 [](RunningRace &race, const QVariant &v) {
                     race.referenceBibNumber = v.isValid() ? boost::optional<uint>(v.toUInt()) : boost::none;
                     return true;
                 });
-    t << custom(R, "ReferenceRun", T::OptionalInt, QVariant(),
+    t << ownStore(R, "ReferenceRun", T::OptionalInt, QVariant(),
                 [](const RunningRace &race) { return race.getReferenceRun(); },
                 [](RunningRace &race, const QVariant &v) {
                     race.referenceRun = v.isValid() ? boost::optional<int>(v.toInt()) : boost::none;
                     return true;
                 });
-    t << custom(R, "ReferenceIsForerunner", T::OptionalBool, QVariant(),
+    t << ownStore(R, "ReferenceIsForerunner", T::OptionalBool, QVariant(),
                 [](const RunningRace &race) { return race.getReferenceIsForerunner(); },
                 [](RunningRace &race, const QVariant &v) {
                     race.referenceIsForerunner = v.isValid() ? boost::optional<bool>(v.toBool()) : boost::none;
                     return true;
                 });
+    // ---- Printer ----
+    const G P = G::Printer;
+    t << device(P, "PrinterIsPrintCrono", T::Bool, &RunningRace::printer, &Printer::isPrintCrono, true);
+    t << device(P, "PrinterIsNamePrintoutEnabled", T::Bool, &RunningRace::printer, &Printer::isNamePrintoutEnabled, false);
+    t << device(P, "PrinterIsNationPrintoutEnabled", T::Bool, &RunningRace::printer, &Printer::isNationPrintoutEnabled, false);
+    t << device(P, "PrinterIsReducedPrintout", T::Bool, &RunningRace::printer, &Printer::isReducedPrintout, true);
+    t << device(P, "PrinterIsTotalPrintingEnabled", T::Bool, &RunningRace::printer, &Printer::isTotalPrintingEnabled, true);
+    t << device(P, "PrinterSendPrintoutToSerial", T::Int, &RunningRace::printer, &Printer::sendPrintoutToSerial, 0, 0, 255);
+    // Stored as a number: any number but 0 switches the gaps on.
+    t << custom(
+        P, "PrinterIsPrintGap", T::Int, 1,
+        [](const RunningRace &race) { return race.printer ? int(race.printer->isPrintGap) : 1; },
+        [](RunningRace &race, const QVariant &v) {
+            if (race.printer)
+                race.printer->isPrintGap = v.toInt() != 0;
+            return true;
+        });
+
+    // ---- Serial link ----
+    const G S = G::Serial;
+    t << device(S, "SerialIsTimeOnline", T::Bool, &RunningRace::serial, &Serial::isTimeOnline, true);
+    t << device(S, "SerialIsTotalTimeOnline", T::Bool, &RunningRace::serial, &Serial::isTotalTimeOnline, true);
+    t << device(S, "SerialIsRunTimeOnline", T::Bool, &RunningRace::serial, &Serial::isRunTimeOnline, true);
+    t << device(S, "SerialIsLapTimeOnline", T::Bool, &RunningRace::serial, &Serial::isLapTimeOnline, false);
+    t << device(S, "SerialIsSkippedOnline", T::Bool, &RunningRace::serial, &Serial::isSkippedOnline, false);
+    t << device(S, "SerialIsSpeedOnline", T::Bool, &RunningRace::serial, &Serial::isSpeedOnline, false);
+    t << optionalDevice(S, "SerialRunOffline", T::OptionalUInt, &RunningRace::serial, &Serial::runOffline);
+    t << optionalDevice(S, "SerialGroupOffline", T::OptionalUInt, &RunningRace::serial, &Serial::groupOffline);
+    t << device(S, "SerialIsTimeOffline", T::Bool, &RunningRace::serial, &Serial::isTimeOffline, true);
+    t << device(S, "SerialIsTotalTimeOffline", T::Bool, &RunningRace::serial, &Serial::isTotalTimeOffline, true);
+    t << device(S, "SerialIsRunTimeOffline", T::Bool, &RunningRace::serial, &Serial::isRunTimeOffline, true);
+    t << device(S, "SerialIsLapTimeOffline", T::Bool, &RunningRace::serial, &Serial::isLapTimeOffline, false);
+    t << device(S, "SerialIsNpNaSqOffline", T::Bool, &RunningRace::serial, &Serial::isNpNaSqOffline, false);
+    t << device(S, "SerialIsSkippedOffline", T::Bool, &RunningRace::serial, &Serial::isSkippedOffline, false);
+    t << device(S, "SerialIsSpeedOffline", T::Bool, &RunningRace::serial, &Serial::isSpeedOffline, false);
+    t << deviceMap<Serial, uint, bool>(S, "SerialPcOnlineOn", &RunningRace::serial, &Serial::pcOnlineOn,
+                                       [](uint type, bool) { return isSerialType(type); });
+    t << deviceMap<Serial, uint, bool>(S, "SerialPcOfflineOn", &RunningRace::serial, &Serial::pcOfflineOn,
+                                       [](uint type, bool) { return isSerialType(type); });
+    t << deviceMap<Serial, uint, int>(S, "SerialDataType", &RunningRace::serial, &Serial::serialDataType,
+                                      [](uint type, int value) { return isSerialType(type) && value >= 0 && value <= 255; });
+    t << deviceMap<Serial, uint, int>(S, "SerialTickType", &RunningRace::serial, &Serial::serialTickType,
+                                      [](uint type, int value) { return isSerialType(type) && value >= 0 && value <= 255; });
+    t << deviceMap<Serial, uint, int>(S, "SerialSpeed", &RunningRace::serial, &Serial::serialSpeed,
+                                      [](uint type, int baud) { return isSerialType(type) && baud >= 0 && baud <= 921600; });
+    t << device(S, "SerialCounter", T::UInt, &RunningRace::serial, &Serial::recordCounter, 0u, 0u, 999999u);
+
+    // ---- Running displayboard: a key not stored leaves the board's setting as it is ----
+    const G D = G::Displayboard;
+    using RD = RunningDisplayboard;
+    RD *RunningRace::*const board = &RunningRace::displayboard;
+    t << keptDevice(D, "DisplayboardSerialSpeed", T::Int, board, &RD::serialSpeed, 9600, 0, 921600);
+    // The pauses travel as the properties show them, in units of 100 of the member.
+    for (const auto &pause : {std::make_pair("DisplayboardStopPause", &RD::stopPause),
+                              std::make_pair("DisplayboardLapPause", &RD::lapPause)}) {
+        const auto field = pause.second;
+        RaceParameter p = custom(
+            D, pause.first, T::UInt, 5u,
+            [field](const RunningRace &race) { return race.displayboard ? race.displayboard->*field / 100 : 5u; },
+            [field](RunningRace &race, const QVariant &v) {
+                if (race.displayboard)
+                    race.displayboard->*field = v.toUInt() * 100;
+                return true;
+            },
+            0u, 42949672u);
+        p.defaultFor = p.read;
+        t << p;
+    }
+    t << keptDevice(D, "DisplayboardNationVisible", T::Bool, board, &RD::isNationVisible, false);
+    t << keptDevice(D, "DisplayboardTimeWithoutPoint", T::Bool, board, &RD::isTimeWithoutPoint, false);
+    t << keptDevice(D, "DisplayboardBlockAfterFirstArrival", T::Bool, board, &RD::stopAfterFirstArrival, false);
+    t << keptDevice(D, "DisplayboardShowLapOnDisplayboard", T::Bool, board, &RD::showLap, false);
+    t << keptDevice(D, "DisplayboardShowLapRank", T::Bool, board, &RD::isShowLapRank, false);
+    t << keptDevice(D, "DisplayboardTickDelay", T::Int64, board, &RD::tickDelay, qlonglong(0), qlonglong(0),
+                    qlonglong(50000) * 3600);
+    t << keptDevice(D, "DisplayboardMaxScroll", T::UInt, board, &RD::maxScrollIndex, 0u);
+    t << keptDevice(D, "DisplayboardPauseScroll", T::UInt, board, &RD::pauseScroll, 200u);
+    t << keptDevice(D, "DisplayboardVisualizationMode", T::UInt, board, &RD::visualizationMode, 8192u);
+    t << keptDevice(D, "DisplayboardRankingTimeInGap", T::Bool, board, &RD::isRankingTimeInGap, false);
+    t << keptDevice(D, "DisplayboardRotatingRankByPage", T::Bool, board, &RD::isRotatingRankByPage, false);
+    t << keptDevice(D, "DisplayboardIsShowUnicodeText", T::Bool, board, &RD::isShowUnicodeText, false);
+    t << keptDevice(D, "DisplayboardIsShowUnicodeTextAccent", T::Bool, board, &RD::isShowUnicodeTextAccent, false);
+    t << keptDevice(D, "DisplayboardIsUnicodeTextDefaultDisplayboardFont", T::Bool, board,
+                    &RD::isUnicodeTextDefaultDisplayboardFont, false);
+    t << keptDevice(D, "DisplayboardIsRunningTimeWithDecimal", T::Bool, board, &RD::isRunningTimeWithDecimal, false);
+    t << keptDevice(D, "DisplayboardNetPort", T::Int, board, &RD::netPort, 0, 0, 65535);
+    t << keptDevice(D, "DisplayboardVisualizationTimeMode", T::Int, board, &RD::visualizationTimeMode, 0, 0, 1);
+    // The board rows live in their own table; files and messages carry them as one envelope.
+    RaceParameter boards {D, QStringLiteral("Displayboards"), T::Json, QString(), {}, {}, {}, {}, {}};
+    boards.transfer = ParameterTransfer::FilesOnly;
+    boards.read = [](const RunningRace &race) {
+        return race.displayboardsModel ? race.displayboardsModel->convertToJSonString(false) : QString();
+    };
+    boards.write = [](RunningRace &race, const QVariant &value) {
+        if (race.displayboardsModel && !value.toString().isEmpty())
+            race.displayboardsModel->parseNetData(value.toString());
+        return true;
+    };
+    boards.checkText = [](const QString &text) {
+        QString type, section, id;
+        QJsonArray data;
+        return Utils::parseJsonData(text, type, section, id, data) && type == QLatin1String("Displayboards");
+    };
+    t << boards;
+
+    // ---- Weather probe: a key not stored leaves the switch as it is ----
+    t << keptDevice(G::Clima, "IsPrintClimaEnabled", T::Bool, &RunningRace::clima, &Clima::isPrintClimaEnabled, false);
+
+    // ---- Start light ----
+    const G L = G::Sema;
+    t << device(L, "SemaSequenceMode", T::Int, &RunningRace::sema, &Sema::sequenceMode, 0, 0, 2);
+    t << device(L, "SemaTabType", T::Int, &RunningRace::sema, &Sema::semaTabType, 1, 0, 4);
+    t << device(L, "SemaSetTimeFalseStart", T::Int64, &RunningRace::sema, &Sema::setTimeFalseStart, qlonglong(0),
+                qlonglong(0), qlonglong(50000) * 3600);
+    t << device(L, "SemaLegalTimeFalseStart", T::Int64, &RunningRace::sema, &Sema::legalTimeFalseStart, qlonglong(0),
+                qlonglong(0), qlonglong(50000) * 3600);
+    t << device(L, "SemaLogicalFalseStart", T::UInt, &RunningRace::sema, &Sema::logicalChannelFalseStart, 1u, 0u, 65535u);
+    t << device(L, "SemaLogicalBlueFalseStart", T::UInt, &RunningRace::sema, &Sema::logicalChannelBlueFalseStart,
+                65531u, 0u, 65535u);
+    t << device(L, "SemaIsCheckFalseStart", T::Bool, &RunningRace::sema, &Sema::isCheckFalseStart, false);
+    t << device(L, "SemaIsGenerateStart", T::Bool, &RunningRace::sema, &Sema::isGenerateStart, false);
+    t << device(L, "SemaOffMode", T::Int, &RunningRace::sema, &Sema::offMode, 0, 0, 3);
+    t << deviceMap<Sema, int, int>(L, "SemaSequenceType", &RunningRace::sema, &Sema::sequenceTypes,
+                                   [](int index, int type) { return index >= 0 && index < 1000 && type >= 0 && type <= 9; });
+    RaceParameter intervals {L, QStringLiteral("SemaInterval"), T::Json, QString(), {}, {}, {}, {}, {}};
+    intervals.read = [](const RunningRace &race) {
+        return race.sema ? RunningRace::convertSemaIntervalsToJSon(race.sema->intervals)
+                         : RunningRace::convertSemaIntervalsToJSon({});
+    };
+    intervals.write = [](RunningRace &race, const QVariant &value) {
+        QMap<Sema::IntervalKey, SemaInterval> steps;
+        if (!RunningRace::convertJSonToSemaIntervals(value.toString(), steps))
+            return false;
+        if (race.sema && !value.toString().isEmpty()) {
+            race.sema->intervals = steps;
+            if (!steps.contains({0, Sema::UpHillNoCountdown}))
+                race.sema->configurationUpHillNoCountdown(Sema::UpHillNoCountdown);
+            if (!steps.contains({0, Sema::UpHillCountdown}))
+                race.sema->configurationUpHillCountdown(Sema::UpHillCountdown);
+        }
+        return true;
+    };
+    intervals.checkText = [](const QString &text) {
+        QMap<Sema::IntervalKey, SemaInterval> steps;
+        return RunningRace::convertJSonToSemaIntervals(text, steps);
+    };
+    t << intervals;
+    t << optionalDevice(L, "SemaStartTime", T::OptionalInt64, &RunningRace::sema, &Sema::startTime, qlonglong(0),
+                        qlonglong(50000) * 86400);
+    t << optionalDevice(L, "SemaStartDate", T::OptionalInt64, &RunningRace::sema, &Sema::startDate, qlonglong(0));
+    t << device(L, "SemaIsSkipOutOfWindow", T::Bool, &RunningRace::sema, &Sema::isSkipOutOfWindow, false);
+    t << device(L, "SemaIsRestartWithNextMinute", T::Bool, &RunningRace::sema, &Sema::isRestartWithNextMinute, true);
+    t << device(L, "SemaIsInternalSound", T::Bool, &RunningRace::sema, &Sema::isInternalSound, true);
+    // The repetition time of the current sequence; the light decides what a change means.
+    t << custom(
+        L, "SemaRepetitionTime", T::OptionalInt64, QVariant(),
+        [](const RunningRace &race) { return race.sema ? race.sema->repetitionTime() : QVariant(); },
+        [](RunningRace &race, const QVariant &v) {
+            if (race.sema)
+                race.sema->changeRepetitionTimeWhenIsOff(v);
+            return true;
+        },
+        qlonglong(0), qlonglong(50000) * 86400);
+
+    // ---- Modem ----
+    const G M = G::Modem;
+    t << device(M, "PrintNetTimeModem", T::Bool, &RunningRace::modem, &Modem::printNetTimeModem, false);
+    t << device(M, "ForceDisplayboardOnStopModem", T::Bool, &RunningRace::modem, &Modem::forceDisplayboardOnStopModem, false);
+    t << device(M, "ModemType", T::Int, &RunningRace::modem, &Modem::modemType, 0, 0, 255);
+    t << device(M, "ModemSerialType", T::UInt, &RunningRace::modem, &Modem::modemSerialType, 0u, 0u, 255u);
+    t << custom(
+        M, "PhoneNumbers", T::Text, QString(),
+        [](const RunningRace &race) { return race.modem ? race.modem->phoneNumbers.join(QLatin1Char(',')) : QString(); },
+        [](RunningRace &race, const QVariant &v) {
+            if (race.modem)
+                race.modem->phoneNumbers = v.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+            return true;
+        });
+
+    // ---- Real-time ranking ----
+    t << device(G::RealTimeRanking, "IsRealTimeRankingEnabled", T::Bool, &RunningRace::realTimeRankingModel,
+                &RankingsListModelEx::isEnabled, false);
+
+    // ---- The stopwatch program's own parameters ----
+    const G F = G::Search;
+    using SW = PrgOStopwatch;
+    SW *RunningRace::*const sw = &RunningRace::prgOStopwatch;
+    t << device(F, "StartAutoSearch", T::Int, sw, &SW::startAutoSearch, 1, 0, 2);
+    t << device(F, "StopAutoSearch", T::Int, sw, &SW::stopAutoSearch, 1, 0, 3);
+    t << device(F, "IsBlockStartEvents", T::Bool, sw, &SW::isBlockStartEvents, false);
+    t << device(F, "IsBlockStopEvents", T::Bool, sw, &SW::isBlockStopEvents, false);
+    t << device(F, "IsStopAutoStore", T::Bool, sw, &SW::isStopAutoStore, false);
+    t << device(F, "ConfirmTimeStop", T::Int, sw, &SW::confirmTimeStop, 300000, 0, 50000 * 999);
+    t << device(F, "ConfirmTimeLap", T::Int, sw, &SW::confirmTimeLap, 150000, 0, 50000 * 999);
+    t << device(F, "ConfirmTimeStart", T::Int, sw, &SW::confirmTimeStart, 300000, 0, 50000 * 999);
+    t << device(F, "IsPrintAllNetTimesAtStop", T::Bool, sw, &SW::isPrintAllNetTimesAtStop, true);
+    t << device(F, "IsLapModeAuto", T::Bool, sw, &SW::isLapModeAuto, true);
+    t << device(F, "IsSkipIsOutAcceptanceWindow", T::Bool, sw, &SW::isSkipIsOutAcceptanceWindow, false);
+    t << device(F, "PrintStartTimeMode", T::Int, sw, &SW::printStartTimeMode, 0, 0, 255);
+    t << device(F, "PrintIntermediateTimeMode", T::Int, sw, &SW::printIntermediateTimeMode, 0, 0, 255);
+    t << device(F, "isFirstCompetitorForReferenceTime", T::Bool, sw, &SW::isFirstCompetitorForReferenceTime, false);
+
+    // ---- The backup program's own parameters ----
+    const G B = G::General;
+    PrgOBackup *RunningRace::*const bk = &RunningRace::prgOBackup;
+    t << device(B, "CheckEventExist", T::Bool, bk, &PrgOBackup::checkEventExist, false);
+    t << device(B, "TimeToConfirm", T::Int, bk, &PrgOBackup::timeToConfirm, 6, 0, 999);
+    t << device(B, "IsAlwaysInEdit", T::Bool, bk, &PrgOBackup::isAlwaysInEdit, false);
+    t << device(B, "IsPrintTimeImmediately", T::Bool, bk, &PrgOBackup::isPrintTimeImmediately, false);
+    t << device(B, "BibMode", T::Int, bk, &PrgOBackup::bibMode, 0, 0, 3);
+    t << device(B, "IsSTNEnabled", T::Bool, bk, &PrgOBackup::isSTNEnabled, false);
+
+    // ---- Race-level values of the application and its devices ----
+    t << applicationValue<int>("DateFormat", T::Int, &Application::dateFormat, &Application::setDateFormat, 0, 0, 3);
+    t << applicationValue<int>("TimeFormat", T::Int, &Application::timeFormat, &Application::setTimeFormat, 0, 0, 1);
+    t << applicationText("DisplayboardTypeName", &Application::displayboardTypeName,
+                         &Application::setDisplayboardTypeName, QStringLiteral("ZELK"));
+    t << applicationValue<uint>("RadioChannel", T::UInt, &Application::radioChannel, &Application::setRadioChannel, 0u);
+    t << applicationValue<bool>("IsRadioChannelEnabled", T::Bool, &Application::isRadioChannelEnabled,
+                                &Application::setIsRadioChannelEnabled, true);
+    t << applicationValue<uint>("RadioFrequency", T::UInt, &Application::radioFrequency,
+                                &Application::setRadioFrequency, 47u);
+    t << applicationValue<bool>("IsTVMTriggerEnabled", T::Bool, &Application::isTVMTriggerEnabled,
+                                &Application::setIsTVMTriggerEnabled, false);
+    // The PIN stays on this device: never written into a file or a message,
+    // never taken from one, and a race without it keeps the PIN there is.
+    t << applicationValue<int>("PIN", T::Int, &Application::pin, &Application::setPin, Application::BuiltInDefaultPin,
+                               0, 99999999);
+    t.last().transfer = ParameterTransfer::NotInFiles;
+    t.last().defaultFor = t.last().read;
+    t << applicationValue<bool>("IsHighContrastTimingMenu", T::Bool, &Application::isHighContrastTimingMenu,
+                                &Application::setIsHighContrastTimingMenu, false);
+    t << applicationValue<bool>("IsTapHandlerEnabled", T::Bool, &Application::isTapHandlerEnabled,
+                                &Application::setIsTapHandlerEnabled, false);
+    t << applicationValue<int>("SecondsReferenceData", T::Int, &Application::secondsReferenceData,
+                               &Application::setSecondsReferenceData, 5, 0, 3600);
+    t << applicationValue<bool>("AskToSynchronizeAtBegin", T::Bool, &Application::askToSynchronizeAtBegin,
+                                &Application::setAskToSynchronizeAtBegin, true);
+    t << applicationValue<int>("PDFResultType", T::Int, &Application::pdfResultType, &Application::setPdfResultType, 0,
+                               0, 255);
+    // The devices' own race-level keys; a key not stored leaves the device as it is.
+    RaceParameter syncMode = custom(
+        G::Application, "GPSSyncMode", T::Int, 0,
+        [](const RunningRace &race) { return race.gps ? race.gps->syncMode() : 0; },
+        [](RunningRace &race, const QVariant &v) {
+            if (race.gps)
+                race.gps->setSyncMode(v.toInt());
+            return true;
+        },
+        0, 2);
+    syncMode.defaultFor = syncMode.read;
+    t << syncMode;
+    RaceParameter zone = custom(
+        G::Application, "GPSTimeZoneShift", T::Int, 0,
+        [](const RunningRace &race) { return race.gps ? race.gps->timeZoneShift() : 0; },
+        [](RunningRace &race, const QVariant &v) {
+            if (race.gps)
+                race.gps->setTimeZoneShift(v.toInt());
+            return true;
+        },
+        -720, 840);
+    zone.defaultFor = zone.read;
+    t << zone;
+    t << device(G::Application, "SerialOutputProtocol", T::Int, &RunningRace::serial, &Serial::outputProtocol, 5, 0, 255);
+    t << device(G::Application, "USBDataTransferMode", T::Int, &RunningRace::serial, &Serial::usbDataTransferMode, 0, 0, 255);
+    t << device(G::Application, "IsPrinterEnabled", T::Bool, &RunningRace::printer, &Printer::isPrinterEnabled, true);
+    t << custom(
+        G::Application, "IsPrintConfiguration", T::Bool, true,
+        [](const RunningRace &race) { return race.printer ? race.printer->isPrintConfiguration() : true; },
+        [](RunningRace &race, const QVariant &v) {
+            if (race.printer)
+                race.printer->setIsPrintConfiguration(v.toBool());
+            return true;
+        });
+    t << device(G::Application, "IsPrintLogo", T::Bool, &RunningRace::printer, &Printer::isPrintLogo, true);
     return t;
 }
 
@@ -482,6 +944,53 @@ QVector<const RaceParameter *> RaceParameters::group(ParameterGroup group)
             rows.append(&p);
     }
     return rows;
+}
+
+// ---- Start-light steps as JSON ----
+
+bool RunningRace::convertJSonToSemaIntervals(const QString &text, QMap<QPair<int, int>, SemaInterval> &target)
+{
+    if (text.isEmpty())
+        return true;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return false;
+    QMap<QPair<int, int>, SemaInterval> result;
+    for (const QJsonValue &element : document.array()) {
+        const QJsonObject object = element.toObject();
+        const QJsonArray key = object.value(QStringLiteral("key")).toArray();
+        int step = 0, sequence = 0;
+        SemaInterval interval;
+        if (!element.isObject() || key.size() != 2 || !ParameterText::fromJson(key.at(0), step)
+            || !ParameterText::fromJson(key.at(1), sequence) || step < 0 || sequence < 0)
+            return false;
+        // Steps are kept in 64 bits, as they are written.
+        const auto number = [&object](const char *name, auto &value) {
+            const QJsonValue member = object.value(QLatin1String(name));
+            return member.isUndefined() || ParameterText::fromJson(member, value);
+        };
+        const QJsonValue window = object.value(QStringLiteral("isFalseStartWindow"));
+        if (!number("time", interval.time) || !number("sound", interval.sound) || !number("color", interval.color)
+            || (!window.isUndefined() && !ParameterText::fromJson(window, interval.isFalseStartWindow)))
+            return false;
+        result.insert({step, sequence}, interval);
+    }
+    target = result;
+    return true;
+}
+
+QString RunningRace::convertSemaIntervalsToJSon(const QMap<QPair<int, int>, SemaInterval> &source)
+{
+    QJsonArray array;
+    for (auto it = source.begin(); it != source.end(); ++it) {
+        array.append(QJsonObject {{QStringLiteral("key"), QJsonArray {it.key().first, it.key().second}},
+                                  {QStringLiteral("time"), qint64(it.value().time)},
+                                  {QStringLiteral("sound"), it.value().sound},
+                                  {QStringLiteral("color"), it.value().color},
+                                  {QStringLiteral("isFalseStartWindow"), it.value().isFalseStartWindow}});
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 } // namespace Vq::Kov3::UI

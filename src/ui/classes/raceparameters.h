@@ -37,7 +37,18 @@ enum class ParameterType {
     OptionalInt,  // decimal, or the empty text when unset
     OptionalUInt, // decimal, or the empty text when unset
     OptionalBool, // "0" / "1", or the empty text when unset
+    OptionalInt64, // decimal, or the empty text when unset
     Json,         // compact JSON text of a map or list; an empty text leaves the value as it is
+};
+
+// Which stores a parameter travels to. The race's own database holds every
+// parameter; settings files, JSON messages and other race files carry the
+// parameters that describe how a race is run, not where one race stands.
+enum class ParameterTransfer {
+    Everywhere,
+    OwnStore,  // the race's own database only
+    FilesOnly, // written only into files and messages (the database keeps it elsewhere)
+    NotInFiles, // a secret: never written into or taken from a file or message
 };
 
 // One race parameter: its key, type, default and range, and how it reaches the
@@ -60,6 +71,30 @@ struct RaceParameter
     std::function<bool(RunningRace &, const QVariant &)> write;
     // For Json values: whether the text is acceptable. Absent: any text.
     std::function<bool(const QString &)> checkText;
+    ParameterTransfer transfer = ParameterTransfer::Everywhere;
+    // When the key is absent: the value the race takes, in place of
+    // defaultValue (a default that depends on the race or device).
+    std::function<QVariant(const RunningRace &)> defaultFor = {};
+    // Read in place of the key when the key is absent or empty (an older name).
+    QString fallbackKey = {};
+    // For an OwnStore parameter: the values that still travel to files and
+    // messages (and are taken from them).
+    std::function<bool(const QVariant &)> travelsWhen = {};
+
+    QVariant defaultOf(const RunningRace &race) const { return defaultFor ? defaultFor(race) : defaultValue; }
+};
+
+// Where a frame reads and writes parameters.
+class ParameterStore
+{
+public:
+    virtual ~ParameterStore() = default;
+    // The stored value; an invalid QVariant when there is none.
+    virtual QVariant read(const QString &key) = 0;
+    // Throws when the value could not be written.
+    virtual void write(const QString &key, const QString &value) = 0;
+    // True for a settings file, a JSON message or another race's file.
+    virtual bool isForeign() const { return false; }
 };
 
 class RaceParameters
@@ -76,6 +111,8 @@ public:
     static bool parse(const RaceParameter &parameter, const QVariant &stored, QVariant &value);
     // The text under which a value of the parameter's kind is stored.
     static QString format(const RaceParameter &parameter, const QVariant &value);
+    // Whether the parameter is written into / taken from a store of that kind.
+    static bool travels(const RaceParameter &parameter, bool foreign, const QVariant &value);
 };
 
 } // namespace Vq::Kov3::UI

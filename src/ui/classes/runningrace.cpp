@@ -99,6 +99,8 @@ RunningRace::RunningRace(QQmlContext *context, const RacePtr &race, bool isNew, 
     if (application) {
         printer = application->printer();
         serial = application->serial();
+        clima = application->clima();
+        gps = application->gps();
         source = application->defaultPhysic2Logic();
     }
     // Before start-up has filled the application's default there is still one.

@@ -34,6 +34,8 @@ class Synchronizatione;
 namespace Vq::Kov3::UI {
 
 class AthletesListModelEx;
+class Clima;
+class GPS;
 class AvailableDisplayboardsListModel;
 class DisplayboardsListModelEx;
 class EventsListModelEx;
@@ -57,6 +59,7 @@ class Serial;
 class StartingListsListModelEx;
 class TimeToBeatThread;
 struct RaceParameter;
+struct SemaInterval;
 enum class ParameterGroup;
 
 // A reference split of one logical channel: the time since the start and the
@@ -383,6 +386,12 @@ public:
     static QString convertMapToJSon(const QMap<K, V> &source, const boost::optional<V> &skipValue = boost::none);
     static bool convertJSonToReferenceData(const QString &text, QMap<int, ReferenceEntry> &target);
     static QString convertReferenceDataToJSon(const QMap<int, ReferenceEntry> &source);
+    // Start-light steps keyed by (step, sequence type). A text that is no
+    // such list is refused (false) and leaves target as it was.
+    static bool convertJSonToSemaIntervals(const QString &text, QMap<QPair<int, int>, SemaInterval> &target);
+    static QString convertSemaIntervalsToJSon(const QMap<QPair<int, int>, SemaInterval> &source);
+    // Whether the race's own store holds a value for the key.
+    bool existsValue(const QVariant &idRace, const QString &key);
 
     // ---- Header, clearing, net data, synchronisation ----
     Q_INVOKABLE void printRaceHeaderData();
@@ -475,11 +484,15 @@ private:
     void emptyMailboxes();
 
     // Parameter frames: read or write the groups through one store.
-    bool loadGroups(ParameterStore &store, const QVector<ParameterGroup> &groups, bool isFile);
+    bool loadGroups(ParameterStore &store, const QVector<ParameterGroup> &groups);
     bool saveGroups(ParameterStore &store, const QVector<ParameterGroup> &groups);
+    // What a group does once its keys are read or written: signals, and the
+    // devices that read or write keys of their own.
+    void afterGroupLoaded(ParameterGroup group, ParameterStore *store);
+    void afterGroupSaved(ParameterGroup group, ParameterStore &store);
     QVector<ParameterGroup> allGroups(bool withApplication) const;
     ParameterGroup programGroup() const;
-    void saveGroup(ParameterGroup group);
+    void saveGroup(ParameterGroup group, bool isXmlOrJsonFile = false);
     void saveKeys(const QStringList &keys);
     bool loadFromRaceDatabase(const QString &fileName);
     void refreshImportedModels();
@@ -572,6 +585,8 @@ public:
     Modem *modem = nullptr;
     Printer *printer = nullptr;
     Serial *serial = nullptr;
+    Clima *clima = nullptr;
+    GPS *gps = nullptr;
     TimeToBeatThread *timeToBeatWorker = nullptr;
     uint programKind = 255;
     AthletesListModelEx *athletesModel = nullptr;

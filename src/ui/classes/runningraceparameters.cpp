@@ -4,6 +4,10 @@
 #include "runningrace.h"
 
 #include "application.h"
+#include "modem.h"
+#include "runningdisplayboard.h"
+#include "serial.h"
+#include "systemhw.h"
 #include "athleteslistmodelex.h"
 #include "displayboardslistmodelex.h"
 #include "groupbibslistmodelex.h"
@@ -34,17 +38,6 @@ namespace Vq::Kov3::UI {
 
 using Exceptions::VqException;
 
-// Where a frame reads and writes parameters.
-class ParameterStore
-{
-public:
-    virtual ~ParameterStore() = default;
-    // The stored value; an invalid QVariant when there is none.
-    virtual QVariant read(const QString &key) = 0;
-    // Throws when the value could not be written.
-    virtual void write(const QString &key, const QString &value) = 0;
-};
-
 namespace {
 
 QSharedPointer<Entities::Setting> makeSetting(const QSharedPointer<Entities::Race> &race, const QVariant &idRace,
@@ -61,11 +54,14 @@ QSharedPointer<Entities::Setting> makeSetting(const QSharedPointer<Entities::Rac
 class DatabaseStore : public ParameterStore
 {
 public:
-    DatabaseStore(Biz::SettingsBiz &settings, const QSharedPointer<Entities::Race> &race)
+    DatabaseStore(Biz::SettingsBiz &settings, const QSharedPointer<Entities::Race> &race, bool asFile = false)
         : m_settings(settings)
         , m_race(race)
+        , m_asFile(asFile)
     {
     }
+    // Written as a file would be, for the operations that QML calls with that flag.
+    bool isForeign() const override { return m_asFile; }
     QVariant read(const QString &key) override { return m_settings.get(m_race->getIdRace(), key); }
     void write(const QString &key, const QString &value) override
     {
@@ -75,6 +71,7 @@ public:
 private:
     Biz::SettingsBiz &m_settings;
     QSharedPointer<Entities::Race> m_race;
+    bool m_asFile;
 };
 
 // A file's or a message's pairs, through a store the frame owns.
@@ -91,6 +88,7 @@ public:
     {
         m_dal.add(makeSetting({}, m_idRace, key, value));
     }
+    bool isForeign() const override { return true; }
 
 private:
     Dal::SettingsDal &m_dal;
@@ -225,23 +223,36 @@ bool RunningRace::saveValue(const QString &key, const QString &value)
 void RunningRace::saveKeys(const QStringList &keys)
 {
     for (const QString &key : keys) {
-        if (const RaceParameter *p = RaceParameters::find(key))
-            saveValue(key, RaceParameters::format(*p, p->read(*this)));
+        if (const RaceParameter *p = RaceParameters::find(key)) {
+            const QVariant value = p->read(*this);
+            if (RaceParameters::travels(*p, false, value))
+                saveValue(key, RaceParameters::format(*p, value));
+        }
     }
 }
 
-void RunningRace::saveGroup(ParameterGroup group)
+void RunningRace::saveGroup(ParameterGroup group, bool isXmlOrJsonFile)
 {
-    QStringList keys;
-    for (const RaceParameter *p : RaceParameters::group(group))
-        keys.append(p->key);
-    saveKeys(keys);
+    if (!race) {
+        qWarning() << "No race is open: parameters not stored";
+        return;
+    }
+    DatabaseStore store(settings, race, isXmlOrJsonFile);
+    saveGroups(store, {group});
+}
+
+bool RunningRace::existsValue(const QVariant &idRace, const QString &key)
+{
+    try {
+        return settings.get(idRace, key).isValid();
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 void RunningRace::saveRunningRaceParameters(bool isXmlOrJsonFile)
 {
-    Q_UNUSED(isXmlOrJsonFile)
-    saveGroup(ParameterGroup::RunningRace);
+    saveGroup(ParameterGroup::RunningRace, isXmlOrJsonFile);
 }
 
 void RunningRace::savePrinterParameters() { saveGroup(ParameterGroup::Printer); }
@@ -269,22 +280,49 @@ QVector<ParameterGroup> RunningRace::allGroups(bool withApplication) const
     return groups;
 }
 
-bool RunningRace::loadGroups(ParameterStore &store, const QVector<ParameterGroup> &groups, bool isFile)
+namespace {
+
+// The stored value of a parameter, or of its older name when it has none.
+QVariant readStored(const RaceParameter &p, const std::function<QVariant(const QString &)> &read)
 {
-    Q_UNUSED(isFile)
+    QVariant stored = read(p.key);
+    if (!p.fallbackKey.isEmpty() && (!stored.isValid() || ParameterText::isBlank(stored))) {
+        const QVariant older = read(p.fallbackKey);
+        if (older.isValid())
+            stored = older;
+    }
+    return stored;
+}
+
+} // namespace
+
+bool RunningRace::loadGroups(ParameterStore &store, const QVector<ParameterGroup> &groups)
+{
+    const bool foreign = store.isForeign();
+    const auto read = [&store](const QString &key) { return store.read(key); };
     for (ParameterGroup group : groups) {
         for (const RaceParameter *p : RaceParameters::group(group)) {
-            const QVariant stored = store.read(p->key);
-            QVariant value = p->defaultValue;
+            const bool ownOnly = p->transfer == ParameterTransfer::OwnStore;
+            if (!ownOnly && !RaceParameters::travels(*p, foreign, QVariant()))
+                continue;
+            const QVariant stored = readStored(*p, read);
+            QVariant value = p->defaultOf(*this);
             if (stored.isValid() && !RaceParameters::parse(*p, stored, value)) {
                 qWarning().noquote() << QStringLiteral("Race parameter %1: stored value %2 is not valid, default used")
                                             .arg(p->key, stored.toString());
-                value = p->defaultValue;
+                value = p->defaultOf(*this);
+                if (ownOnly && foreign)
+                    continue;
             }
+            // Where another race stands is none of this race's business, but
+            // for the values that are meant to travel.
+            if (ownOnly && foreign && (!stored.isValid() || !RaceParameters::travels(*p, true, value)))
+                continue;
             if (!p->write(*this, value))
                 qWarning().noquote() << QStringLiteral("Race parameter %1: value %2 refused")
                                             .arg(p->key, value.toString());
         }
+        afterGroupLoaded(group, &store);
     }
     publishTimeParameters();
     return true;
@@ -292,18 +330,65 @@ bool RunningRace::loadGroups(ParameterStore &store, const QVector<ParameterGroup
 
 bool RunningRace::saveGroups(ParameterStore &store, const QVector<ParameterGroup> &groups)
 {
+    const bool foreign = store.isForeign();
     bool ok = true;
     for (ParameterGroup group : groups) {
         for (const RaceParameter *p : RaceParameters::group(group)) {
             try {
-                store.write(p->key, RaceParameters::format(*p, p->read(*this)));
+                const QVariant value = p->read(*this);
+                if (RaceParameters::travels(*p, foreign, value))
+                    store.write(p->key, RaceParameters::format(*p, value));
             } catch (const std::exception &e) {
                 VQ_REPORT_EXCEPTION(e);
                 ok = false;
             }
         }
+        try {
+            afterGroupSaved(group, store);
+        } catch (const std::exception &e) {
+            VQ_REPORT_EXCEPTION(e);
+            ok = false;
+        }
     }
     return ok;
+}
+
+void RunningRace::afterGroupLoaded(ParameterGroup group, ParameterStore *store)
+{
+    switch (group) {
+    case ParameterGroup::RunningRace:
+        // One notice is enough for the emulator window to take its new shape.
+        if (emulatorDisplayboardRows != 1 || emulatorDisplayboardColumns != 1)
+            Q_EMIT emulatorDisplayboardRowsChanged();
+        if (application && application->systemHw())
+            application->systemHw()->setNoiseFilter(isNoiseFilterStartOn, isNoiseFilterLapOn, isNoiseFilterStopOn,
+                                                    isNoiseFilterAuxOn);
+        break;
+    case ParameterGroup::Serial:
+        if (serial)
+            serial->applyRaceParameters();
+        break;
+    case ParameterGroup::Displayboard:
+        if (displayboard)
+            displayboard->applySettings();
+        break;
+    case ParameterGroup::Modem:
+        if (modem)
+            Q_EMIT modem->modemTypeChanged();
+        break;
+    case ParameterGroup::Application:
+        if (store && application && application->systemHw())
+            application->systemHw()->loadRaceParameters(*store);
+        break;
+    default:
+        break;
+    }
+}
+
+void RunningRace::afterGroupSaved(ParameterGroup group, ParameterStore &store)
+{
+    if (group == ParameterGroup::Application && application && application->systemHw())
+        application->systemHw()->saveRaceParameters(store);
 }
 
 // ---- Frames ----
@@ -332,13 +417,13 @@ bool RunningRace::loadRaceParameters(const QString &fileName, bool isLoadApplica
         if (fileName.isEmpty()) {
             DatabaseStore store(settings, race);
             pump();
-            return loadGroups(store, allGroups(isLoadApplicationParameters), false);
+            return loadGroups(store, allGroups(isLoadApplicationParameters));
         }
         if (isXmlSettingsFile(fileName)) {
             Dal_QxORM::XmlSettingsDal xml(fileName);
             DalStore store(xml, getIdRace());
             pump();
-            const bool ok = loadGroups(store, allGroups(isLoadApplicationParameters), true);
+            const bool ok = loadGroups(store, allGroups(isLoadApplicationParameters));
             pump();
             return ok;
         }
@@ -395,7 +480,7 @@ bool RunningRace::loadFromRaceDatabase(const QString &fileName)
     Dal_QxORM::JsonSettingsDal json(&parameters);
     DalStore store(json, foreignRace);
     pump();
-    loadGroups(store, allGroups(false), false);
+    loadGroups(store, allGroups(false));
 
     const auto confirm = [this](const QString &title) {
         if (m_confirm)
@@ -586,24 +671,47 @@ bool RunningRace::setJsonRaceParameters(const QJsonObject &parameters, bool isSe
             groups += deviceGroups();
         // Every member is checked first; only those that name a parameter of
         // the section and hold a valid value are applied, and nothing else changes.
-        QVector<QPair<const RaceParameter *, QVariant>> accepted;
+        QStringList known;
+        for (ParameterGroup group : groups) {
+            for (const RaceParameter *p : RaceParameters::group(group)) {
+                known << p->key;
+                if (!p->fallbackKey.isEmpty())
+                    known << p->fallbackKey;
+            }
+        }
         for (auto it = parameters.begin(); it != parameters.end(); ++it) {
-            const RaceParameter *p = RaceParameters::find(it.key());
-            if (!p || !groups.contains(p->group)) {
+            if (!known.contains(it.key()))
                 qWarning().noquote() << QStringLiteral("Parameter message: unknown key %1 ignored").arg(it.key());
-                continue;
+        }
+        const auto read = [&parameters](const QString &key) {
+            const QJsonValue member = parameters.value(key);
+            return member.isUndefined() ? QVariant() : member.toVariant();
+        };
+        QVector<QPair<const RaceParameter *, QVariant>> accepted;
+        for (ParameterGroup group : groups) {
+            for (const RaceParameter *p : RaceParameters::group(group)) {
+                const bool ownOnly = p->transfer == ParameterTransfer::OwnStore;
+                if (!ownOnly && !RaceParameters::travels(*p, true, QVariant()))
+                    continue;
+                const QVariant stored = readStored(*p, read);
+                if (!stored.isValid())
+                    continue;
+                QVariant value;
+                if (!RaceParameters::parse(*p, stored, value)) {
+                    qWarning().noquote() << QStringLiteral("Parameter message: value of %1 refused").arg(p->key);
+                    continue;
+                }
+                if (ownOnly && !RaceParameters::travels(*p, true, value))
+                    continue;
+                accepted.append({p, value});
             }
-            QVariant value;
-            if (!RaceParameters::parse(*p, it.value().toVariant(), value)) {
-                qWarning().noquote() << QStringLiteral("Parameter message: value of %1 refused").arg(it.key());
-                continue;
-            }
-            accepted.append({p, value});
         }
         for (const auto &entry : accepted) {
             if (!entry.first->write(*this, entry.second))
                 qWarning().noquote() << QStringLiteral("Parameter message: %1 refused").arg(entry.first->key);
         }
+        for (ParameterGroup group : groups)
+            afterGroupLoaded(group, nullptr);
         publishTimeParameters();
         if (application)
             Utils::postMailbox(3, 13, QVariant(), QVariant());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QObject>
 #include <QVariant>
 
@@ -8,7 +9,8 @@ namespace Vq::Kov3::UI {
 class RunningRace;
 class RunningDisplayboard;
 
-// The displayboards of the open race. Stands in for the displayboard work.
+// The displayboards of the open race. Stands in for the displayboard work: it
+// keeps the rows in memory as they travel in settings files and messages.
 class DisplayboardsListModelEx : public QObject
 {
     Q_OBJECT
@@ -20,8 +22,17 @@ public:
     RunningRace *race() const { return m_race; }
     void refresh() {}
 
+    // The rows as the envelope of type "Displayboards".
+    QString convertToJSonString(bool framed) const;
+    // Replaces the rows by those of an envelope of type "Displayboards";
+    // any other text changes nothing.
+    void parseNetData(const QString &text);
+    void convertJSonArray(const QJsonArray &data);
+    const QJsonArray &rows() const { return m_rows; }
+
 private:
     RunningRace *m_race;
+    QJsonArray m_rows;
 };
 
 } // namespace Vq::Kov3::UI

@@ -12,6 +12,26 @@ class RunningRace;
 class RunningDisplayboard : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int serialSpeed MEMBER serialSpeed)
+    Q_PROPERTY(uint stopPause READ getStopPause WRITE setStopPause)
+    Q_PROPERTY(uint lapPause READ getLapPause WRITE setLapPause)
+    Q_PROPERTY(bool isNationVisible MEMBER isNationVisible)
+    Q_PROPERTY(bool isTimeWithoutPoint MEMBER isTimeWithoutPoint)
+    Q_PROPERTY(bool stopAfterFirstArrival MEMBER stopAfterFirstArrival)
+    Q_PROPERTY(bool showLap MEMBER showLap)
+    Q_PROPERTY(bool isShowLapRank MEMBER isShowLapRank)
+    Q_PROPERTY(qint64 tickDelay READ getTickDelay WRITE setTickDelay)
+    Q_PROPERTY(uint maxScrollIndex MEMBER maxScrollIndex)
+    Q_PROPERTY(uint pauseScroll READ getPauseScroll WRITE setPauseScroll)
+    Q_PROPERTY(uint visualizationMode MEMBER visualizationMode)
+    Q_PROPERTY(bool isRankingTimeInGap MEMBER isRankingTimeInGap)
+    Q_PROPERTY(bool isRotatingRankByPage MEMBER isRotatingRankByPage)
+    Q_PROPERTY(bool isShowUnicodeText MEMBER isShowUnicodeText)
+    Q_PROPERTY(bool isShowUnicodeTextAccent MEMBER isShowUnicodeTextAccent)
+    Q_PROPERTY(bool isUnicodeTextDefaultDisplayboardFont MEMBER isUnicodeTextDefaultDisplayboardFont)
+    Q_PROPERTY(bool isRunningTimeWithDecimal MEMBER isRunningTimeWithDecimal)
+    Q_PROPERTY(int netPort MEMBER netPort)
+    Q_PROPERTY(int visualizationTimeMode MEMBER visualizationTimeMode)
 
 public:
     explicit RunningDisplayboard(RunningRace *race, QObject *parent = nullptr);
@@ -30,6 +50,40 @@ public:
     void setStopped(bool stopped) { m_stopped = stopped; }
     bool isStopped() const { return m_stopped; }
     int clearCount() const { return m_clearCount; }
+    // Hands the settings just read to the boards; nothing to do on the desktop.
+    void applySettings() {}
+
+    // The pauses are kept in hundredths of what the properties show; the tick
+    // delay in ticks (the property in milliseconds).
+    uint getStopPause() const { return stopPause / 100; }
+    void setStopPause(uint value) { stopPause = value * 100; }
+    uint getLapPause() const { return lapPause / 100; }
+    void setLapPause(uint value) { lapPause = value * 100; }
+    qint64 getTickDelay() const { return tickDelay / 50; }
+    void setTickDelay(qint64 millis) { tickDelay = millis * 50; }
+    uint getPauseScroll() const { return pauseScroll / 100; }
+    void setPauseScroll(uint value) { pauseScroll = value * 100; }
+
+    int serialSpeed = 9600;
+    uint stopPause = 500;
+    uint lapPause = 500;
+    bool isNationVisible = false;
+    bool isTimeWithoutPoint = false;
+    bool stopAfterFirstArrival = false;
+    bool showLap = false;
+    bool isShowLapRank = false;
+    qint64 tickDelay = 0;
+    uint maxScrollIndex = 0;
+    uint pauseScroll = 200;
+    uint visualizationMode = 8192;
+    bool isRankingTimeInGap = false;
+    bool isRotatingRankByPage = false;
+    bool isShowUnicodeText = false;
+    bool isShowUnicodeTextAccent = false;
+    bool isUnicodeTextDefaultDisplayboardFont = false;
+    bool isRunningTimeWithDecimal = false;
+    int netPort = 0;
+    int visualizationTimeMode = 0;
 
 private:
     RunningRace *m_race;

@@ -10,6 +10,15 @@ namespace Vq::Kov3::UI {
 class Printer : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool isPrintCrono MEMBER isPrintCrono)
+    Q_PROPERTY(bool isNamePrintoutEnabled MEMBER isNamePrintoutEnabled)
+    Q_PROPERTY(bool isNationPrintoutEnabled MEMBER isNationPrintoutEnabled)
+    Q_PROPERTY(bool isReducedPrintout MEMBER isReducedPrintout)
+    Q_PROPERTY(bool isTotalPrintingEnabled MEMBER isTotalPrintingEnabled)
+    Q_PROPERTY(int sendPrintoutToSerial MEMBER sendPrintoutToSerial)
+    Q_PROPERTY(bool isPrintGap MEMBER isPrintGap)
+    Q_PROPERTY(bool isPrinterEnabled MEMBER isPrinterEnabled)
+    Q_PROPERTY(bool isPrintLogo MEMBER isPrintLogo)
 
 public:
     explicit Printer(QObject *parent = nullptr);
@@ -29,6 +38,17 @@ public:
     bool isPrintConfiguration() const { return m_isPrintConfiguration; }
     void setIsPrintConfiguration(bool value) { m_isPrintConfiguration = value; }
     QStringList printedTexts;
+
+    // Printout switches of the open race.
+    bool isPrintCrono = true;
+    bool isNamePrintoutEnabled = false;
+    bool isNationPrintoutEnabled = false;
+    bool isReducedPrintout = true;
+    bool isTotalPrintingEnabled = true;
+    int sendPrintoutToSerial = 0;
+    bool isPrintGap = true;
+    bool isPrinterEnabled = true;
+    bool isPrintLogo = true;
 
 private:
     QObject *m_currentRace = nullptr;

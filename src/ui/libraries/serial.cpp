@@ -20,3 +20,11 @@ void Serial::resetToDefault()
 }
 
 } // namespace Vq::Kov3::UI
+
+namespace Vq::Kov3::UI {
+
+void Serial::applyRaceParameters()
+{
+}
+
+} // namespace Vq::Kov3::UI

@@ -9,12 +9,16 @@ namespace Vq::Kov3::UI {
 class Clima : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool isPrintClimaEnabled MEMBER isPrintClimaEnabled)
 
 public:
     explicit Clima(QObject *parent = nullptr);
 
     void loadSettings();
     void resetToDefault();
+
+    // Whether weather data are printed.
+    bool isPrintClimaEnabled = false;
 };
 
 } // namespace Vq::Kov3::UI

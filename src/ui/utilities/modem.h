@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 
 namespace Vq::Kov3::UI {
 
 class RunningRace;
 
-// The GSM modem of the open race. Stands in for the modem work.
+// The GSM modem of the open race. Stands in for the modem work: it keeps the
+// modem's race settings and stores them when one changes.
 class Modem : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int modemType READ getModemType WRITE setModemType NOTIFY modemTypeChanged)
+    Q_PROPERTY(int modemSerialType READ getModemSerialType WRITE setModemSerialType NOTIFY modemSerialTypeChanged)
+    Q_PROPERTY(bool printNetTimeModem READ getPrintNetTimeModem WRITE setPrintNetTimeModem NOTIFY printNetTimeModemChanged)
+    Q_PROPERTY(bool forceDisplayboardOnStopModem READ getForceDisplayboardOnStopModem WRITE setForceDisplayboardOnStopModem NOTIFY forceDisplayboardOnStopModemChanged)
 
 public:
     explicit Modem(RunningRace *race, QObject *parent = nullptr);
@@ -18,7 +24,32 @@ public:
 
     RunningRace *race() const { return m_race; }
 
+    int getModemType() const { return modemType; }
+    void setModemType(int value);
+    int getModemSerialType() const { return modemSerialType; }
+    void setModemSerialType(int value);
+    bool getPrintNetTimeModem() const { return printNetTimeModem; }
+    void setPrintNetTimeModem(bool value);
+    bool getForceDisplayboardOnStopModem() const { return forceDisplayboardOnStopModem; }
+    void setForceDisplayboardOnStopModem(bool value);
+    Q_INVOKABLE QString getPhoneNumber(int index) const { return phoneNumbers.value(index); }
+    Q_INVOKABLE QStringList getListPhoneNumber() const { return phoneNumbers; }
+
+    bool printNetTimeModem = false;
+    bool forceDisplayboardOnStopModem = false;
+    int modemType = 0;
+    int modemSerialType = 0;
+    QStringList phoneNumbers;
+
+Q_SIGNALS:
+    void modemTypeChanged();
+    void modemSerialTypeChanged();
+    void printNetTimeModemChanged();
+    void forceDisplayboardOnStopModemChanged();
+
 private:
+    void saveToRace();
+
     RunningRace *m_race;
 };
 

@@ -98,4 +98,14 @@ void SystemHw::setLineStatusAuxLocked(bool value)
     Q_EMIT lineStatusAuxLockedChanged();
 }
 
+void SystemHw::loadRaceParameters(ParameterStore &store)
+{
+    Q_UNUSED(store)
+}
+
+void SystemHw::saveRaceParameters(ParameterStore &store)
+{
+    Q_UNUSED(store)
+}
+
 } // namespace Vq::Kov3::UI

@@ -7,6 +7,7 @@
 namespace Vq::Kov3::UI {
 
 class AudioOutput;
+class ParameterStore;
 
 // System settings and status of the device. On the desktop emulator it holds
 // the tone objects and plays the tones; its settings, status readings and
@@ -30,6 +31,10 @@ public:
 
     void loadSettings();
     void resetToDefault();
+    // The device's own race-level keys, read from / written into the race's
+    // parameter source; the device settings come with the device work.
+    void loadRaceParameters(ParameterStore &store);
+    void saveRaceParameters(ParameterStore &store);
 
     // Whether a radio pod must be activated; nothing to do on the desktop.
     void checkToActivateOrbelo() {}

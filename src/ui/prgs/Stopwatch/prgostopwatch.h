@@ -11,6 +11,20 @@ class RunningRace;
 class PrgOStopwatch : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int startAutoSearch MEMBER startAutoSearch)
+    Q_PROPERTY(int stopAutoSearch MEMBER stopAutoSearch)
+    Q_PROPERTY(bool isBlockStartEvents MEMBER isBlockStartEvents)
+    Q_PROPERTY(bool isBlockStopEvents MEMBER isBlockStopEvents)
+    Q_PROPERTY(bool isStopAutoStore MEMBER isStopAutoStore)
+    Q_PROPERTY(qint64 confirmTimeStop READ getConfirmTimeStop WRITE setConfirmTimeStop)
+    Q_PROPERTY(qint64 confirmTimeLap READ getConfirmTimeLap WRITE setConfirmTimeLap)
+    Q_PROPERTY(qint64 confirmTimeStart READ getConfirmTimeStart WRITE setConfirmTimeStart)
+    Q_PROPERTY(bool isPrintAllNetTimesAtStop MEMBER isPrintAllNetTimesAtStop)
+    Q_PROPERTY(bool isLapModeAuto MEMBER isLapModeAuto)
+    Q_PROPERTY(bool isSkipIsOutAcceptanceWindow MEMBER isSkipIsOutAcceptanceWindow)
+    Q_PROPERTY(int printStartTimeMode MEMBER printStartTimeMode)
+    Q_PROPERTY(int printIntermediateTimeMode MEMBER printIntermediateTimeMode)
+    Q_PROPERTY(bool isFirstCompetitorForReferenceTime MEMBER isFirstCompetitorForReferenceTime)
 
 public:
     explicit PrgOStopwatch(RunningRace *race, QObject *parent = nullptr);
@@ -24,6 +38,29 @@ public:
     void resumeThread() { m_suspended = false; }
     bool isSuspended() const { return m_suspended; }
     void saveCategory();
+
+    qint64 getConfirmTimeStop() const { return confirmTimeStop; }
+    void setConfirmTimeStop(qint64 ticks) { confirmTimeStop = int(ticks); }
+    qint64 getConfirmTimeLap() const { return confirmTimeLap; }
+    void setConfirmTimeLap(qint64 ticks) { confirmTimeLap = int(ticks); }
+    qint64 getConfirmTimeStart() const { return confirmTimeStart; }
+    void setConfirmTimeStart(qint64 ticks) { confirmTimeStart = int(ticks); }
+
+    // The program's own race parameters (bib search, blocking, confirmation, printouts).
+    int startAutoSearch = 1;
+    int stopAutoSearch = 1;
+    bool isBlockStartEvents = false;
+    bool isBlockStopEvents = false;
+    bool isStopAutoStore = false;
+    int confirmTimeStop = 300000;
+    int confirmTimeLap = 150000;
+    int confirmTimeStart = 300000;
+    bool isPrintAllNetTimesAtStop = true;
+    bool isLapModeAuto = true;
+    bool isSkipIsOutAcceptanceWindow = false;
+    int printStartTimeMode = 0;
+    int printIntermediateTimeMode = 0;
+    bool isFirstCompetitorForReferenceTime = false;
 
 private:
     RunningRace *m_race;
