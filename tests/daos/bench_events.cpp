@@ -27,10 +27,10 @@ void fillRace(const QVariant &race)
             // Start, two laps and a stop; every tenth bib is still on course.
             const qint64 start = qint64(run) * 10000000 + bib * 1000;
             for (int channel : {0, 1, 2, 65535}) {
-                eventfixture::Spec spec{"b", bib, run, channel, 0, start + channel % 10 * 100000, {}};
+                eventfixture::EventShape shape{"b", bib, run, channel, 0, start + channel % 10 * 100000, {}};
                 if (channel == 65535 && bib % 10 == 0)
-                    spec.channel = 3;
-                auto row = Dal_QxORM::EventsDal().toPersistent(eventfixture::makeEvent(race, ++rowIndex, spec));
+                    shape.channel = 3;
+                auto row = Dal_QxORM::EventsDal().toPersistent(eventfixture::makeEvent(race, ++rowIndex, shape));
                 session.insert(row);
             }
         }

@@ -20,7 +20,7 @@ constexpr qint64 AUX_CHANNEL = 65534;
 constexpr qint64 MANUAL = 65525;
 constexpr qint64 BIT32 = Q_INT64_C(0x100000000);
 
-struct Spec
+struct EventShape
 {
     const char *tag;
     qint64 bib;
@@ -32,29 +32,29 @@ struct Spec
     qint64 physical = 1;
 };
 
-inline QSharedPointer<Event> makeEvent(const QVariant &race, qint64 rowIndex, const Spec &spec)
+inline QSharedPointer<Event> makeEvent(const QVariant &race, qint64 rowIndex, const EventShape &shape)
 {
     auto event = QSharedPointer<Event>::create(QVariant(daofixture::newId()));
     event->setIdRace(daofixture::raceRef(race));
     event->setRowIndex(rowIndex);
-    event->setBibNumber(spec.bib);
-    event->setRun(spec.run);
-    event->setLogicalChannel(spec.channel);
-    event->setPhysicalChannel(spec.physical);
-    event->setFlag(spec.flag);
-    event->setTicks(spec.ticks);
-    event->setAux(spec.aux);
-    event->setExtra(QString::fromLatin1(spec.tag));
+    event->setBibNumber(shape.bib);
+    event->setRun(shape.run);
+    event->setLogicalChannel(shape.channel);
+    event->setPhysicalChannel(shape.physical);
+    event->setFlag(shape.flag);
+    event->setTicks(shape.ticks);
+    event->setAux(shape.aux);
+    event->setExtra(QString::fromLatin1(shape.tag));
     return event;
 }
 
 // Stores the events with RowIndex 1, 2, 3 ... in list order.
-inline void addEvents(const QVariant &race, const QVector<Spec> &specs)
+inline void addEvents(const QVariant &race, const QVector<EventShape> &specs)
 {
     Vq::Kov3::Dal_QxORM::EventsDal dao;
     qint64 rowIndex = 0;
-    for (const Spec &spec : specs)
-        dao.add(makeEvent(race, ++rowIndex, spec));
+    for (const EventShape &shape : specs)
+        dao.add(makeEvent(race, ++rowIndex, shape));
 }
 
 inline QStringList tags(const QList<QSharedPointer<Event>> &events)
@@ -68,9 +68,9 @@ inline QStringList tags(const QList<QSharedPointer<Event>> &events)
 // The main race: two runs, starts, laps, stops, a skipped stop (still on
 // course), annulled and not-started (NP) starts, events without bib and on
 // special channels, forerunners and a flag with a bit above 31.
-inline const QVector<Spec> &mainRace()
+inline const QVector<EventShape> &mainRace()
 {
-    static const QVector<Spec> specs{
+    static const QVector<EventShape> specs{
         {"s5", 5, 1, 0, 0, 1000, 1},
         {"s6", 6, 1, 0, 0, 1100, 2},
         {"s7", 7, 1, 0, Flags::ANN_FLAG, 1200, {}},

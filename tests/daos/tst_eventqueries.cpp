@@ -268,7 +268,7 @@ void TestEventQueries::listFilter_data()
     QTest::addColumn<boost::optional<int>>("start");
     QTest::addColumn<QStringList>("expected");
     QStringList all;
-    for (const Spec &s : mainRace())
+    for (const EventShape &s : mainRace())
         all << QString::fromLatin1(s.tag);
     QTest::newRow("all") << m_race << boost::optional<int>() << boost::optional<int>() << all;
     QTest::newRow("first page") << m_race << boost::optional<int>(3) << boost::optional<int>(0) << all.mid(0, 3);

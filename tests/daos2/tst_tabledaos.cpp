@@ -38,7 +38,7 @@ using Exceptions::VqDataException;
 using daofixture::addRace;
 using daofixture::newId;
 using daofixture::raceRef;
-using eventfixture::Spec;
+using eventfixture::EventShape;
 using racefixture::RaceFile;
 namespace Flags = Vq::Kov3::Dal::EventFlags;
 

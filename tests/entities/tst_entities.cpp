@@ -685,10 +685,10 @@ namespace {
 
 // Keys in declaration order with their values; "NAME#a..b" expands to
 // NAMEa .. NAMEb with the step given after '+' ("QPOD#0..9=16+16").
-QList<QPair<QByteArray, qint64>> expandKeys(const QString &spec)
+QList<QPair<QByteArray, qint64>> expandKeys(const QString &keyList)
 {
     QList<QPair<QByteArray, qint64>> keys;
-    for (const QString &item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &item : keyList.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString name = item.section(QLatin1Char('='), 0, 0);
         const QString value = item.section(QLatin1Char('='), 1);
         if (!name.contains(QLatin1Char('#'))) {
