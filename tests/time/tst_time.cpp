@@ -1,7 +1,7 @@
 #include "datetime.h"
 #include "tickclock.h"
 #include "timecontext.h"
-#include "timeformat.h"
+#include "kov3enum.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -10,7 +10,7 @@
 #include <memory>
 
 using namespace Vq::Kov3::UI;
-using F = TimeFormatEnum;
+using F = Kov3Enum;
 using OptionalTicks = DateTime::OptionalTicks;
 
 Q_DECLARE_METATYPE(OptionalTicks)

@@ -2,7 +2,7 @@
 
 #include "tickclock.h"
 #include "timecontext.h"
-#include "timeformat.h"
+#include "kov3enum.h"
 #include "utils.h"
 
 #include <QDebug>
@@ -15,7 +15,7 @@ namespace Vq::Kov3::UI {
 
 namespace {
 
-using F = TimeFormatEnum;
+using F = Kov3Enum;
 
 // The formatted text has at most 14 characters; room for the terminator and
 // for the longest snprintf output of a time of day.

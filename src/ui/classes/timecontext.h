@@ -13,7 +13,7 @@ namespace Vq::Kov3::UI {
 // penalty helpers read.
 struct RaceTimeParameters
 {
-    int timePrecision = 0;      // TimeFormatEnum::TimePrecision
+    int timePrecision = 0;      // Kov3Enum::TimePrecision
     bool isOnlySeconds = false; // times shown as total seconds
     int programKind = 0;        // 7 PC online, 11 backup, ...
     qint64 roundingUnit = 0;    // ticks
@@ -40,7 +40,7 @@ public:
     static RaceReference runningRace();
     static void setRunningRace(RaceReference race);
 
-    // The application's date format (TimeFormatEnum::DateFormat).
+    // The application's date format (Kov3Enum::DateFormat).
     static int dateFormat();
     static void setDateFormat(int format);
 

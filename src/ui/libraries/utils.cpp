@@ -2,7 +2,7 @@
 
 #include "cobs.h"
 #include "timecontext.h"
-#include "timeformat.h"
+#include "kov3enum.h"
 #include "vqexception.h"
 
 #include "protobuf_envelope.pb.h"
@@ -223,16 +223,16 @@ int Utils::getPenaltyPrecision()
 {
     const auto race = TimeContext::runningRace();
     if (!race)
-        return TimeFormatEnum::TIME_PRECISION_DMIL;
+        return Kov3Enum::TIME_PRECISION_DMIL;
     switch (race->pointPrecision) {
     case 50:
-        return TimeFormatEnum::TIME_PRECISION_MIL;
+        return Kov3Enum::TIME_PRECISION_MIL;
     case 500:
-        return TimeFormatEnum::TIME_PRECISION_CEN;
+        return Kov3Enum::TIME_PRECISION_CEN;
     case 5000:
-        return TimeFormatEnum::TIME_PRECISION_DEC;
+        return Kov3Enum::TIME_PRECISION_DEC;
     default:
-        return TimeFormatEnum::TIME_PRECISION_SEC;
+        return Kov3Enum::TIME_PRECISION_SEC;
     }
 }
 
