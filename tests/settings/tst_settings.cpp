@@ -216,13 +216,19 @@ void TestSettings::survivesRestart()
     QFETCH(QString, property);
     QFETCH(QString, key);
     QFETCH(QVariant, value);
+    const QString storeFile = QSettings().fileName();
     start();
     const QMetaProperty meta =
         application->metaObject()->property(application->metaObject()->indexOfProperty(qPrintable(property)));
     QSignalSpy spy(application.data(), meta.notifySignal());
     QVERIFY(application->setProperty(qPrintable(property), value));
     QCOMPARE(spy.count(), 1);
-    // Written at once, not only at shutdown.
+    // Written at once, not only at shutdown, and onto the disk rather than
+    // into this process's settings cache: a power loss right after keeps it.
+    // (Read before any other QSettings object exists: destroying one flushes.)
+    QFile onDisk(storeFile);
+    QVERIFY(onDisk.open(QIODevice::ReadOnly));
+    QVERIFY2(onDisk.readAll().contains(key.toUtf8() + '='), qPrintable(key));
     QVERIFY(QSettings().contains(key));
     QCOMPARE(application->property(qPrintable(property)), value);
 

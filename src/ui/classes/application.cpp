@@ -75,7 +75,7 @@ Application::Application(QGuiApplication *guiApplication, QQmlApplicationEngine 
             m_applicationCorrectlyClosed = m_settings.value(CorrectlyClosedKey).toBool();
         // False for the whole run; only the ordered shutdown writes true, so the
         // next start knows whether this one ended cleanly.
-        m_settings.setValue(CorrectlyClosedKey, false);
+        storeSetting(CorrectlyClosedKey, false);
     } catch (std::exception &e) {
         Exceptions::inlineExceptionHandler(e.what(), "Vq::Kov3::UI::Application::Application", __FILE__, __LINE__);
     }
@@ -85,7 +85,7 @@ Application::Application(QGuiApplication *guiApplication, QQmlApplicationEngine 
         const QVersionNumber storedVersion = m_settings.contains(QStringLiteral("Version"))
             ? QVersionNumber::fromString(m_settings.value(QStringLiteral("Version")).toString())
             : QVersionNumber();
-        m_settings.setValue(QStringLiteral("Version"), currentVersion.toString());
+        storeSetting(QStringLiteral("Version"), currentVersion.toString());
         // A new version starts a new log ("0.8" and "0.8.0" count as different).
         const bool sameVersion = storedVersion.segments() == currentVersion.segments();
         const QString logFile = QCoreApplication::instance()
@@ -374,7 +374,7 @@ void Application::aboutToQuit()
         closeRace(false);
         qDebug() << "********stopThread cyclicHandler********";
         Utils::stopThread(&m_cyclicHandler, true, boost::none, true);
-        m_settings.setValue(CorrectlyClosedKey, true);
+        storeSetting(CorrectlyClosedKey, true);
         qDebug() << "********saveSettings********";
         saveSettings();
         qDebug() << "********Application::deleteVars********";

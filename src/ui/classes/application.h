@@ -436,6 +436,10 @@ private:
     // Settings: compare, assign, write the key at once, emit.
     template<typename T>
     bool writeSetting(T &member, const T &value, const QString &key);
+    // Every setting reaches the disk at once: the marks that decide recovery
+    // after a power loss must not wait in memory for the next event loop pass.
+    void storeSetting(const QString &key, const QVariant &value);
+    void removeSetting(const QString &key);
     // Reads a stored value of the member's type into member; a value that is
     // not of that type leaves member as it was and is reported.
     template<typename T>

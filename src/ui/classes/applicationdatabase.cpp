@@ -181,8 +181,8 @@ bool Application::loadDatabase(const QString &path)
     // offered again as the last race.
     m_lastRaceDB = path;
     Q_EMIT lastRaceDBChanged();
-    m_settings.remove(OldLastRaceDBKey);
-    m_settings.setValue(LastRaceDBKey, path);
+    removeSetting(OldLastRaceDBKey);
+    storeSetting(LastRaceDBKey, path);
     return true;
 }
 
@@ -274,10 +274,10 @@ void Application::newRace(const QSharedPointer<Entities::Race> &race, const QStr
     const auto resume = qScopeGuard([this]() { resumeThreads(); });
     openRunningRace(race, true);
     m_runningRace->init(configFile, printData, isLoadApplicationParameters);
-    m_settings.setValue(OldLastRaceDBKey, m_lastRaceDB);
+    storeSetting(OldLastRaceDBKey, m_lastRaceDB);
     m_lastRaceDB = m_databaseFileName;
     Q_EMIT lastRaceDBChanged();
-    m_settings.setValue(LastRaceDBKey, m_lastRaceDB);
+    storeSetting(LastRaceDBKey, m_lastRaceDB);
     Q_EMIT raceIsOpen();
     m_runningRace->addSynchronization(m_lastSynchronization);
 }
@@ -390,9 +390,9 @@ void Application::recoveryOldLastRaceDB()
     if (old.isEmpty())
         return;
     m_lastRaceDB = old;
-    m_settings.setValue(LastRaceDBKey, old);
+    storeSetting(LastRaceDBKey, old);
     Q_EMIT lastRaceDBChanged();
-    m_settings.remove(OldLastRaceDBKey);
+    removeSetting(OldLastRaceDBKey);
 }
 
 QString Application::getDefaultRaceConfig(const QString &idProgram) const

@@ -86,7 +86,7 @@ bool runServingEvents(Task task)
 void Application::setDatabaseExportDirectory(const QString &fileName)
 {
     m_databaseExportDirectory = QFileInfo(fileName).absolutePath();
-    m_settings.setValue(QStringLiteral("DatabaseExportDirectory"), m_databaseExportDirectory);
+    storeSetting(QStringLiteral("DatabaseExportDirectory"), m_databaseExportDirectory);
 }
 
 bool Application::exportDB(const QString &destFileName)

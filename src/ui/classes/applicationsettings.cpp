@@ -146,13 +146,29 @@ QVariant storedValue(const QString &value)
 
 } // namespace
 
+void Application::storeSetting(const QString &key, const QVariant &value)
+{
+    m_settings.setValue(key, value);
+    m_settings.sync();
+    if (m_settings.status() == QSettings::AccessError)
+        qCritical().noquote() << "Cannot write the setting " + key + " to " + m_settings.fileName();
+}
+
+void Application::removeSetting(const QString &key)
+{
+    m_settings.remove(key);
+    m_settings.sync();
+    if (m_settings.status() == QSettings::AccessError)
+        qCritical().noquote() << "Cannot remove the setting " + key + " from " + m_settings.fileName();
+}
+
 template<typename T>
 bool Application::writeSetting(T &member, const T &value, const QString &key)
 {
     if (member == value)
         return false;
     member = value;
-    m_settings.setValue(key, storedValue(value));
+    storeSetting(key, storedValue(value));
     return true;
 }
 
@@ -180,7 +196,7 @@ void Application::readSetting(const QString &key, T &member)
 bool Application::loadSettings()
 {
     try {
-        if (m_settings.status() != QSettings::NoError)
+        if (m_settings.status() == QSettings::AccessError)
             qWarning() << "The settings store could not be read in full:" << m_settings.status();
         readSetting(KeyVersionType, m_versionType);
         readSetting(KeyCurrentLanguage, m_currentLanguage);
@@ -240,7 +256,7 @@ void Application::decideRaceRecovery()
     // The last race is reopened once after an abnormal end, never twice in a row.
     if (onceRecovered)
         return;
-    m_settings.setValue(KeyRaceOnceRecovered, true);
+    storeSetting(KeyRaceOnceRecovered, true);
     m_raceRecovery = true;
     Q_EMIT raceRecoveryChanged();
 }
@@ -306,9 +322,9 @@ void Application::loadDevicesSettings()
 
 void Application::saveIsInTimingMenu(bool value)
 {
-    m_settings.setValue(KeyIsInTimingMenu, value);
+    storeSetting(KeyIsInTimingMenu, value);
     if (value)
-        m_settings.setValue(KeyRaceOnceRecovered, false);
+        storeSetting(KeyRaceOnceRecovered, false);
 }
 
 int Application::pdfResultType() const
@@ -323,7 +339,7 @@ int Application::pdfResultType() const
 
 void Application::setPdfResultType(int type)
 {
-    m_settings.setValue(KeyPdfResultType, type);
+    storeSetting(KeyPdfResultType, type);
 }
 
 int Application::defaultPin() const
@@ -380,7 +396,7 @@ void Application::setRaceCorrectlyClosed(bool value)
     if (!writeSetting(m_raceCorrectlyClosed, value, KeyRaceCorrectlyClosed))
         return;
     if (value)
-        m_settings.setValue(KeyRaceOnceRecovered, false);
+        storeSetting(KeyRaceOnceRecovered, false);
     Q_EMIT raceCorrectlyClosedChanged();
 }
 
@@ -482,9 +498,9 @@ void Application::setBiboInversion(const QVariant &value)
         return;
     m_biboInversion = normalized;
     if (m_biboInversion.isValid())
-        m_settings.setValue(KeyBiboInversion, places);
+        storeSetting(KeyBiboInversion, places);
     else
-        m_settings.remove(KeyBiboInversion);
+        removeSetting(KeyBiboInversion);
     Q_EMIT biboInversionChanged();
 }
 

@@ -89,7 +89,7 @@ void Application::setLastSynchronization(int origin, qint64 timestamp, const Opt
     }
     if (const QSharedPointer<RunningRace> race = m_runningRace)
         race->addSynchronization(m_lastSynchronization);
-    m_settings.setValue(KeyLastSynchronization, toStoredForm(record));
+    storeSetting(KeyLastSynchronization, toStoredForm(record));
     Q_EMIT synchronizationOriginChanged();
     const bool external = origin == Kov3Enum::SYNC_NET_ORIGIN || origin == Kov3Enum::SYNC_LINE_ORIGIN
         || origin == Kov3Enum::SYNC_BUTTON_ORIGIN || origin == Kov3Enum::SYNC_ZOR_ORIGIN;
