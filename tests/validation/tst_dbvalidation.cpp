@@ -86,7 +86,7 @@ private:
 void TestDbValidation::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    qApp->setProperty("DB_DIR", m_dir.path());
+    QCoreApplication::instance()->setProperty("DB_DIR", m_dir.path());
     m_raceFile = makeRaceFile(QStringLiteral("OrvixDB_race.qvb"));
 }
 
@@ -100,7 +100,7 @@ void TestDbValidation::init()
 QString TestDbValidation::makeRaceFile(const QString &name)
 {
     const QString path = m_dir.filePath(name);
-    qApp->setProperty("DATABASE_NAME", path);
+    QCoreApplication::instance()->setProperty("DATABASE_NAME", path);
     Vq::Kov3::Dal_QxORM::openPool();
     Vq::Kov3::Dal_QxORM::closePool();
     sqlOnFile(path, {QStringLiteral("INSERT INTO Races (idRace, idConfiguration, RaceName) "
