@@ -52,6 +52,8 @@ private Q_SLOTS:
     void futureStartWaits();
     void stoppedSlotNeverRunsAgain();
     void softwareTimersCountOnTheTick();
+    void timerEndMayRestartTheTimer();
+    void callbackStopsItsOwnSlot();
 
 private:
     CyclicHandler *m_handler = nullptr;
@@ -248,6 +250,52 @@ void TestCyclicHandler::softwareTimersCountOnTheTick()
     QVERIFY(holding->isActive());
     QCOMPARE(ends.count(), 1);
     holding->stop();
+}
+
+void TestCyclicHandler::timerEndMayRestartTheTimer()
+{
+    // The receiver runs in the scheduler's thread, on the tick itself: it reads
+    // the scheduler and starts the timer again for a second round.
+    TimerSoftware *timer = application->timer(6);
+    timer->setSignalAtExpiry(true);
+    std::atomic_int ends {0};
+    std::atomic_int state {-2};
+    const auto connection = connect(
+        timer, &TimerSoftware::timerEnd, timer,
+        [&] {
+            state = m_handler->slotState(0);
+            if (++ends == 1)
+                timer->value() = 3;
+        },
+        Qt::DirectConnection);
+    timer->value() = 3;
+    QTRY_COMPARE(ends.load(), 2);
+    QVERIFY(state.load() >= 0);
+    QCOMPARE(timer->value().get(), TimerSoftware::Stopped);
+    disconnect(connection);
+    timer->setSignalAtExpiry(false);
+}
+
+void TestCyclicHandler::callbackStopsItsOwnSlot()
+{
+    std::atomic_int calls {0};
+    const auto slot = m_handler->allocCyclicEvent(0, 0, 10, 0,
+                                                  [&](unsigned) {
+                                                      if (++calls == 2)
+                                                          m_handler->stopCyclicEvent(7);
+                                                  },
+                                                  5000);
+    QVERIFY(slot);
+    m_handler->setCyclicEvent(7, slot);
+    QTRY_COMPARE(calls.load(), 2);
+    QTRY_VERIFY(!m_handler->cyclicEvent(7));
+    QTest::qWait(100);
+    QCOMPARE(calls.load(), 2);
+    // The slot is free again for the next user.
+    const auto again = m_handler->allocCyclicEvent(0, 0, 10, 0, [](unsigned) {}, 5000);
+    QVERIFY(again);
+    m_handler->setCyclicEvent(7, again);
+    m_handler->stopCyclicEvent(7);
 }
 
 QTEST_GUILESS_MAIN(TestCyclicHandler)

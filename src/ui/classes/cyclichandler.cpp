@@ -106,7 +106,12 @@ void CyclicHandler::stopCyclicEvent(int id)
     const unsigned s = *slot;
     m_activeMask &= ~slotBit(s);
     m_cyclicEvents[id] = boost::none;
+    // A callback that stops its own slot would wait for itself; it is the
+    // running callback, and the slot, now inactive, never calls it again.
+    const bool fromOwnCallback = s < unsigned(m_tasks.size()) && m_tasks.at(int(s))->thread() == QThread::currentThread();
     locker.unlock();
+    if (fromOwnCallback)
+        return;
     // The callback may itself allocate or stop other slots, so the wait pumps events.
     while (!m_taskMutex[s].tryLock())
         Utils::processEvents(1, 0);
@@ -211,6 +216,9 @@ void CyclicHandler::handleCyclicEvents()
             }
         }
     }
+    // A timer's end reaches its receivers without the scheduler lock, so they
+    // may allocate or stop slots.
+    locker.unlock();
     for (int i = 0; i < Application::SoftwareTimerCount; ++i)
         application->timer(i)->tick();
 }

@@ -25,7 +25,8 @@ struct RaceTimeParameters
 };
 
 // What the time code needs of the application object, the open race and the
-// GPS receiver, held in one place until those objects exist. Every reader takes
+// GPS receiver, published by them in one place, so the time code (also built
+// alone for the sanitizer and fuzz runs) depends on none of them. Every reader takes
 // a snapshot of the open race for the length of its call, so a race closed by
 // another thread meanwhile never disappears under it.
 class TimeContext

@@ -54,18 +54,25 @@ void TimerSoftware::setSignalAtExpiry(bool value)
 
 void TimerSoftware::tick()
 {
-    QMutexLocker locker(&m_lock);
-    if (m_count == Stopped)
-        return;
-    if (m_count > 1) {
-        --m_count;
-    } else if (m_signalAtExpiry) {
-        // Counts 1 and 0 both end here: the end is signalled once and the timer stops.
-        Q_EMIT timerEnd();
-        setCount(Stopped);
-    } else if (m_count == 1) {
-        setCount(0);
+    bool ended = false;
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_count == Stopped)
+            return;
+        if (m_count > 1) {
+            --m_count;
+        } else if (m_signalAtExpiry) {
+            // Counts 1 and 0 both end here: the timer stops before its end is
+            // signalled, so a receiver may start it again at once.
+            setCount(Stopped);
+            ended = true;
+        } else if (m_count == 1) {
+            setCount(0);
+        }
     }
+    // Outside the lock: a receiver in another thread may read or set the timer.
+    if (ended)
+        Q_EMIT timerEnd();
 }
 
 } // namespace Vq::Kov3::UI
