@@ -464,15 +464,22 @@ protected:
 
     // --- row changes, in the model's thread only ---
 
+    // A reload that ran between a worker's store and this queued call already
+    // shows the row: it takes the stored entity in its place, not a second row.
     void applyAdded(const EntityPtr &stored)
     {
         QMutexLocker locker(&m_lock);
-        const int n = int(m_rows.size());
-        beginInsertRows(QModelIndex(), n, n);
-        m_rows.append(stored);
-        endInsertRows();
+        int row = indexOfKey(stored->getKey());
+        if (row < 0) {
+            row = int(m_rows.size());
+            beginInsertRows(QModelIndex(), row, row);
+            m_rows.append(stored);
+            endInsertRows();
+        } else {
+            m_rows[row] = stored;
+        }
         locker.unlock();
-        Q_EMIT dataChanged(index(n, 0), index(n, 0), {});
+        Q_EMIT dataChanged(index(row, 0), index(row, 0), {});
     }
 
     void applyUpdated(const EntityPtr &stored)

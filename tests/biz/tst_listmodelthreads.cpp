@@ -23,6 +23,8 @@ class TestListModelThreads : public QObject
 private slots:
     void initTestCase() { Entities::registerMetaTypes(); }
     void workerChangesReachTheViews();
+    void reloadBeforeQueuedAdd_data();
+    void reloadBeforeQueuedAdd();
 };
 
 void TestListModelThreads::workerChangesReachTheViews()
@@ -112,6 +114,53 @@ void TestListModelThreads::workerChangesReachTheViews()
     QTRY_COMPARE(resets.size(), 1);
     QCOMPARE(model.rowCount(), stored.size());
     QCOMPARE(offThread.loadRelaxed(), 0);
+}
+
+void TestListModelThreads::reloadBeforeQueuedAdd_data()
+{
+    QTest::addColumn<bool>("merge");
+    QTest::newRow("refresh") << false;
+    QTest::newRow("updateList") << true;
+}
+
+// A worker's row reaches the GUI thread only when its events run; a reload
+// in between already shows the row, and the late notice must not add it again.
+void TestListModelThreads::reloadBeforeQueuedAdd()
+{
+    QFETCH(bool, merge);
+    racefixture::RaceFile file;
+    file.open();
+    const QVariant race = daofixture::addRace();
+
+    EventsListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(model.add(makeEvent(race, 1, 1)));
+
+    QString key;
+    QThread *worker = QThread::create([&] {
+        key = model.add(makeEvent(race, 2, 2))->getKey();
+        Dal_QxORM::closeThreadConnection();
+    });
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    delete worker;
+
+    if (merge)
+        model.updateList();
+    else
+        model.refresh();
+    QCoreApplication::processEvents();
+
+    const auto stored = Biz::EventsBiz().listFilter(race, boost::none, boost::none);
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(model.rowCount(), stored.size());
+    int shown = 0;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown += model.at(row)->getKey() == key;
+    QCOMPARE(shown, 1);
+
+    QVERIFY(model.remove(QVariant(key)));
+    QCOMPARE(model.rowCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestListModelThreads)
