@@ -1,5 +1,6 @@
 #include "racesfilesystemdal_qxorm.h"
 
+#include "basedal_qxorm_orvix.h"
 #include "configuration.h"
 #include "program.h"
 #include "vqexception.h"
@@ -86,9 +87,14 @@ bool RacesFileSystemDal::openFile(const QString &path, QString &error, bool writ
     // The open race's own connection may hold the file for a moment.
     m_db.setConnectOptions(writable ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000")
                                     : QStringLiteral("QSQLITE_OPEN_READONLY"));
-    if (m_db.open())
-        return true;
-    error = m_db.lastError().text();
+    if (m_db.open()) {
+        const QSqlError pragmaError = setConnectionPragmas(m_db);
+        if (!pragmaError.isValid())
+            return true;
+        error = pragmaError.text();
+    } else {
+        error = m_db.lastError().text();
+    }
     m_db.close();
     return false;
 }
