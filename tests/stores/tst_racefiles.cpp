@@ -352,6 +352,7 @@ void TestRaceFiles::removeDeletesOnlyTheRowsOwnFile()
     const QString other = folderPath("OrvixDB_other.qvb");
     makeRaceFile(own, {{"own", "Own"}});
     makeRaceFile(other, {{"other", "Other"}});
+    writeFile(own + "-journal", QByteArray());
     writeFile(own + "-wal", QByteArray());
     writeFile(own + "-shm", QByteArray());
     QTemporaryDir outsideDir;
@@ -382,6 +383,7 @@ void TestRaceFiles::removeDeletesOnlyTheRowsOwnFile()
     if (deleted) {
         QVERIFY(dal.remove(race).isNull());
         QVERIFY(!QFileInfo::exists(own));
+        QVERIFY(!QFileInfo::exists(own + "-journal"));
         QVERIFY(!QFileInfo::exists(own + "-wal"));
         QVERIFY(!QFileInfo::exists(own + "-shm"));
     } else {

@@ -2,6 +2,7 @@
 
 #include "basedal_qxorm_orvix.h"
 #include "configuration.h"
+#include "databasefiles.h"
 #include "program.h"
 #include "vqexception.h"
 
@@ -311,12 +312,14 @@ void RacesFileSystemDal::deleteRaceFile(const QString &path, const QVariant &idR
         if (!stored || stored->getIdRace().toString() != idRace.toString())
             throw refuse(QStringLiteral("the file does not hold this race"));
     }
+    // The file goes first: when it stays, so must the companions that may
+    // hold its committed rows.
     QFile main(file.filePath());
     if (!main.remove())
         throw refuse(main.errorString());
     QStringList failures;
-    for (const char *suffix : {"-wal", "-shm"}) {
-        QFile companion(file.filePath() + QLatin1String(suffix));
+    for (const QString &suffix : databaseCompanionSuffixes()) {
+        QFile companion(file.filePath() + suffix);
         if (companion.exists() && !companion.remove())
             failures.append(companion.fileName() + QStringLiteral(": ") + companion.errorString());
     }
