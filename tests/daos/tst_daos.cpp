@@ -1,16 +1,33 @@
+#include "athlete.h"
+#include "athletesdal_qxorm.h"
 #include "configurationsdal_qxorm.h"
 #include "daofixture.h"
+#include "displayboard.h"
+#include "displayboardsdal_qxorm.h"
+#include "dualtimeritem.h"
+#include "dualtimeritemsdal_qxorm.h"
 #include "eventfixture.h"
+#include "group.h"
+#include "groupsdal_qxorm.h"
 #include "nextto.h"
 #include "nexttosdal_qxorm.h"
+#include "point.h"
+#include "pointsdal_qxorm.h"
 #include "program.h"
 #include "programsdal_qxorm.h"
 #include "racefixture.h"
+#include "races.h"
+#include "rundefinition.h"
+#include "rundefinitionsdal_qxorm.h"
 #include "setting.h"
 #include "settingsdal_qxorm.h"
+#include "startinglist.h"
+#include "startinglistsdal_qxorm.h"
 #include "vqdataexception.h"
 
+#include <QHash>
 #include <QMetaProperty>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,10 +35,12 @@
 
 using namespace Vq::Kov3;
 namespace Flags = Vq::Kov3::Dal::EventFlags;
+using Entities::Athlete;
 using Entities::Configuration;
 using Entities::Event;
 using Entities::NextTo;
 using Entities::Program;
+using Entities::Race;
 using Entities::Setting;
 using Exceptions::VqDataException;
 using daofixture::addRace;
@@ -58,6 +77,17 @@ QStringList settingRows(const QVariant &race)
     return rows;
 }
 
+using RaceRowOf = std::shared_ptr<Dal_QxORM::Races> (*)(const QSharedPointer<Race> &);
+
+// The race row that converting one child of the race gives.
+template <typename Dao, typename E>
+std::shared_ptr<Dal_QxORM::Races> raceRowOfChild(const QSharedPointer<Race> &race)
+{
+    auto child = QSharedPointer<E>::create(QVariant(newId()));
+    child->setIdRace(race);
+    return Dao().toPersistent(child)->getidRace();
+}
+
 } // namespace
 
 class TestDaos : public QObject
@@ -72,6 +102,8 @@ private slots:
     void listByProgram();
     void programConversions();
     void conversionOfCyclicGraphEnds();
+    void raceIsWrittenByItsKeyOnly_data();
+    void raceIsWrittenByItsKeyOnly();
     void configurationWithoutProgram();
 
     void settingUpsertKeepsOneRowPerName();
@@ -171,6 +203,50 @@ void TestDaos::conversionOfCyclicGraphEnds()
     QCOMPARE(inner->getidProgram(), QStringLiteral("ST"));
     QCOMPARE(inner->list_of_Configurations().count(), 0);
     program->getConfigurationsRef().clear(); // break the cycle for the shared pointers
+}
+
+void TestDaos::raceIsWrittenByItsKeyOnly_data()
+{
+    QTest::addColumn<QString>("child");
+    for (const char *child : {"event", "setting", "next-to", "athlete", "starting list", "group", "point",
+                              "run definition", "displayboard", "dual timer item"})
+        QTest::newRow(child) << QString::fromLatin1(child);
+}
+
+void TestDaos::raceIsWrittenByItsKeyOnly()
+{
+    QFETCH(QString, child);
+    static const QHash<QString, RaceRowOf> convert{
+        {"event", &raceRowOfChild<Dal_QxORM::EventsDal, Event>},
+        {"setting", &raceRowOfChild<Dal_QxORM::SettingsDal, Setting>},
+        {"next-to", &raceRowOfChild<Dal_QxORM::NextTosDal, NextTo>},
+        {"athlete", &raceRowOfChild<Dal_QxORM::AthletesDal, Athlete>},
+        {"starting list", &raceRowOfChild<Dal_QxORM::StartingListsDal, Entities::StartingList>},
+        {"group", &raceRowOfChild<Dal_QxORM::GroupsDal, Entities::Group>},
+        {"point", &raceRowOfChild<Dal_QxORM::PointsDal, Entities::Point>},
+        {"run definition", &raceRowOfChild<Dal_QxORM::RunDefinitionsDal, Entities::RunDefinition>},
+        {"displayboard", &raceRowOfChild<Dal_QxORM::DisplayboardsDal, Entities::Displayboard>},
+        {"dual timer item", &raceRowOfChild<Dal_QxORM::DualTimerItemsDal, Entities::DualTimerItem>}};
+    QVERIFY(convert.contains(child));
+
+    // A race as loaded with its relations, then renamed in memory.
+    const QVariant id = addRace(QStringLiteral("Stored"));
+    auto race = raceRef(id);
+    race->setRaceName(QStringLiteral("Renamed"));
+    auto event = QSharedPointer<Event>::create(QVariant(newId()));
+    event->setIdRace(race);
+    race->getEventsRef() << event;
+    race->getSettingsRef() << makeSetting(id, QStringLiteral("P"), QStringLiteral("1"));
+    race->getAthletesRef() << QSharedPointer<Athlete>::create(QVariant(newId()));
+    const auto breakCycle = qScopeGuard([&race] { race->getEventsRef().clear(); });
+
+    const auto row = convert.value(child)(race);
+    QVERIFY(row);
+    QCOMPARE(row->getidRace(), id);
+    QVERIFY(row->getRaceName().isEmpty());
+    QCOMPARE(row->list_of_Events().count(), 0);
+    QCOMPARE(row->list_of_Settings().count(), 0);
+    QCOMPARE(row->list_of_Athletes().count(), 0);
 }
 
 void TestDaos::configurationWithoutProgram()

@@ -44,6 +44,19 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+void execOn(const QString &path, const QString &sql)
+{
+    const QString name = QStringLiteral("edit");
+    const auto drop = qScopeGuard([&name] { QSqlDatabase::removeDatabase(name); });
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    QSqlQuery query(db);
+    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    query.finish();
+    db.close();
+}
+
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -65,6 +78,8 @@ private slots:
     void openRaceNeverCreatesAFile();
     void addChecksTheFile();
     void updateReloadsFromTheFile();
+    void storeEnforcesForeignKeys_data();
+    void storeEnforcesForeignKeys();
     void removeDeletesOnlyTheRowsOwnFile_data();
     void removeDeletesOnlyTheRowsOwnFile();
     void removeWithoutPathTouchesNothing();
@@ -283,6 +298,39 @@ void TestRaceFiles::updateReloadsFromTheFile()
     QVERIFY(!race.isNull());
 }
 
+void TestRaceFiles::storeEnforcesForeignKeys_data()
+{
+    QTest::addColumn<QString>("configuration");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("configuration of the file") << "BK_ST" << true;
+    QTest::newRow("configuration the file lacks") << "XX_XX" << false;
+}
+
+void TestRaceFiles::storeEnforcesForeignKeys()
+{
+    QFETCH(QString, configuration);
+    QFETCH(bool, written);
+    const QString path = folderPath("OrvixDB_s.qvb");
+    makeRaceFile(path, {{"s", "Before"}});
+    // Only the foreign key itself is left to guard the configuration, as in a
+    // file whose schema has no such trigger.
+    execOn(path, QStringLiteral("DROP TRIGGER fku_Races_idConfiguration_Configurations_idConfiguration"));
+
+    RacesFileSystemDal dal;
+    const auto race = dal.openRace(path);
+    QVERIFY(race);
+    race->setRaceName(QStringLiteral("After"));
+    race->setIdConfiguration(QSharedPointer<Vq::Kov3::Entities::Configuration>::create(configuration));
+    if (written)
+        QCOMPARE(dal.store(race), race);
+    else
+        QVERIFY_THROWS_EXCEPTION(VqException, dal.store(race));
+    const auto stored = dal.openRace(path);
+    QVERIFY(stored);
+    QCOMPARE(stored->getRaceName(), written ? QStringLiteral("After") : QStringLiteral("Before"));
+    QCOMPARE(stored->getIdConfiguration()->getIdConfiguration(), written ? configuration : QStringLiteral("ST_AS"));
+}
+
 void TestRaceFiles::removeDeletesOnlyTheRowsOwnFile_data()
 {
     QTest::addColumn<QString>("target"); // what Path names
@@ -304,6 +352,7 @@ void TestRaceFiles::removeDeletesOnlyTheRowsOwnFile()
     const QString other = folderPath("OrvixDB_other.qvb");
     makeRaceFile(own, {{"own", "Own"}});
     makeRaceFile(other, {{"other", "Other"}});
+    writeFile(own + "-journal", QByteArray());
     writeFile(own + "-wal", QByteArray());
     writeFile(own + "-shm", QByteArray());
     QTemporaryDir outsideDir;
@@ -334,6 +383,7 @@ void TestRaceFiles::removeDeletesOnlyTheRowsOwnFile()
     if (deleted) {
         QVERIFY(dal.remove(race).isNull());
         QVERIFY(!QFileInfo::exists(own));
+        QVERIFY(!QFileInfo::exists(own + "-journal"));
         QVERIFY(!QFileInfo::exists(own + "-wal"));
         QVERIFY(!QFileInfo::exists(own + "-shm"));
     } else {

@@ -14,6 +14,7 @@
 namespace Vq::Kov3::Dal_QxORM {
 
 using Entities::Athlete;
+using Entities::Race;
 using Entities::StartingList;
 using Entities::StartingListRelay;
 
@@ -32,10 +33,7 @@ std::shared_ptr<Athletes> AthletesDal::toPersistent(QSharedPointer<Athlete> enti
 {
     if (!entity)
         return {};
-    Convert::CycleGuard guard(entity.data());
     auto row = std::make_shared<Athletes>(entity->getIdAthlete());
-    if (guard.isRepeat())
-        return row;
     row->setBibNumber(entity->getBibNumber());
     row->setSurname(entity->getSurname());
     row->setName(entity->getName());
@@ -50,7 +48,7 @@ std::shared_ptr<Athletes> AthletesDal::toPersistent(QSharedPointer<Athlete> enti
     row->setNotes(entity->getNotes());
     Convert::toRows<StartingListRelaysDal>(entity->getStartingListRelays(), row->list_of_StartingListRelays(),
                                            &StartingListRelay::getIdStartingListRelay);
-    row->setidRace(Convert::toRow<RacesDal>(entity->getIdRace()));
+    row->setidRace(Convert::toKeyRow<Races>(entity->getIdRace(), &Race::getIdRace));
     Convert::toRows<StartingListsDal>(entity->getStartingLists(), row->list_of_StartingLists(),
                                       &StartingList::getIdStartingList);
     return row;

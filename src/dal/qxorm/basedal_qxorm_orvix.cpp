@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <initializer_list>
 #include <mutex>
 
 namespace Vq::Kov3::Dal_QxORM {
@@ -27,21 +28,34 @@ QVariant appProperty(const char *name)
     return app ? app->property(name) : QVariant();
 }
 
-void onDatabaseOpen(QSqlDatabase &db)
+QSqlError runPragmas(QSqlDatabase &db, std::initializer_list<const char *> pragmas)
 {
-    // A race file may come from another device: its schema's functions must
-    // not run with side effects.
-    static const char *const pragmas[] = {"PRAGMA foreign_keys = ON;", "PRAGMA journal_mode = WAL;",
-                                          "PRAGMA synchronous = NORMAL;", "PRAGMA trusted_schema = OFF;"};
     for (const char *pragma : pragmas) {
         qx::QxSqlQuery query(QString::fromLatin1(pragma));
         const QSqlError error = qx::dao::call_query(query, &db);
         if (error.isValid())
-            throw qx::dao::sql_error(error);
+            return error;
     }
+    return {};
+}
+
+void onDatabaseOpen(QSqlDatabase &db)
+{
+    QSqlError error = setConnectionPragmas(db);
+    if (!error.isValid())
+        error = runPragmas(db, {"PRAGMA journal_mode = WAL;", "PRAGMA synchronous = NORMAL;"});
+    if (error.isValid())
+        throw qx::dao::sql_error(error);
 }
 
 } // namespace
+
+QSqlError setConnectionPragmas(QSqlDatabase &db)
+{
+    // A race file may come from another device: its schema's functions must
+    // not run with side effects.
+    return runPragmas(db, {"PRAGMA foreign_keys = ON;", "PRAGMA trusted_schema = OFF;"});
+}
 
 // Runs the schema script statement by statement on the connection. A trigger
 // whose single body statement ends a line is split by the ";<line end>" cut

@@ -3,6 +3,7 @@
 #include <QVersionNumber>
 
 class QSqlDatabase;
+class QSqlError;
 
 namespace qx {
 class QxSession;
@@ -25,6 +26,11 @@ void closePool();
 void closeThreadConnection();
 // Writes one "OrvixDB" version row inside the session.
 void insertSchemaVersion(qx::QxSession &session, const QVersionNumber &version);
+
+// Enforces foreign keys and keeps the schema's functions from running with
+// side effects: what every connection to a race file needs, the pool's and any
+// side connection alike. Returns the first failure.
+QSqlError setConnectionPragmas(QSqlDatabase &db);
 
 // Runs a schema script (":/OrvixDB.sql" or the like) on a connection. Throws
 // VqException naming the failing statement.

@@ -11,20 +11,18 @@
 namespace Vq::Kov3::Dal_QxORM {
 
 using Entities::Configuration;
+using Entities::Program;
 using Entities::Race;
 
 std::shared_ptr<Configurations> ConfigurationsDal::toPersistent(QSharedPointer<Configuration> entity)
 {
     if (!entity)
         return {};
-    Convert::CycleGuard guard(entity.data());
     auto row = std::make_shared<Configurations>(entity->getIdConfiguration());
-    if (guard.isRepeat())
-        return row;
     row->setRowIndex(entity->getRowIndex());
     row->setConfigurationName(entity->getConfigurationName());
     row->setVersionType(entity->getVersionType());
-    row->setidProgram(Convert::toRow<ProgramsDal>(entity->getIdProgram()));
+    row->setidProgram(Convert::toKeyRow<Programs>(entity->getIdProgram(), &Program::getIdProgram));
     Convert::toRows<RacesDal>(entity->getRaces(), row->list_of_Races(), &Race::getIdRace);
     return row;
 }

@@ -6,54 +6,22 @@
 
 #include <memory>
 #include <type_traits>
-#include <unordered_set>
 
-// Helpers shared by the conversions of every DAO: a related object or a list
-// of children goes through a temporary DAO of its own table, created only when
-// there is something to convert.
+// Helpers shared by the conversions of every DAO: a list of children, and a
+// related object read back, go through a temporary DAO of their own table,
+// created only when there is something to convert; a related object written
+// is its key only.
 namespace Vq::Kov3::Dal_QxORM::Convert {
 
-// Marks an object as being converted on this thread. Entities hold their
-// relations in both directions, so a graph can lead back to an object whose
-// conversion is still running; that inner occurrence is converted to its key
-// only, which is all a foreign-key column needs, instead of recursing forever.
-class CycleGuard
-{
-public:
-    explicit CycleGuard(const void *object)
-        : m_object(object)
-        , m_repeat(!active().insert(object).second)
-    {
-    }
-    ~CycleGuard()
-    {
-        if (!m_repeat)
-            active().erase(m_object);
-    }
-    CycleGuard(const CycleGuard &) = delete;
-    CycleGuard &operator=(const CycleGuard &) = delete;
-
-    bool isRepeat() const { return m_repeat; }
-
-private:
-    static std::unordered_set<const void *> &active()
-    {
-        thread_local std::unordered_set<const void *> objects;
-        return objects;
-    }
-
-    const void *m_object;
-    bool m_repeat;
-};
-
-// A many-to-one relation, entity to row.
-template <typename Dao, typename E>
-auto toRow(const QSharedPointer<E> &entity) -> decltype(std::declval<Dao &>().toPersistent(entity))
+// A many-to-one relation, entity to row: a row that carries the target's key
+// only. The foreign-key column needs no more, and converting the whole target
+// would walk its child lists, which lead back to the row being written.
+template <typename Row, typename E, typename Id>
+std::shared_ptr<Row> toKeyRow(const QSharedPointer<E> &entity, Id (E::*id)() const)
 {
     if (!entity)
         return {};
-    Dao dao;
-    return dao.toPersistent(entity);
+    return std::make_shared<Row>((entity.data()->*id)());
 }
 
 // A many-to-one relation, row to entity.

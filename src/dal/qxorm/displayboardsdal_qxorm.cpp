@@ -8,6 +8,7 @@
 namespace Vq::Kov3::Dal_QxORM {
 
 using Entities::Displayboard;
+using Entities::Race;
 
 namespace {
 
@@ -29,7 +30,7 @@ std::shared_ptr<Displayboards> DisplayboardsDal::toPersistent(QSharedPointer<Dis
     row->setDisplayboardIndex(entity->getDisplayboardIndex());
     row->setIPAddress(entity->getIPAddress());
     row->setData(entity->getData());
-    row->setidRace(Convert::toRow<RacesDal>(entity->getIdRace()));
+    row->setidRace(Convert::toKeyRow<Races>(entity->getIdRace(), &Race::getIdRace));
     return row;
 }
 

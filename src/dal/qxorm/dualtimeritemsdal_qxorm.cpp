@@ -8,6 +8,7 @@
 namespace Vq::Kov3::Dal_QxORM {
 
 using Entities::DualTimerItem;
+using Entities::Race;
 
 std::shared_ptr<DualTimerItems> DualTimerItemsDal::toPersistent(QSharedPointer<DualTimerItem> entity)
 {
@@ -20,7 +21,7 @@ std::shared_ptr<DualTimerItems> DualTimerItemsDal::toPersistent(QSharedPointer<D
     row->setStartTimerValue(entity->getStartTimerValue());
     row->setTimerValue(entity->getTimerValue());
     row->setIsArrived(entity->getIsArrived());
-    row->setidRace(Convert::toRow<RacesDal>(entity->getIdRace()));
+    row->setidRace(Convert::toKeyRow<Races>(entity->getIdRace(), &Race::getIdRace));
     return row;
 }
 

@@ -17,6 +17,7 @@ namespace Vq::Kov3::Dal_QxORM {
 
 using Entities::Event;
 using Entities::NextTo;
+using Entities::Race;
 using UI::Kov3Enum;
 namespace Flags = Dal::EventFlags;
 
@@ -86,14 +87,11 @@ std::shared_ptr<Events> EventsDal::toPersistent(QSharedPointer<Event> entity)
 {
     if (!entity)
         return {};
-    Convert::CycleGuard guard(entity.data());
     auto row = std::make_shared<Events>();
     row->setidEvent(entity->getIdEvent());
-    if (guard.isRepeat())
-        return row;
     Convert::eventColumnsToRow(*entity, *row);
     Convert::toRows<NextTosDal>(entity->getNextTos(), row->list_of_NextTos(), &NextTo::getIdNextTo);
-    row->setidRace(Convert::toRow<RacesDal>(entity->getIdRace()));
+    row->setidRace(Convert::toKeyRow<Races>(entity->getIdRace(), &Race::getIdRace));
     return row;
 }
 

@@ -1,14 +1,16 @@
 #include "groupbibsdal_qxorm.h"
 
+#include "conversions.h"
+#include "group.h"
+#include "groups.h"
 #include "groupsdal_qxorm.h"
 #include "ownquery.h"
 
 namespace Vq::Kov3::Dal_QxORM {
 
+using Entities::Group;
 using Entities::GroupBib;
 
-// The group is written as its key only: a range needs no more to point at
-// it, and the group's own ranges would lead back here.
 std::shared_ptr<GroupBibs> GroupBibsDal::toPersistent(GroupBibPtr entity)
 {
     if (!entity)
@@ -16,8 +18,7 @@ std::shared_ptr<GroupBibs> GroupBibsDal::toPersistent(GroupBibPtr entity)
     auto row = std::make_shared<GroupBibs>(entity->getIdGroupBib());
     row->setBibFrom(entity->getBibFrom());
     row->setBibTo(entity->getBibTo());
-    if (const auto group = entity->getIdGroup())
-        row->setidGroup(std::make_shared<Groups>(group->getIdGroup()));
+    row->setidGroup(Convert::toKeyRow<Groups>(entity->getIdGroup(), &Group::getIdGroup));
     return row;
 }
 

@@ -1,13 +1,17 @@
 #include "groupsdal_qxorm.h"
 
+#include "conversions.h"
 #include "groupbibs.h"
 #include "groupbibsdal_qxorm.h"
 #include "ownquery.h"
+#include "race.h"
+#include "races.h"
 #include "racesdal_qxorm.h"
 
 namespace Vq::Kov3::Dal_QxORM {
 
 using Entities::Group;
+using Entities::Race;
 
 namespace {
 
@@ -40,8 +44,7 @@ std::shared_ptr<Groups> GroupsDal::toPersistent(GroupPtr entity)
     row->setIsStartGroup(entity->getIsStartGroup());
     row->setTotalLaps(entity->getTotalLaps());
     row->setHeader(entity->getHeader());
-    if (entity->getIdRace())
-        row->setidRace(RacesDal().toPersistent(entity->getIdRace()));
+    row->setidRace(Convert::toKeyRow<Races>(entity->getIdRace(), &Race::getIdRace));
     const auto &bibs = entity->getGroupBibsRef();
     if (!bibs.isEmpty()) {
         GroupBibsDal bibsDal;

@@ -12,7 +12,9 @@
 
 namespace Vq::Kov3::Dal_QxORM {
 
+using Entities::Event;
 using Entities::NextTo;
+using Entities::Race;
 
 namespace {
 // Only entries still in their queue.
@@ -24,18 +26,15 @@ std::shared_ptr<NextTos> NextTosDal::toPersistent(QSharedPointer<NextTo> entity)
 {
     if (!entity)
         return {};
-    Convert::CycleGuard guard(entity.data());
     auto row = std::make_shared<NextTos>(entity->getIdNextTo());
-    if (guard.isRepeat())
-        return row;
     row->setRowIndex(entity->getRowIndex());
     row->setBibNumber(entity->getBibNumber());
     row->setRun(entity->getRun());
     row->setLogicalChannel(entity->getLogicalChannel());
     row->setFlag(entity->getFlag());
     row->setTicks(entity->getTicks());
-    row->setidRace(Convert::toRow<RacesDal>(entity->getIdRace()));
-    row->setidEvent(Convert::toRow<EventsDal>(entity->getIdEvent()));
+    row->setidRace(Convert::toKeyRow<Races>(entity->getIdRace(), &Race::getIdRace));
+    row->setidEvent(Convert::toKeyRow<Events>(entity->getIdEvent(), &Event::getIdEvent));
     return row;
 }
 

@@ -1,11 +1,15 @@
 #include "pointsdal_qxorm.h"
 
+#include "conversions.h"
 #include "ownquery.h"
+#include "race.h"
+#include "races.h"
 #include "racesdal_qxorm.h"
 
 namespace Vq::Kov3::Dal_QxORM {
 
 using Entities::Point;
+using Entities::Race;
 
 std::shared_ptr<Points> PointsDal::toPersistent(PointPtr entity)
 {
@@ -20,8 +24,7 @@ std::shared_ptr<Points> PointsDal::toPersistent(PointPtr entity)
     row->setFlag(entity->getFlag());
     row->setValue(entity->getValue());
     row->setExtra(entity->getExtra());
-    if (entity->getIdRace())
-        row->setidRace(RacesDal().toPersistent(entity->getIdRace()));
+    row->setidRace(Convert::toKeyRow<Races>(entity->getIdRace(), &Race::getIdRace));
     return row;
 }
 

@@ -14,10 +14,7 @@ std::shared_ptr<Programs> ProgramsDal::toPersistent(QSharedPointer<Program> enti
 {
     if (!entity)
         return {};
-    Convert::CycleGuard guard(entity.data());
     auto row = std::make_shared<Programs>(entity->getIdProgram());
-    if (guard.isRepeat())
-        return row;
     row->setRowIndex(entity->getRowIndex());
     row->setProgramName(entity->getProgramName());
     Convert::toRows<ConfigurationsDal>(entity->getConfigurations(), row->list_of_Configurations(),

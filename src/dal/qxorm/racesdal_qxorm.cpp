@@ -43,10 +43,7 @@ std::shared_ptr<Races> RacesDal::toPersistent(QSharedPointer<Race> entity)
 {
     if (!entity)
         return {};
-    Convert::CycleGuard guard(entity.data());
     auto row = std::make_shared<Races>(entity->getIdRace());
-    if (guard.isRepeat())
-        return row;
     row->setCategory(entity->getCategory());
     row->setRaceName(entity->getRaceName());
     row->setSex(entity->getSex());
@@ -54,7 +51,8 @@ std::shared_ptr<Races> RacesDal::toPersistent(QSharedPointer<Race> entity)
     row->setPlace(entity->getPlace());
     row->setSessionId(entity->getSessionId());
     row->setOperator(entity->getOperator());
-    row->setidConfiguration(Convert::toRow<ConfigurationsDal>(entity->getIdConfiguration()));
+    row->setidConfiguration(
+        Convert::toKeyRow<Configurations>(entity->getIdConfiguration(), &Configuration::getIdConfiguration));
     Convert::toRows<AthletesDal>(entity->getAthletes(), row->list_of_Athletes(), &Athlete::getIdAthlete);
     Convert::toRows<PointsDal>(entity->getPoints(), row->list_of_Points(), &Point::getIdPoint);
     Convert::toRows<GroupsDal>(entity->getGroups(), row->list_of_Groups(), &Group::getIdGroup);

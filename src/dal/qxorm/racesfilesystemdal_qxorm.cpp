@@ -1,6 +1,8 @@
 #include "racesfilesystemdal_qxorm.h"
 
+#include "basedal_qxorm_orvix.h"
 #include "configuration.h"
+#include "databasefiles.h"
 #include "program.h"
 #include "vqexception.h"
 
@@ -86,9 +88,14 @@ bool RacesFileSystemDal::openFile(const QString &path, QString &error, bool writ
     // The open race's own connection may hold the file for a moment.
     m_db.setConnectOptions(writable ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000")
                                     : QStringLiteral("QSQLITE_OPEN_READONLY"));
-    if (m_db.open())
-        return true;
-    error = m_db.lastError().text();
+    if (m_db.open()) {
+        const QSqlError pragmaError = setConnectionPragmas(m_db);
+        if (!pragmaError.isValid())
+            return true;
+        error = pragmaError.text();
+    } else {
+        error = m_db.lastError().text();
+    }
     m_db.close();
     return false;
 }
@@ -305,12 +312,14 @@ void RacesFileSystemDal::deleteRaceFile(const QString &path, const QVariant &idR
         if (!stored || stored->getIdRace().toString() != idRace.toString())
             throw refuse(QStringLiteral("the file does not hold this race"));
     }
+    // The file goes first: when it stays, so must the companions that may
+    // hold its committed rows.
     QFile main(file.filePath());
     if (!main.remove())
         throw refuse(main.errorString());
     QStringList failures;
-    for (const char *suffix : {"-wal", "-shm"}) {
-        QFile companion(file.filePath() + QLatin1String(suffix));
+    for (const QString &suffix : databaseCompanionSuffixes()) {
+        QFile companion(file.filePath() + suffix);
         if (companion.exists() && !companion.remove())
             failures.append(companion.fileName() + QStringLiteral(": ") + companion.errorString());
     }

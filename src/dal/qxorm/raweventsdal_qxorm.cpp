@@ -1,5 +1,6 @@
 #include "raweventsdal_qxorm.h"
 
+#include "databasefiles.h"
 #include "race.h"
 #include "vqdataexception.h"
 #include "vqexception.h"
@@ -272,9 +273,11 @@ QString RawEventsDal::setAside(const QString &path)
 {
     const QString aside =
         path + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    // The companions keep their suffix, so the set-aside file still opens with
-    // the impulses of its write-ahead log.
-    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    // The file goes first, and the companions keep their suffix, so the
+    // set-aside file still opens with the impulses of its write-ahead log.
+    QStringList suffixes = databaseCompanionSuffixes();
+    suffixes.prepend(QString());
+    for (const QString &suffix : std::as_const(suffixes)) {
         if (!QFile::exists(path + suffix))
             continue;
         if (!QFile::rename(path + suffix, aside + suffix))

@@ -7,6 +7,7 @@
 
 namespace Vq::Kov3::Dal_QxORM {
 
+using Entities::Race;
 using Entities::RunDefinition;
 
 namespace {
@@ -46,7 +47,7 @@ std::shared_ptr<RunDefinitions> RunDefinitionsDal::toPersistent(QSharedPointer<R
     row->setStartTime(entity->getStartTime());
     row->setNote(entity->getNote());
     row->setExtra(entity->getExtra());
-    row->setidRace(Convert::toRow<RacesDal>(entity->getIdRace()));
+    row->setidRace(Convert::toKeyRow<Races>(entity->getIdRace(), &Race::getIdRace));
     return row;
 }
 

@@ -9,19 +9,17 @@
 
 namespace Vq::Kov3::Dal_QxORM {
 
+using Entities::Race;
 using Entities::Setting;
 
 std::shared_ptr<Settings> SettingsDal::toPersistent(QSharedPointer<Setting> entity)
 {
     if (!entity)
         return {};
-    Convert::CycleGuard guard(entity.data());
     auto row = std::make_shared<Settings>(entity->getIdSetting());
-    if (guard.isRepeat())
-        return row;
     row->setParameterName(entity->getParameterName());
     row->setDataValue(entity->getDataValue());
-    row->setidRace(Convert::toRow<RacesDal>(entity->getIdRace()));
+    row->setidRace(Convert::toKeyRow<Races>(entity->getIdRace(), &Race::getIdRace));
     return row;
 }
 

@@ -1,25 +1,27 @@
 #include "startinglistrelaysdal_qxorm.h"
 
+#include "athlete.h"
 #include "athletes.h"
 #include "athletesdal_qxorm.h"
 #include "conversions.h"
+#include "startinglist.h"
 #include "startinglists.h"
 #include "startinglistsdal_qxorm.h"
 
 namespace Vq::Kov3::Dal_QxORM {
 
+using Entities::Athlete;
+using Entities::StartingList;
 using Entities::StartingListRelay;
 
 std::shared_ptr<StartingListRelays> StartingListRelaysDal::toPersistent(QSharedPointer<StartingListRelay> entity)
 {
     if (!entity)
         return {};
-    Convert::CycleGuard guard(entity.data());
     auto row = std::make_shared<StartingListRelays>(entity->getIdStartingListRelay());
-    if (guard.isRepeat())
-        return row;
-    row->setidStartingList(Convert::toRow<StartingListsDal>(entity->getIdStartingList()));
-    row->setidAthlete(Convert::toRow<AthletesDal>(entity->getIdAthlete()));
+    row->setidStartingList(
+        Convert::toKeyRow<StartingLists>(entity->getIdStartingList(), &StartingList::getIdStartingList));
+    row->setidAthlete(Convert::toKeyRow<Athletes>(entity->getIdAthlete(), &Athlete::getIdAthlete));
     return row;
 }
 

@@ -16,6 +16,8 @@
 
 namespace Vq::Kov3::Dal_QxORM {
 
+using Entities::Athlete;
+using Entities::Race;
 using Entities::StartingList;
 using Entities::StartingListRelay;
 namespace Flags = Dal::EventFlags;
@@ -87,10 +89,7 @@ std::shared_ptr<StartingLists> StartingListsDal::toPersistent(StartingListPtr en
 {
     if (!entity)
         return {};
-    Convert::CycleGuard guard(entity.data());
     auto row = std::make_shared<StartingLists>(entity->getIdStartingList());
-    if (guard.isRepeat())
-        return row;
     row->setBibNumber(entity->getBibNumber());
     row->setRun(entity->getRun());
     row->setHeat(entity->getHeat());
@@ -103,8 +102,8 @@ std::shared_ptr<StartingLists> StartingListsDal::toPersistent(StartingListPtr en
     row->setReference(entity->getReference());
     Convert::toRows<StartingListRelaysDal>(entity->getStartingListRelays(), row->list_of_StartingListRelays(),
                                            &StartingListRelay::getIdStartingListRelay);
-    row->setidRace(Convert::toRow<RacesDal>(entity->getIdRace()));
-    row->setidAthlete(Convert::toRow<AthletesDal>(entity->getIdAthlete()));
+    row->setidRace(Convert::toKeyRow<Races>(entity->getIdRace(), &Race::getIdRace));
+    row->setidAthlete(Convert::toKeyRow<Athletes>(entity->getIdAthlete(), &Athlete::getIdAthlete));
     return row;
 }
 
