@@ -27,7 +27,9 @@
 #include "timecontext.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -337,6 +339,50 @@ QVariant jsonLiteral(const char *literal)
     return QJsonDocument::fromJson(QByteArray("[") + literal + "]").array().at(0).toVariant();
 }
 
+// Points the pool at another race file.
+void usePoolOn(const QString &path)
+{
+    Dal_QxORM::closePool();
+    Dal_QxORM::closeThreadConnection();
+    racefixture::setDatabaseName(path);
+    Dal_QxORM::openPool();
+}
+
+// Runs a statement on the pool's connection with its values bound in order.
+bool execute(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(qx::QxSqlDatabase::getDatabase());
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+QVariant valueOf(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(qx::QxSqlDatabase::getDatabase());
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec() && query.next() ? query.value(0) : QVariant();
+}
+
+// Every file and folder under a folder, with the contents of the files.
+QStringList folderContents(const QString &path)
+{
+    QStringList entries;
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        QFile file(entry);
+        entries << entry + QLatin1Char('=')
+                + (QFileInfo(entry).isDir() || !file.open(QIODevice::ReadOnly) ? QString() : QString::fromUtf8(file.readAll()));
+    }
+    entries.sort();
+    return entries;
+}
+
 void deleteStoredParameters(const QVariant &idRace)
 {
     QSqlQuery query(qx::QxSqlDatabase::getDatabase());
@@ -367,6 +413,10 @@ private Q_SLOTS:
     void jsonMessageRefusedWhenReceivingIsOff();
     void precision_data();
     void precision();
+    void precisionAndRoundingSignals_data();
+    void precisionAndRoundingSignals();
+    void emulatorShapeFromQml_data();
+    void emulatorShapeFromQml();
     void currentRunSignalsAndSaves();
     void channelMaps_data();
     void channelMaps();
@@ -377,9 +427,12 @@ private Q_SLOTS:
     void referenceWindow();
     void speedLengthsAndRuns();
     void xmlExportAndImport();
+    void failedPresetSaveKeepsFiles_data();
+    void failedPresetSaveKeepsFiles();
     void clearRaceEventsKeepsOthers();
     void importFromOtherRaceFile_data();
     void importFromOtherRaceFile();
+    void importKeepsRowsOfOtherRaces();
     void initFailureUndoes();
     void openAndClose100Times();
 
@@ -634,6 +687,97 @@ void TestOpenRace::precision()
     QCOMPARE(race.getTimeRounding(), rounding);
 }
 
+void TestOpenRace::precisionAndRoundingSignals_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("precision"); // -1: not given
+    QTest::addColumn<int>("rounding");  // in tenths of the unit; -1: not given
+    QTest::addColumn<int>("precisionSignals");
+    QTest::addColumn<int>("roundingSignals");
+    // Starting from precision 2 (unit 500) and a rounding of 3 tenths.
+    QTest::newRow("setter: precision") << "setter" << 3 << -1 << 1 << 0;
+    QTest::newRow("setter: same precision") << "setter" << 2 << -1 << 0 << 0;
+    QTest::newRow("setter: refused precision") << "setter" << 4 << -1 << 0 << 0;
+    QTest::newRow("setter: precision truncating the rounding") << "setter" << 0 << -1 << 1 << 1;
+    QTest::newRow("setter: rounding") << "setter" << -1 << 5 << 0 << 1;
+    QTest::newRow("setter: same rounding") << "setter" << -1 << 3 << 0 << 0;
+    QTest::newRow("message: both") << "message" << 3 << 5 << 1 << 1;
+    QTest::newRow("message: same values") << "message" << 2 << 3 << 0 << 0;
+    QTest::newRow("loading: both") << "load" << 3 << 5 << 1 << 1;
+    QTest::newRow("loading: same values") << "load" << 2 << 3 << 0 << 0;
+}
+
+void TestOpenRace::precisionAndRoundingSignals()
+{
+    QFETCH(QString, how);
+    QFETCH(int, precision);
+    QFETCH(int, rounding);
+    QFETCH(int, precisionSignals);
+    QFETCH(int, roundingSignals);
+    auto race = open(m_race, true);
+    race->setTimeRounding(3);
+    QVERIFY(race->saveRaceParameters());
+    QSignalSpy precisionChanged(race.data(), &RunningRace::setTimePrecisionChanged);
+    QSignalSpy roundingChanged(race.data(), &RunningRace::setTimeRoundingChanged);
+    const qint64 threshold = rounding * RunningRace::precisionUnitOf(precision < 0 ? 2 : precision) / 10;
+    if (how == QLatin1String("setter")) {
+        if (precision >= 0)
+            race->setTimePrecision(uint(precision));
+        if (rounding >= 0)
+            race->setTimeRounding(rounding);
+    } else if (how == QLatin1String("message")) {
+        const QJsonObject members {{QStringLiteral("TimePrecision"), precision},
+                                   {QStringLiteral("TimeRounding2"), threshold}};
+        race->convertJSonArray(QStringLiteral("Settings"), QJsonArray {members});
+    } else {
+        QVERIFY(race->saveValue(QStringLiteral("TimePrecision"), QString::number(precision)));
+        QVERIFY(race->saveValue(QStringLiteral("TimeRounding2"), QString::number(threshold)));
+        QVERIFY(race->loadRaceParameters());
+    }
+    QCOMPARE(precisionChanged.count(), precisionSignals);
+    QCOMPARE(roundingChanged.count(), roundingSignals);
+    if (precisionSignals > 0)
+        QCOMPARE(race->property("timePrecision").toInt(), precision);
+    if (rounding >= 0 && roundingSignals > 0)
+        QCOMPARE(race->property("timeRounding").toInt(), rounding);
+    close(race);
+}
+
+void TestOpenRace::emulatorShapeFromQml_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("rows: most") << "EmulatorDisplayboardRows" << 16 << true;
+    QTest::newRow("rows: one too many") << "EmulatorDisplayboardRows" << 17 << false;
+    QTest::newRow("rows: none") << "EmulatorDisplayboardRows" << 0 << false;
+    QTest::newRow("columns: most") << "EmulatorDisplayboardColumns" << 4 << true;
+    QTest::newRow("columns: one too many") << "EmulatorDisplayboardColumns" << 5 << false;
+    QTest::newRow("columns: negative") << "EmulatorDisplayboardColumns" << -1 << false;
+}
+
+void TestOpenRace::emulatorShapeFromQml()
+{
+    QFETCH(QString, key);
+    QFETCH(int, value);
+    QFETCH(bool, accepted);
+    auto race = open(m_race, true);
+    // The property as QML names it: the key with a lower-case first letter.
+    const QByteArray property = (key.left(1).toLower() + key.mid(1)).toLatin1();
+    const int before = race->property(property).toInt();
+    const QString stored = race->loadValue(m_race, key, QStringLiteral("<none>"));
+    QSignalSpy changed(race.data(), key == QLatin1String("EmulatorDisplayboardRows")
+                                        ? &RunningRace::emulatorDisplayboardRowsChanged
+                                        : &RunningRace::emulatorDisplayboardColumnsChanged);
+    if (!accepted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(key + QStringLiteral(".*refused")));
+    QVERIFY(race->setProperty(property, value));
+    QCOMPARE(race->property(property).toInt(), accepted ? value : before);
+    QCOMPARE(changed.count(), accepted ? 1 : 0);
+    QCOMPARE(race->loadValue(m_race, key, QStringLiteral("<none>")), accepted ? QString::number(value) : stored);
+    close(race);
+}
+
 void TestOpenRace::currentRunSignalsAndSaves()
 {
     auto race = open(m_race, true);
@@ -823,6 +967,54 @@ void TestOpenRace::xmlExportAndImport()
     close(race);
 }
 
+void TestOpenRace::failedPresetSaveKeepsFiles_data()
+{
+    QTest::addColumn<QString>("target");   // what stands at the preset's path beforehand
+    QTest::addColumn<bool>("unwritable");   // whether the race holds a value XML cannot carry
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("over an old preset") << "preset" << false << true;
+    QTest::newRow("unwritable value over an old preset") << "preset" << true << false;
+    QTest::newRow("unwritable value to a new file") << "nothing" << true << false;
+    QTest::newRow("a folder at the path") << "folder" << false << false;
+    QTest::newRow("missing parent folder") << "no parent" << false << false;
+}
+
+void TestOpenRace::failedPresetSaveKeepsFiles()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, unwritable);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    QString preset = dir.filePath(QStringLiteral("mine.qvi"));
+    if (target == QLatin1String("preset")) {
+        QFile file(preset);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?>\n<SettingsMap>\n    <IdConfiguration>ST_ST</IdConfiguration>\n"
+                   "    <SpeedUnit>2</SpeedUnit>\n    <StaleKey>1</StaleKey>\n</SettingsMap>\n");
+    } else if (target == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("mine.qvi")));
+    } else if (target == QLatin1String("no parent")) {
+        preset = dir.filePath(QStringLiteral("missing/mine.qvi"));
+    }
+    auto race = open(m_race, true);
+    QVERIFY(setText(*race, QStringLiteral("SpeedUnit"), QStringLiteral("3")));
+    if (unwritable)
+        race->getModem()->phoneNumbers = {QStringLiteral("+39"), QString(QChar(1))};
+    const QStringList before = folderContents(dir.path());
+    QCOMPARE(race->exportConfiguration(preset), saved);
+    if (saved) {
+        // The old file is replaced as a whole: nothing of it is kept.
+        Dal_QxORM::XmlSettingsDal xml(preset);
+        QCOMPARE(xml.get(m_race, QStringLiteral("SpeedUnit")).toString(), QStringLiteral("3"));
+        QVERIFY(!xml.get(m_race, QStringLiteral("StaleKey")).isValid());
+    } else {
+        QCOMPARE(folderContents(dir.path()), before);
+    }
+    close(race);
+    if (!saved)
+        QCOMPARE(folderContents(dir.path()), before);
+}
+
 void TestOpenRace::clearRaceEventsKeepsOthers()
 {
     const QVariant other = addRace(QStringLiteral("Other"));
@@ -869,9 +1061,7 @@ void TestOpenRace::importFromOtherRaceFile()
     QTemporaryDir dir;
     const QString otherPath = dir.filePath(QStringLiteral("other.qvb"));
     const QString ownPath = m_file->path();
-    Dal_QxORM::closePool();
-    racefixture::setDatabaseName(otherPath);
-    Dal_QxORM::openPool();
+    usePoolOn(otherPath);
     const QVariant otherRace = addRace(QStringLiteral("Source"));
     {
         auto source = open(otherRace, true);
@@ -884,10 +1074,7 @@ void TestOpenRace::importFromOtherRaceFile()
         query.bindValue(QStringLiteral(":r"), otherRace);
         QVERIFY(query.exec());
     }
-    Dal_QxORM::closePool();
-    Dal_QxORM::closeThreadConnection();
-    racefixture::setDatabaseName(ownPath);
-    Dal_QxORM::openPool();
+    usePoolOn(ownPath);
 
     // Our race has an athlete with a starting-list entry that must survive.
     const QString ownAthlete = newId();
@@ -924,6 +1111,99 @@ void TestOpenRace::importFromOtherRaceFile()
     query.bindValue(QStringLiteral(":r"), m_race);
     QVERIFY(query.exec() && query.next());
     QCOMPARE(query.value(0).toInt(), 1);
+    close(race);
+}
+
+void TestOpenRace::importKeepsRowsOfOtherRaces()
+{
+    // The other file holds, under its race, rows whose ids this file already
+    // holds: some for another race of this file, one for the open race.
+    const QString athleteOfOther = newId(), athleteOfOwn = newId(), newAthlete = newId();
+    const QString boardOfOther = newId();
+    const QString groupOfOther = newId(), newGroup = newId();
+    const QString bibOfOther = newId(), bibUnderOthersGroup = newId(), newBib = newId();
+    QTemporaryDir dir;
+    const QString otherPath = dir.filePath(QStringLiteral("other.qvb"));
+    const QString ownPath = m_file->path();
+    usePoolOn(otherPath);
+    {
+        const QVariant source = addRace(QStringLiteral("Source"));
+        for (const QString &athlete : {athleteOfOther, athleteOfOwn, newAthlete})
+            QVERIFY(execute(QStringLiteral("INSERT INTO Athletes (idAthlete, idRace, Surname) VALUES (?, ?, 'Imported')"),
+                            {athlete, source}));
+        QVERIFY(execute(QStringLiteral("INSERT INTO Displayboards (idDisplayboard, idRace, RowIndex, DisplayboardIndex) "
+                                       "VALUES (?, ?, 1, 1)"),
+                        {boardOfOther, source}));
+        QVERIFY(execute(QStringLiteral("INSERT INTO Groups (idGroup, idRace, Run, GroupIndex, GroupName) VALUES (?, ?, 1, ?, 'Imported')"),
+                        {groupOfOther, source, 1}));
+        QVERIFY(execute(QStringLiteral("INSERT INTO Groups (idGroup, idRace, Run, GroupIndex, GroupName) VALUES (?, ?, 1, ?, 'Imported')"),
+                        {newGroup, source, 2}));
+        QVERIFY(execute(QStringLiteral("INSERT INTO GroupBibs (idGroupBib, idGroup, BibFrom, BibTo) VALUES (?, ?, 1, 9)"),
+                        {bibUnderOthersGroup, groupOfOther}));
+        QVERIFY(execute(QStringLiteral("INSERT INTO GroupBibs (idGroupBib, idGroup, BibFrom, BibTo) VALUES (?, ?, 1, 9)"),
+                        {bibOfOther, newGroup}));
+        QVERIFY(execute(QStringLiteral("INSERT INTO GroupBibs (idGroupBib, idGroup, BibFrom, BibTo) VALUES (?, ?, 10, 19)"),
+                        {newBib, newGroup}));
+    }
+    usePoolOn(ownPath);
+
+    const QVariant other = addRace(QStringLiteral("Other"));
+    QVERIFY(execute(QStringLiteral("INSERT INTO Athletes (idAthlete, idRace, Surname) VALUES (?, ?, 'Kept')"),
+                    {athleteOfOther, other}));
+    QVERIFY(execute(QStringLiteral("INSERT INTO Athletes (idAthlete, idRace, Surname) VALUES (?, ?, 'Kept')"),
+                    {athleteOfOwn, m_race}));
+    QVERIFY(execute(QStringLiteral("INSERT INTO Displayboards (idDisplayboard, idRace, RowIndex, DisplayboardIndex) "
+                                   "VALUES (?, ?, 5, 5)"),
+                    {boardOfOther, other}));
+    QVERIFY(execute(QStringLiteral("INSERT INTO Groups (idGroup, idRace, Run, GroupIndex, GroupName) VALUES (?, ?, 1, 1, 'Kept')"),
+                    {groupOfOther, other}));
+    QVERIFY(execute(QStringLiteral("INSERT INTO GroupBibs (idGroupBib, idGroup, BibFrom, BibTo) VALUES (?, ?, 100, 200)"),
+                    {bibOfOther, groupOfOther}));
+    const auto rowsOf = [](const QString &table, const QVariant &race) {
+        QSqlQuery query(qx::QxSqlDatabase::getDatabase());
+        query.prepare(QStringLiteral("SELECT * FROM %1 WHERE idRace = ? ORDER BY 1").arg(table));
+        query.addBindValue(race);
+        QStringList rows;
+        if (query.exec()) {
+            while (query.next()) {
+                QStringList values;
+                for (int i = 0; i < query.record().count(); ++i)
+                    values << query.value(i).toString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    };
+    const QString bibsOfOther = QStringLiteral("SELECT GroupBibs.idGroupBib || '|' || GroupBibs.idGroup || '|' || BibFrom "
+                                               "FROM GroupBibs JOIN Groups USING (idGroup) WHERE idRace = ?");
+    const QStringList otherBefore = rowsOf(QStringLiteral("Athletes"), other) + rowsOf(QStringLiteral("Displayboards"), other)
+        + rowsOf(QStringLiteral("Groups"), other) + QStringList {valueOf(bibsOfOther, {other}).toString()};
+
+    auto race = open(m_race, true);
+    race->setConfirmHandler([](const QString &) { return true; });
+    for (const QString &left : {QStringLiteral("Displayboards ") + boardOfOther, QStringLiteral("Athletes ") + athleteOfOther,
+                                QStringLiteral("Groups ") + groupOfOther, QStringLiteral("GroupBibs ") + bibUnderOthersGroup,
+                                QStringLiteral("GroupBibs ") + bibOfOther})
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(left) + QStringLiteral(" not imported")));
+    QVERIFY(race->importConfiguration(otherPath));
+
+    // The other race's rows are as they were; the open race took the rest.
+    QCOMPARE(rowsOf(QStringLiteral("Athletes"), other) + rowsOf(QStringLiteral("Displayboards"), other)
+                 + rowsOf(QStringLiteral("Groups"), other) + QStringList {valueOf(bibsOfOther, {other}).toString()},
+             otherBefore);
+    const QString own = QStringLiteral("SELECT group_concat(%1, ',') FROM (SELECT %1 FROM %2 WHERE idRace = ? ORDER BY %1)");
+    QStringList athletes {athleteOfOwn, newAthlete};
+    athletes.sort();
+    QCOMPARE(valueOf(own.arg(QStringLiteral("idAthlete"), QStringLiteral("Athletes")), {m_race}).toString(),
+             athletes.join(QLatin1Char(',')));
+    QCOMPARE(valueOf(QStringLiteral("SELECT Surname FROM Athletes WHERE idAthlete = ?"), {athleteOfOwn}).toString(),
+             QStringLiteral("Imported"));
+    QCOMPARE(valueOf(own.arg(QStringLiteral("idGroup"), QStringLiteral("Groups")), {m_race}).toString(), newGroup);
+    QCOMPARE(valueOf(QStringLiteral("SELECT group_concat(idGroupBib) FROM GroupBibs JOIN Groups USING (idGroup) WHERE idRace = ?"),
+                     {m_race})
+                 .toString(),
+             newBib);
+    QVERIFY(valueOf(own.arg(QStringLiteral("idDisplayboard"), QStringLiteral("Displayboards")), {m_race}).isNull());
     close(race);
 }
 

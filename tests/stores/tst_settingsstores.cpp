@@ -68,6 +68,8 @@ private slots:
     void xmlReadRules();
     void xmlSaveFailureIsReported();
     void xmlUnopenableFileIsLeftAlone();
+    void xmlReplacingStore_data();
+    void xmlReplacingStore();
     void listOrderAndVariants();
 
     void jsonRoundTrip();
@@ -278,6 +280,40 @@ void TestSettingsStores::xmlUnopenableFileIsLeftAlone()
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.qvi")));
     QVERIFY_THROWS_EXCEPTION(VqException, XmlSettingsDal store(path));
     QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestSettingsStores::xmlReplacingStore_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no file") << false << QByteArray();
+    QTest::newRow("file with other keys") << true << QByteArray("<SettingsMap><Old>1</Old><A>0</A></SettingsMap>");
+    QTest::newRow("broken file") << true << QByteArray("<SettingsMap><Old>");
+}
+
+// A replacing store never looks at the file; dropping it unsaved leaves the
+// file as it was, and save() leaves only what the store holds.
+void TestSettingsStores::xmlReplacingStore()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath(QStringLiteral("replace_%1.qvi").arg(QTest::currentDataTag()));
+    if (exists)
+        writeFile(path, bytes);
+    {
+        XmlSettingsDal store(path, XmlSettingsDal::FileMode::Replace);
+        QVERIFY(store.list(false).isEmpty());
+        store.add(setting(QStringLiteral("A"), QStringLiteral("1")));
+    }
+    QCOMPARE(QFile::exists(path), exists);
+    QCOMPARE(contents(path), bytes);
+    {
+        XmlSettingsDal store(path, XmlSettingsDal::FileMode::Replace);
+        store.add(setting(QStringLiteral("A"), QStringLiteral("1")));
+        store.save();
+    }
+    XmlSettingsDal reread(path);
+    QCOMPARE(pairsOf(reread.list(false)), (Pairs{{"A", "1"}}));
 }
 
 void TestSettingsStores::listOrderAndVariants()

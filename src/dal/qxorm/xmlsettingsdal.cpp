@@ -60,11 +60,12 @@ bool isXmlName(const QString &name)
 
 } // namespace
 
-XmlSettingsDal::XmlSettingsDal(const QString &fileName)
+XmlSettingsDal::XmlSettingsDal(const QString &fileName, FileMode mode)
     : m_fileName(fileName)
+    , m_replacing(mode == FileMode::Replace)
 {
     QFile file(fileName);
-    if (!file.exists())
+    if (m_replacing || !file.exists())
         return;
     // An existing file that cannot be read is left alone, never emptied.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -79,10 +80,11 @@ XmlSettingsDal::XmlSettingsDal(const QString &fileName)
 
 // A store opened on a missing file and given values is a save in progress;
 // finishing it here keeps callers that only drop the store working. Its
-// failure can only be logged: call save() to learn about it.
+// failure can only be logged: call save() to learn about it. A replacing store
+// is dropped unsaved only when its caller gave up, and then the file stays as it was.
 XmlSettingsDal::~XmlSettingsDal()
 {
-    if (m_loaded || !m_dirty)
+    if (m_loaded || m_replacing || !m_dirty)
         return;
     try {
         save();

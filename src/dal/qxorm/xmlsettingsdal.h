@@ -18,9 +18,14 @@ namespace Vq::Kov3::Dal_QxORM {
 class XmlSettingsDal : public KeyValueSettingsDal
 {
 public:
-    // Reads the file when it exists; a missing file is not created.
+    enum class FileMode {
+        Update,  // starts from what the file holds
+        Replace, // starts empty and never reads the file; only save() writes it
+    };
+
+    // Reads the file when it exists (Update); a missing file is not created.
     // Throws VqException when the file cannot be opened or read.
-    explicit XmlSettingsDal(const QString &fileName);
+    explicit XmlSettingsDal(const QString &fileName, FileMode mode = FileMode::Update);
     ~XmlSettingsDal() override;
 
     // Writes the whole map to the file, replacing it in one step.
@@ -52,6 +57,7 @@ private:
     QMap<QString, QVariant> m_settings;
     bool m_loaded = false;
     bool m_dirty = false;
+    bool m_replacing = false;
 };
 
 } // namespace Vq::Kov3::Dal_QxORM

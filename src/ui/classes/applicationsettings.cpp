@@ -615,14 +615,9 @@ void Application::saveDefaultConfiguration()
         if (folder.isEmpty())
             return;
         const QString path = folder + QLatin1Char('/') + m_quickStartFileName;
-        if (QFile::exists(path)) {
-            if (!m_messageBox->sure(tr("File already exists. Overwrite")))
-                return;
-            if (!QFile::remove(path)) {
-                m_messageBox->show(tr("Failed to remove the file"), 1500);
-                return;
-            }
-        }
+        // The save replaces the old file in one step; a failed save keeps it.
+        if (QFile::exists(path) && !m_messageBox->sure(tr("File already exists. Overwrite")))
+            return;
         Q_EMIT waitPleaseChanged(true, false, true);
         Utils::processEvents(50);
         const bool saved = race->saveRaceParameters(path, true);

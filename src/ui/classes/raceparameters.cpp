@@ -439,8 +439,7 @@ QVector<RaceParameter> buildTable()
     t << custom(R, "TimeRounding2", T::Int64, qlonglong(0),
                 [](const RunningRace &race) { return qlonglong(race.roundingThreshold); },
                 [](RunningRace &race, const QVariant &v) {
-                    race.roundingThreshold = v.toLongLong();
-                    race.publishTimeParametersFor();
+                    race.setRoundingThreshold(v.toLongLong());
                     return true;
                 },
                 qlonglong(0), qlonglong(50000));

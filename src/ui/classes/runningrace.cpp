@@ -23,6 +23,7 @@
 #include "printer.h"
 #include "program.h"
 #include "race.h"
+#include "raceparameters.h"
 #include "racesbiz.h"
 #include "rankingslistmodelex.h"
 #include "resultslistmodel.h"
@@ -207,11 +208,17 @@ bool RunningRace::setTimePrecision(uint precision)
         qWarning() << "Time precision" << precision << "refused";
         return false;
     }
-    const qint64 tenths = roundingThreshold * 10 / precisionUnit;
+    const int oldPrecision = timePrecision;
+    const qint64 tenths = getTimeRounding();
     timePrecision = int(precision);
     precisionUnit = unit;
     roundingThreshold = tenths * precisionUnit / 10;
     publishTimeParameters();
+    if (timePrecision != oldPrecision)
+        Q_EMIT setTimePrecisionChanged();
+    // A coarser unit can truncate the tenths.
+    if (getTimeRounding() != tenths)
+        Q_EMIT setTimeRoundingChanged();
     return true;
 }
 
@@ -222,8 +229,16 @@ qint64 RunningRace::getTimeRounding() const
 
 void RunningRace::setTimeRounding(qint64 value)
 {
-    roundingThreshold = value * precisionUnit / 10;
+    setRoundingThreshold(value * precisionUnit / 10);
+}
+
+void RunningRace::setRoundingThreshold(qint64 value)
+{
+    const qint64 before = getTimeRounding();
+    roundingThreshold = value;
     publishTimeParameters();
+    if (getTimeRounding() != before)
+        Q_EMIT setTimeRoundingChanged();
 }
 
 void RunningRace::setIsIaafRule(bool value)
@@ -315,9 +330,24 @@ void RunningRace::setEmulatorDisplayboardType(int value)
     Q_EMIT emulatorDisplayboardTypeChanged();
 }
 
+namespace {
+
+// The emulator window takes from QML only the shapes it could be stored with.
+bool isStorable(const QString &key, int value)
+{
+    const RaceParameter *p = RaceParameters::find(key);
+    QVariant parsed;
+    if (p && RaceParameters::parse(*p, value, parsed))
+        return true;
+    qWarning().noquote() << QStringLiteral("%1: value %2 refused").arg(key).arg(value);
+    return false;
+}
+
+} // namespace
+
 void RunningRace::setEmulatorDisplayboardRows(int value)
 {
-    if (value == emulatorDisplayboardRows)
+    if (value == emulatorDisplayboardRows || !isStorable(QStringLiteral("EmulatorDisplayboardRows"), value))
         return;
     emulatorDisplayboardRows = value;
     saveValue(QStringLiteral("EmulatorDisplayboardRows"), QString::number(value));
@@ -326,7 +356,7 @@ void RunningRace::setEmulatorDisplayboardRows(int value)
 
 void RunningRace::setEmulatorDisplayboardColumns(int value)
 {
-    if (value == emulatorDisplayboardColumns)
+    if (value == emulatorDisplayboardColumns || !isStorable(QStringLiteral("EmulatorDisplayboardColumns"), value))
         return;
     emulatorDisplayboardColumns = value;
     saveValue(QStringLiteral("EmulatorDisplayboardColumns"), QString::number(value));

@@ -215,6 +215,7 @@ public:
     void setTimeRounding(qint64 value);
     qint64 getPrecisionUnit() const { return precisionUnit; }
     qint64 getRoundingThreshold() const { return roundingThreshold; }
+    void setRoundingThreshold(qint64 value);
     static qint64 precisionUnitOf(int precision);
     bool getIsIaafRule() const { return isIaafRule; }
     void setIsIaafRule(bool value);

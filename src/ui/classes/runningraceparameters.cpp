@@ -118,15 +118,23 @@ struct ImportedList
     const char *table;
     const char *key;
     const char *select; // rows of the race :idRace
+    const char *owner;  // the race of the row :id, in the open file
+    const char *parent; // the column naming the row's parent list entry, if any
 };
 
 const ImportedList DisplayboardsList {"Displayboards", "idDisplayboard",
-                                      "SELECT * FROM Displayboards WHERE idRace = :idRace"};
-const ImportedList AthletesList {"Athletes", "idAthlete", "SELECT * FROM Athletes WHERE idRace = :idRace"};
-const ImportedList GroupsList {"Groups", "idGroup", "SELECT * FROM Groups WHERE idRace = :idRace"};
+                                      "SELECT * FROM Displayboards WHERE idRace = :idRace",
+                                      "SELECT idRace FROM Displayboards WHERE idDisplayboard = :id", nullptr};
+const ImportedList AthletesList {"Athletes", "idAthlete", "SELECT * FROM Athletes WHERE idRace = :idRace",
+                                 "SELECT idRace FROM Athletes WHERE idAthlete = :id", nullptr};
+const ImportedList GroupsList {"Groups", "idGroup", "SELECT * FROM Groups WHERE idRace = :idRace",
+                               "SELECT idRace FROM Groups WHERE idGroup = :id", nullptr};
 const ImportedList GroupBibsList {"GroupBibs", "idGroupBib",
                                   "SELECT GroupBibs.* FROM GroupBibs JOIN Groups ON GroupBibs.idGroup = Groups.idGroup "
-                                  "WHERE Groups.idRace = :idRace"};
+                                  "WHERE Groups.idRace = :idRace",
+                                  "SELECT Groups.idRace FROM GroupBibs JOIN Groups ON GroupBibs.idGroup = Groups.idGroup "
+                                  "WHERE GroupBibs.idGroupBib = :id",
+                                  "idGroup"};
 
 QList<QSqlRecord> readRows(QSqlDatabase &db, const ImportedList &list, const QVariant &idRace)
 {
@@ -145,10 +153,15 @@ QList<QSqlRecord> readRows(QSqlDatabase &db, const ImportedList &list, const QVa
 // Writes rows into the open race's database by upsert: a row of the same id is
 // updated in place, so that nothing that hangs on it is deleted. Only columns
 // this program's own table has are written; the race column becomes the open race.
-void upsertRows(QSqlDatabase &db, const ImportedList &list, const QList<QSqlRecord> &rows, const QVariant &idRace)
+// A row whose id the open file already holds for another race is left out, and
+// so is a row whose parent was left out: another race's data never changes.
+// Returns the ids left out.
+QStringList upsertRows(QSqlDatabase &db, const ImportedList &list, const QList<QSqlRecord> &rows,
+                       const QVariant &idRace, const QStringList &skippedParents = {})
 {
+    QStringList skipped;
     if (rows.isEmpty())
-        return;
+        return skipped;
     QSqlQuery info(db);
     if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(list.table))))
         throw VqException(info.lastError().text());
@@ -179,12 +192,34 @@ void upsertRows(QSqlDatabase &db, const ImportedList &list, const QList<QSqlReco
     QSqlQuery query(db);
     if (!query.prepare(sql))
         throw VqException(sql + QStringLiteral(": ") + query.lastError().text());
+    QSqlQuery owner(db);
+    if (!owner.prepare(QLatin1String(list.owner)))
+        throw VqException(QStringLiteral("unable to check %1: %2").arg(QLatin1String(list.table), owner.lastError().text()));
     for (const QSqlRecord &row : rows) {
+        const QString id = row.value(key).toString();
+        if (list.parent && skippedParents.contains(row.value(QLatin1String(list.parent)).toString())) {
+            qWarning().noquote() << QStringLiteral("Import: %1 %2 not imported, its %3 belongs to another race of this file")
+                                        .arg(QLatin1String(list.table), id, QLatin1String(list.parent));
+            skipped.append(id);
+            continue;
+        }
+        owner.bindValue(QStringLiteral(":id"), row.value(key));
+        if (!owner.exec())
+            throw VqException(QStringLiteral("unable to check %1: %2").arg(QLatin1String(list.table), owner.lastError().text()));
+        const bool foreign = owner.next() && owner.value(0).toString() != idRace.toString();
+        owner.finish();
+        if (foreign) {
+            qWarning().noquote() << QStringLiteral("Import: %1 %2 not imported, the id belongs to another race of this file")
+                                        .arg(QLatin1String(list.table), id);
+            skipped.append(id);
+            continue;
+        }
         for (int i = 0; i < columns.size(); ++i)
             query.bindValue(binds.at(i), columns.at(i) == QLatin1String("idRace") ? idRace : row.value(columns.at(i)));
         if (!query.exec())
             throw VqException(QStringLiteral("unable to import %1: %2").arg(QLatin1String(list.table), query.lastError().text()));
     }
+    return skipped;
 }
 
 } // namespace
@@ -500,16 +535,17 @@ bool RunningRace::loadFromRaceDatabase(const QString &fileName)
         application->showWaitPlease(false, true);
 
     // Everything taken lands in the open race's database in one transaction.
+    qsizetype skipped = 0;
     {
         Dal_QxORM::DbSession session;
         QSqlDatabase &db = *session.database();
         const QVariant id = getIdRace();
-        upsertRows(db, DisplayboardsList, displayboards, id);
+        skipped += upsertRows(db, DisplayboardsList, displayboards, id).size();
         if (takeAthletes)
-            upsertRows(db, AthletesList, athletes, id);
+            skipped += upsertRows(db, AthletesList, athletes, id).size();
         if (takeGroups) {
-            upsertRows(db, GroupsList, groups, id);
-            upsertRows(db, GroupBibsList, groupBibs, id);
+            const QStringList skippedGroups = upsertRows(db, GroupsList, groups, id);
+            skipped += skippedGroups.size() + upsertRows(db, GroupBibsList, groupBibs, id, skippedGroups).size();
         }
         DatabaseStore own(settings, race);
         if (!saveGroups(own, allGroups(false)))
@@ -519,6 +555,10 @@ bool RunningRace::loadFromRaceDatabase(const QString &fileName)
             throw VqException(session.firstError().text());
     }
     refreshImportedModels();
+    if (skipped > 0)
+        Utils::showInfoMessage(tr("%n row(s) not imported: their ids belong to another race of this file", nullptr,
+                                  int(skipped)),
+                               5000, QStringLiteral("#d12f2f"));
     return true;
 }
 
@@ -557,8 +597,9 @@ bool RunningRace::saveRaceParameters(const QString &fileName, bool isSaveApplica
                 pump();
             return ok;
         }
-        // The file is replaced as a whole, in one step, or left as it was.
-        Dal_QxORM::XmlSettingsDal xml(fileName);
+        // The file is replaced as a whole, in one step, or left as it was:
+        // nothing of the old file is read or deleted beforehand.
+        Dal_QxORM::XmlSettingsDal xml(fileName, Dal_QxORM::XmlSettingsDal::FileMode::Replace);
         DalStore store(xml, getIdRace());
         const bool ok = saveGroups(store, allGroups(isSaveApplicationParameters));
         if (!ok)
@@ -580,8 +621,6 @@ bool RunningRace::importConfiguration(const QString &fileName, bool isLoadApplic
 
 bool RunningRace::exportConfiguration(const QString &fileName)
 {
-    if (QFileInfo::exists(fileName) && !QFile::remove(fileName))
-        return false;
     return saveRaceParameters(fileName, false);
 }
 
