@@ -588,17 +588,21 @@ void TestLifecycle::exportOfTheOpenRaceHasItsLatestRows()
 void TestLifecycle::exportNeverOverwritesTheRace_data()
 {
     QTest::addColumn<QString>("spelling");
-    QTest::newRow("same name") << "same";
-    QTest::newRow("dot folder") << "dot";
-    QTest::newRow("parent folder") << "parent";
-    QTest::newRow("linked folder") << "link";
-    QTest::newRow("its journal") << "wal";
-    QTest::newRow("missing folder") << "nofolder";
+    QTest::addColumn<bool>("log");   // the log export instead of the race export
+    QTest::newRow("same name") << "same" << false;
+    QTest::newRow("dot folder") << "dot" << false;
+    QTest::newRow("parent folder") << "parent" << false;
+    QTest::newRow("linked folder") << "link" << false;
+    QTest::newRow("its journal") << "wal" << false;
+    QTest::newRow("missing folder") << "nofolder" << false;
+    QTest::newRow("log, linked folder") << "link" << true;
+    QTest::newRow("log, its journal") << "wal" << true;
 }
 
 void TestLifecycle::exportNeverOverwritesTheRace()
 {
     QFETCH(QString, spelling);
+    QFETCH(bool, log);
     QVERIFY(openNewRace().isValid());
     addSettings(5);
     const QString file = application->databaseFileName();
@@ -621,8 +625,16 @@ void TestLifecycle::exportNeverOverwritesTheRace()
     const QByteArray before = readBytes(file);
     const QByteArray walBefore = readBytes(file + QStringLiteral("-wal"));
 
-    QVERIFY(!application->exportDB(dest));
-    QVERIFY(!application->getLastDatabaseError().isEmpty());
+    if (log) {
+        const QString logFile = qApp->property("LOGFILE").toString();
+        QVERIFY(QDir().mkpath(QFileInfo(logFile).path()));
+        writeBytes(logFile, "log line\n");
+        QVERIFY(!application->copyLogFile(dest));
+        QVERIFY(application->getLastDatabaseError().contains(QStringLiteral("overwrite the race database")));
+    } else {
+        QVERIFY(!application->exportDB(dest));
+        QVERIFY(!application->getLastDatabaseError().isEmpty());
+    }
     QCOMPARE(readBytes(file), before);
     QCOMPARE(readBytes(file + QStringLiteral("-wal")), walBefore);
     QCOMPARE(application->databaseExportDirectory(), QString());
