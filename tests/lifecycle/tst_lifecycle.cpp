@@ -6,6 +6,7 @@
 #include "configuration.h"
 #include "race.h"
 #include "racesbiz.h"
+#include "runningrace.h"
 #include "setting.h"
 #include "settingsbiz.h"
 #include "utils.h"
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void newDatabaseFilePath_data();
     void newDatabaseFilePath();
     void newRaceAndUndo();
+    void failedOpeningLeavesNoRace();
+    void callsDuringOpeningLeaveTheRace();
     void loadDatabaseRefuses_data();
     void loadDatabaseRefuses();
     void loadDatabaseOpensAndRemembers();
@@ -134,6 +137,8 @@ private Q_SLOTS:
 private:
     // A new race file with one race of the stopwatch program, open as the race.
     QVariant openNewRace();
+    // A race of the stopwatch program stored in the current file, not opened.
+    QSharedPointer<Entities::Race> addRace();
     void addSettings(int count);
     QString exportFolder() const { return m_home.filePath(QStringLiteral("exports")); }
     QStringList raceFiles() const;
@@ -191,12 +196,17 @@ QVariant TestLifecycle::openNewRace()
 {
     if (!application->newDatabase())
         return QVariant();
+    const QSharedPointer<Entities::Race> race = addRace();
+    application->newRace(race, QString(), false, false);
+    return race->getIdRace();
+}
+
+QSharedPointer<Entities::Race> TestLifecycle::addRace()
+{
     auto race = QSharedPointer<Entities::Race>::create(QVariant(UI::Application::generateGUID()));
     race->setRaceName(QStringLiteral("Final"));
     race->setIdConfiguration(QSharedPointer<Entities::Configuration>::create(QStringLiteral("ST_ST")));
-    race = Biz::RacesBiz().add(race);
-    application->newRace(race, QString(), false, false);
-    return race->getIdRace();
+    return Biz::RacesBiz().add(race);
 }
 
 void TestLifecycle::addSettings(int count)
@@ -322,6 +332,65 @@ void TestLifecycle::newRaceAndUndo()
     application->recoveryOldLastRaceDB();
     QCOMPARE(lastRace.count(), 1);
     QCOMPARE(application->lastRaceDB(), fileA);
+}
+
+void TestLifecycle::failedOpeningLeavesNoRace()
+{
+    // A preset file that is missing makes the race's init fail half way.
+    QVERIFY(application->newDatabase());
+    const QString file = application->databaseFileName();
+    const QSharedPointer<Entities::Race> race = addRace();
+    QSignalSpy opened(application.data(), &UI::Application::raceIsOpen);
+    QSignalSpy lastRace(application.data(), &UI::Application::lastRaceDBChanged);
+    QTemporaryDir dir;
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             application->newRace(race, dir.filePath(QStringLiteral("missing.qvi")), false, false));
+    QVERIFY(!application->isRaceExist());
+    QVERIFY(!application->runningRace());
+    QVERIFY(!application->idRace().isValid());
+    QVERIFY(!m_engine->rootContext()->contextProperty(QStringLiteral("currentRace")).value<QObject *>());
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(lastRace.count(), 0);
+    QVERIFY(!QSettings().contains(QStringLiteral("LastRaceDB")));
+    // The file stays current and its race opens as it should.
+    QCOMPARE(application->databaseFileName(), file);
+    QVERIFY(application->loadRaceFromId(race->getIdRace()));
+    QCOMPARE(application->idRace(), race->getIdRace());
+    QCOMPARE(opened.count(), 1);
+}
+
+void TestLifecycle::callsDuringOpeningLeaveTheRace()
+{
+    // The race's init serves events: a close or another opening asked for
+    // meanwhile must leave the race being opened alone.
+    QVERIFY(application->newDatabase());
+    const QSharedPointer<Entities::Race> race = addRace();
+    const QSharedPointer<Entities::Race> other = addRace();
+    QSignalSpy closed(application.data(), &UI::Application::raceIsClosed);
+    bool closeServed = false;
+    bool otherOpened = true;
+    QMetaObject::invokeMethod(
+        application.data(),
+        [&]() {
+            closeServed = true;
+            application->closeRace(false);
+            otherOpened = application->loadRaceFromId(other->getIdRace());
+        },
+        Qt::QueuedConnection);
+    QTest::ignoreMessage(QtWarningMsg, "closeRace: a race is opening; not closed");
+    application->newRace(race, QString(), false, false);
+    QVERIFY(closeServed);
+    QVERIFY(!otherOpened);
+    QVERIFY(application->getLastDatabaseError().contains(QStringLiteral("already opening")));
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(application->idRace(), race->getIdRace());
+    QVERIFY(!application->runningRace()->ownedObjects().isEmpty());
+    QCOMPARE(m_engine->rootContext()->contextProperty(QStringLiteral("currentRace")).value<QObject *>(),
+             application->runningRace().data());
+    // Once open, the race closes as usual.
+    application->closeRace(false);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!application->isRaceExist());
 }
 
 void TestLifecycle::loadDatabaseRefuses_data()
@@ -519,17 +588,21 @@ void TestLifecycle::exportOfTheOpenRaceHasItsLatestRows()
 void TestLifecycle::exportNeverOverwritesTheRace_data()
 {
     QTest::addColumn<QString>("spelling");
-    QTest::newRow("same name") << "same";
-    QTest::newRow("dot folder") << "dot";
-    QTest::newRow("parent folder") << "parent";
-    QTest::newRow("linked folder") << "link";
-    QTest::newRow("its journal") << "wal";
-    QTest::newRow("missing folder") << "nofolder";
+    QTest::addColumn<bool>("log");   // the log export instead of the race export
+    QTest::newRow("same name") << "same" << false;
+    QTest::newRow("dot folder") << "dot" << false;
+    QTest::newRow("parent folder") << "parent" << false;
+    QTest::newRow("linked folder") << "link" << false;
+    QTest::newRow("its journal") << "wal" << false;
+    QTest::newRow("missing folder") << "nofolder" << false;
+    QTest::newRow("log, linked folder") << "link" << true;
+    QTest::newRow("log, its journal") << "wal" << true;
 }
 
 void TestLifecycle::exportNeverOverwritesTheRace()
 {
     QFETCH(QString, spelling);
+    QFETCH(bool, log);
     QVERIFY(openNewRace().isValid());
     addSettings(5);
     const QString file = application->databaseFileName();
@@ -552,8 +625,16 @@ void TestLifecycle::exportNeverOverwritesTheRace()
     const QByteArray before = readBytes(file);
     const QByteArray walBefore = readBytes(file + QStringLiteral("-wal"));
 
-    QVERIFY(!application->exportDB(dest));
-    QVERIFY(!application->getLastDatabaseError().isEmpty());
+    if (log) {
+        const QString logFile = qApp->property("LOGFILE").toString();
+        QVERIFY(QDir().mkpath(QFileInfo(logFile).path()));
+        writeBytes(logFile, "log line\n");
+        QVERIFY(!application->copyLogFile(dest));
+        QVERIFY(application->getLastDatabaseError().contains(QStringLiteral("overwrite the race database")));
+    } else {
+        QVERIFY(!application->exportDB(dest));
+        QVERIFY(!application->getLastDatabaseError().isEmpty());
+    }
     QCOMPARE(readBytes(file), before);
     QCOMPARE(readBytes(file + QStringLiteral("-wal")), walBefore);
     QCOMPARE(application->databaseExportDirectory(), QString());

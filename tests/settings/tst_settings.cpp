@@ -4,6 +4,8 @@
 #include "gps.h"
 #include "infobarmessage.h"
 #include "kov3enum.h"
+#include "race.h"
+#include "racefixture.h"
 #include "msgbox.h"
 #include "runningrace.h"
 #include "synchronizatione.h"
@@ -734,6 +736,29 @@ void TestSettings::recordGoesToOpenRace()
     application->setLastSynchronization(Kov3Enum::SYNC_BUTTON_ORIGIN, 5, boost::none, boost::none);
     QCOMPARE(added.count(), 1);
     QCOMPARE(race->synchronizations().last(), application->lastSynchronization());
+    application->setRunningRace(nullptr);
+
+    // A race of a file stores each record as a new row, and the record held
+    // takes that row's key.
+    racefixture::RaceFile file;
+    file.open();
+    auto stored = QSharedPointer<RunningRace>::create(
+        nullptr, QSharedPointer<Vq::Kov3::Entities::Race>::create(QVariant(QStringLiteral("race-1"))));
+    application->setRunningRace(stored);
+    qint64 previous = 0;
+    for (qint64 timestamp : {6, 7}) {
+        application->setLastSynchronization(Kov3Enum::SYNC_BUTTON_ORIGIN, timestamp, boost::none, boost::none);
+        const qint64 id = racefixture::scalar(QStringLiteral("SELECT MAX(idSynchronization) FROM Synchronizationes"))
+                              .toLongLong();
+        QVERIFY(id > previous);
+        QVERIFY(application->getLastSynchronizationId());
+        QCOMPARE(*application->getLastSynchronizationId(), id);
+        QCOMPARE(racefixture::scalar(QStringLiteral("SELECT Timestamp FROM Synchronizationes WHERE idSynchronization = ")
+                                     + QString::number(id))
+                     .toLongLong(),
+                 timestamp);
+        previous = id;
+    }
     application->setRunningRace(nullptr);
 }
 

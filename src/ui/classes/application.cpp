@@ -323,6 +323,12 @@ void Application::closeRace(bool deleteFile)
         qDebug() << "closeRace already running";
         return;
     }
+    // A race being opened serves events from its init, which may bring this
+    // call; that race stays as it is and can be closed once it is open.
+    if (m_isRaceOpening) {
+        qWarning() << "closeRace: a race is opening; not closed";
+        return;
+    }
     QMutexLocker locker(&m_raceMutex);
     m_closeRaceThread = QThread::currentThread();
     auto done = qScopeGuard([this]() {

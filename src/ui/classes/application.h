@@ -21,6 +21,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QGuiApplication;
@@ -428,7 +429,10 @@ private:
     bool databaseFailure(const QString &reason, const char *function, int line);
     QJSEngine *jsEngine();
     QJSValue lastRaceRow(bool fromEnd, bool checkFile);
-    void openRunningRace(const QSharedPointer<Entities::Race> &race, bool isNewRace);
+    // Opens the race and then runs `opened`; an opening that fails leaves no
+    // race behind. Refused while another race opens or one closes.
+    void openRunningRace(const QSharedPointer<Entities::Race> &race, bool isNewRace, const QString &configFile,
+                         bool printData, bool isLoadApplicationParameters, const std::function<void()> &opened);
     void setDatabaseExportDirectory(const QString &fileName);
     // Operator actions that the end-to-end tests ask for through ORVIX_TEST_ACTION.
     void runTestAction();
@@ -461,6 +465,9 @@ private:
     QMutex m_raceMutex;
     // The thread inside closeRace, so that a nested call there returns at once.
     std::atomic<QThread *> m_closeRaceThread {nullptr};
+    // Set while a race opens: its init serves events, and a call that closes or
+    // opens a race then must not touch the race being built.
+    std::atomic<bool> m_isRaceOpening {false};
     QQuickWindow *m_mainWindow = nullptr;
     ServiceThread *m_serviceThread = nullptr;
     HandleProtobufBTThread *m_handleProtobufBTThread = nullptr;

@@ -260,38 +260,55 @@ Biz::RacesFileSystemListModel *Application::racesFileSystemListModel()
     return m_racesFileSystemListModel;
 }
 
-void Application::openRunningRace(const QSharedPointer<Entities::Race> &race, bool isNewRace)
+void Application::openRunningRace(const QSharedPointer<Entities::Race> &race, bool isNewRace,
+                                  const QString &configFile, bool printData, bool isLoadApplicationParameters,
+                                  const std::function<void()> &opened)
 {
-    QSharedPointer<RunningRace> running(new RunningRace(m_rootContext, race, isNewRace));
+    // Checked before the workers are suspended: the race already opening
+    // needs them suspended until its own end.
+    if (m_isRaceOpening)
+        throw Exceptions::VqException(QStringLiteral("A race is already opening"));
+    if (m_closeRaceThread.load())
+        throw Exceptions::VqException(QStringLiteral("A race is closing"));
+    m_isRaceOpening = true;
+    const auto done = qScopeGuard([this]() { m_isRaceOpening = false; });
+    suspendThreads();
+    const auto resume = qScopeGuard([this]() { resumeThreads(); });
+    // Held here as well, so that nothing served during init can free the race.
+    const QSharedPointer<RunningRace> running(new RunningRace(m_rootContext, race, isNewRace));
     setContextProperty(QStringLiteral("currentRace"), running.data());
     m_runningRace = running;
+    try {
+        running->init(configFile, printData, isLoadApplicationParameters);
+    } catch (...) {
+        // The race has undone its own objects; the application lets go of it
+        // too, so that nothing reports an open race without its models.
+        m_runningRace.reset();
+        setContextProperty(QStringLiteral("currentRace"), nullptr);
+        throw;
+    }
+    opened();
+    Q_EMIT raceIsOpen();
+    running->addSynchronization(m_lastSynchronization);
 }
 
 void Application::newRace(const QSharedPointer<Entities::Race> &race, const QString &configFile, bool printData,
                           bool isLoadApplicationParameters)
 {
-    suspendThreads();
-    const auto resume = qScopeGuard([this]() { resumeThreads(); });
-    openRunningRace(race, true);
-    m_runningRace->init(configFile, printData, isLoadApplicationParameters);
-    storeSetting(OldLastRaceDBKey, m_lastRaceDB);
-    m_lastRaceDB = m_databaseFileName;
-    Q_EMIT lastRaceDBChanged();
-    storeSetting(LastRaceDBKey, m_lastRaceDB);
-    Q_EMIT raceIsOpen();
-    m_runningRace->addSynchronization(m_lastSynchronization);
+    openRunningRace(race, true, configFile, printData, isLoadApplicationParameters, [this]() {
+        storeSetting(OldLastRaceDBKey, m_lastRaceDB);
+        m_lastRaceDB = m_databaseFileName;
+        Q_EMIT lastRaceDBChanged();
+        storeSetting(LastRaceDBKey, m_lastRaceDB);
+    });
 }
 
 void Application::loadRace(const QSharedPointer<Entities::Race> &race)
 {
-    suspendThreads();
-    const auto resume = qScopeGuard([this]() { resumeThreads(); });
-    openRunningRace(race, false);
-    m_runningRace->init(QString(), true, false);
-    qDebug().noquote() << "Race opened " + (race ? race->getIdRace().toString() : QString()) + QLatin1Char(' ')
-            + m_databaseFileName;
-    Q_EMIT raceIsOpen();
-    m_runningRace->addSynchronization(m_lastSynchronization);
+    openRunningRace(race, false, QString(), true, false, [this, &race]() {
+        qDebug().noquote() << "Race opened " + (race ? race->getIdRace().toString() : QString()) + QLatin1Char(' ')
+                + m_databaseFileName;
+    });
 }
 
 bool Application::loadRaceFromId(const QVariant &idRace)

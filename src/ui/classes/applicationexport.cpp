@@ -38,6 +38,21 @@ QString realPath(const QString &path)
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
 }
 
+// Whether writing to `dest` (a real path) would overwrite one of these
+// database files (real paths) or one of their journals, and so lose the race.
+bool overwritesDatabase(const QString &dest, const QStringList &databases)
+{
+    for (const QString &file : databases) {
+        if (file.isEmpty())
+            continue;
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            if (dest == file + QLatin1String(suffix))
+                return true;
+        }
+    }
+    return false;
+}
+
 // A consistent copy of a race database, also while the race is open and its
 // latest commits still sit in the write-ahead log: SQLite writes the copy
 // from one read transaction. Runs on a connection of its own, in the thread
@@ -107,18 +122,9 @@ bool Application::exportDB(const QString &sourceFileName, const QString &destFil
         if (dest.isEmpty() || QFileInfo(dest).isDir())
             return databaseFailure(QStringLiteral("Not a file in an existing folder: ") + destFileName, function,
                                    __LINE__);
-        // Writing over the source or the open race file, under any spelling,
-        // or over one of their journals would lose the race.
-        for (const QString &file : {source, realPath(m_databaseFileName)}) {
-            if (file.isEmpty())
-                continue;
-            for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
-                if (dest == file + QLatin1String(suffix))
-                    return databaseFailure(QStringLiteral("The export would overwrite the race database: ")
-                                               + destFileName,
-                                           function, __LINE__);
-            }
-        }
+        if (overwritesDatabase(dest, {source, realPath(m_databaseFileName)}))
+            return databaseFailure(QStringLiteral("The export would overwrite the race database: ") + destFileName,
+                                   function, __LINE__);
 
         // The copy is made beside the destination and takes its name only when whole.
         const QFileInfo destInfo(dest);
@@ -239,13 +245,26 @@ QString Application::importIdProgram(const QString &fileName)
 
 bool Application::copyLogFile(const QString &destFileName)
 {
+    static const char *function = "Vq::Kov3::UI::Application::copyLogFile";
+    m_lastDatabaseError.clear();
     try {
         const QString logFile = QCoreApplication::instance()->property("LOGFILE").toString();
-        bool ok = Utils::copyFile(logFile, destFileName);
         const QDir logFolder = QFileInfo(logFile).absoluteDir();
         const QString destFolder = QFileInfo(destFileName).path();
         const QStringList systemLogs =
             logFolder.entryList({QStringLiteral("syslog*")}, QDir::Files, QDir::NoSort);
+        // Copying removes the destination first: no copy may land on the race file.
+        const QString race = realPath(m_databaseFileName);
+        QStringList targets {destFileName};
+        for (const QString &name : systemLogs)
+            targets << destFolder + QLatin1Char('/') + name;
+        for (const QString &target : targets) {
+            if (overwritesDatabase(realPath(target), {race}))
+                return databaseFailure(QStringLiteral("The log export would overwrite the race database: ")
+                                           + target,
+                                       function, __LINE__);
+        }
+        bool ok = Utils::copyFile(logFile, destFileName);
         for (const QString &name : systemLogs) {
             if (!Utils::copyFile(logFolder.path() + QLatin1Char('/') + name, destFolder + QLatin1Char('/') + name))
                 ok = false;
@@ -253,7 +272,7 @@ bool Application::copyLogFile(const QString &destFileName)
         setDatabaseExportDirectory(destFileName);
         return ok;
     } catch (const std::exception &e) {
-        Exceptions::inlineExceptionHandler(e.what(), "Vq::Kov3::UI::Application::copyLogFile", __FILE__, __LINE__);
+        Exceptions::inlineExceptionHandler(e.what(), function, __FILE__, __LINE__);
         return false;
     }
 }

@@ -2,6 +2,7 @@
 // operator's choices.
 #include "application.h"
 
+#include "bizhw.h"
 #include "utils.h"
 #include "vqexception.h"
 
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QScreen>
-#include <QTextStream>
 
 namespace Vq::Kov3::UI {
 
@@ -64,14 +64,7 @@ QString Application::getVersionNumber()
 
 QString Application::getAppBuildDate() const
 {
-    QFile file(QStringLiteral(":/VERSION"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream stream(&file);
-    stream.readLine();
-    const QString line = stream.readLine().trimmed();
-    const QDate date = QDate::fromString(line, QStringLiteral("yyyy-MM-dd"));
-    return date.toString(dateFormatString());
+    return BizHW::getBuildDate().toString(dateFormatString());
 }
 
 int Application::getMaxScreenWidth()

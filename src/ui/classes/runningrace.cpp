@@ -976,7 +976,10 @@ void RunningRace::addSynchronization(const SynchronizationPtr &synchronization)
     // rows it is given in memory only.
     if (race && race->getIdRace().isValid()) {
         Biz::SynchronizationesBiz service;
-        service.add(synchronization);
+        // The row gets its key from the file; the record held keeps it, so
+        // that what is stamped with it names the stored row.
+        if (const SynchronizationPtr stored = service.add(synchronization))
+            synchronization->setIdSynchronization(stored->getIdSynchronization());
     }
     {
         QMutexLocker locker(&m_configMutex);

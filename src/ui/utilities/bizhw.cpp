@@ -4,12 +4,29 @@
 
 namespace Vq::Kov3::BizHW {
 
-QString getVersion()
+namespace {
+
+// One line of ":/VERSION", counted from 0; empty when it cannot be read.
+QString versionLine(int index)
 {
     QFile file(QStringLiteral(":/VERSION"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
+    for (int i = 0; i < index && !file.atEnd(); ++i)
+        file.readLine();
     return QString::fromUtf8(file.readLine()).trimmed();
+}
+
+} // namespace
+
+QString getVersion()
+{
+    return versionLine(0);
+}
+
+QDate getBuildDate()
+{
+    return QDate::fromString(versionLine(1), QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace Vq::Kov3::BizHW
