@@ -7,6 +7,7 @@
 #include "basedal_qxorm_orvix.h"
 #include "configuration.h"
 #include "configurationslistmodel.h"
+#include "databasefiles.h"
 #include "handleevents.h"
 #include "race.h"
 #include "racesbiz.h"
@@ -238,7 +239,14 @@ void Application::removeRaceFile()
         qWarning().noquote() << "Not deleted, outside the race folder: " + m_databaseFileName;
         return;
     }
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    // The file goes first: when it stays, so must the companions that may
+    // hold its committed rows.
+    QFile main(m_databaseFileName);
+    if (main.exists() && !main.remove()) {
+        qWarning().noquote() << "Not deleted: " + m_databaseFileName + ": " + main.errorString();
+        return;
+    }
+    for (const QString &suffix : Dal_QxORM::databaseCompanionSuffixes())
         QFile::remove(m_databaseFileName + suffix);
 }
 

@@ -3,6 +3,7 @@
 
 #include "application.h"
 
+#include "databasefiles.h"
 #include "dbvalidation.h"
 #include "race.h"
 #include "racesfilesystemlistmodel.h"
@@ -45,8 +46,10 @@ bool overwritesDatabase(const QString &dest, const QStringList &databases)
     for (const QString &file : databases) {
         if (file.isEmpty())
             continue;
-        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
-            if (dest == file + QLatin1String(suffix))
+        if (dest == file)
+            return true;
+        for (const QString &suffix : Dal_QxORM::databaseCompanionSuffixes()) {
+            if (dest == file + suffix)
                 return true;
         }
     }

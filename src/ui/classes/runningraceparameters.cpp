@@ -118,17 +118,22 @@ struct ImportedList
     const char *table;
     const char *key;
     const char *select; // rows of the race :idRace
-    const char *owner;  // the race of the row :id, in the open file
-    const char *parent; // the column naming the row's parent list entry, if any
+    // The race of the row :id in the open file, for a list without an idRace
+    // column of its own; the others read it from their idRace.
+    const char *owner = nullptr;
+    const char *parent = nullptr; // the column naming the row's parent list entry, if any
+
+    QString ownerQuery() const
+    {
+        return owner ? QLatin1String(owner)
+                     : QStringLiteral("SELECT idRace FROM %1 WHERE %2 = :id").arg(QLatin1String(table), QLatin1String(key));
+    }
 };
 
 const ImportedList DisplayboardsList {"Displayboards", "idDisplayboard",
-                                      "SELECT * FROM Displayboards WHERE idRace = :idRace",
-                                      "SELECT idRace FROM Displayboards WHERE idDisplayboard = :id", nullptr};
-const ImportedList AthletesList {"Athletes", "idAthlete", "SELECT * FROM Athletes WHERE idRace = :idRace",
-                                 "SELECT idRace FROM Athletes WHERE idAthlete = :id", nullptr};
-const ImportedList GroupsList {"Groups", "idGroup", "SELECT * FROM Groups WHERE idRace = :idRace",
-                               "SELECT idRace FROM Groups WHERE idGroup = :id", nullptr};
+                                      "SELECT * FROM Displayboards WHERE idRace = :idRace"};
+const ImportedList AthletesList {"Athletes", "idAthlete", "SELECT * FROM Athletes WHERE idRace = :idRace"};
+const ImportedList GroupsList {"Groups", "idGroup", "SELECT * FROM Groups WHERE idRace = :idRace"};
 const ImportedList GroupBibsList {"GroupBibs", "idGroupBib",
                                   "SELECT GroupBibs.* FROM GroupBibs JOIN Groups ON GroupBibs.idGroup = Groups.idGroup "
                                   "WHERE Groups.idRace = :idRace",
@@ -193,7 +198,7 @@ QStringList upsertRows(QSqlDatabase &db, const ImportedList &list, const QList<Q
     if (!query.prepare(sql))
         throw VqException(sql + QStringLiteral(": ") + query.lastError().text());
     QSqlQuery owner(db);
-    if (!owner.prepare(QLatin1String(list.owner)))
+    if (!owner.prepare(list.ownerQuery()))
         throw VqException(QStringLiteral("unable to check %1: %2").arg(QLatin1String(list.table), owner.lastError().text()));
     for (const QSqlRecord &row : rows) {
         const QString id = row.value(key).toString();

@@ -1,5 +1,6 @@
 #include "dbvalidation.h"
 
+#include "databasefiles.h"
 #include "schemacheck.h"
 #include "utils.h"
 #include "vqexception.h"
@@ -301,8 +302,8 @@ bool DBValidation::checkSignatureDatabase(const QString &fileName, const QString
             fail(reason);
         closeConnection();
         QFile::remove(copyName);
-        QFile::remove(copyName + QStringLiteral("-wal"));
-        QFile::remove(copyName + QStringLiteral("-shm"));
+        for (const QString &suffix : Dal_QxORM::databaseCompanionSuffixes())
+            QFile::remove(copyName + suffix);
         return false;
     };
     try {
