@@ -1,7 +1,28 @@
+# Build speed: each layer compiles its sources in batches (unity build) over a
+# small precompiled header; the tests share two precompiled headers instead of
+# building one each. ORVIX_DEBUG_INFO=OFF leaves debug information out (CI).
+option(ORVIX_UNITY_BUILD "Compile each layer's sources in batches" ON)
+set(ORVIX_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per batch of a layer's unity build")
+option(ORVIX_DEBUG_INFO "Compile with debug information" ON)
+
+if(NOT ORVIX_DEBUG_INFO)
+    foreach(_config IN ITEMS DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
+        string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " " CMAKE_CXX_FLAGS_${_config} "${CMAKE_CXX_FLAGS_${_config}}")
+        string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " " CMAKE_C_FLAGS_${_config} "${CMAKE_C_FLAGS_${_config}}")
+    endforeach()
+    add_compile_options(-g0)
+endif()
+
+set(ORVIX_PCH_DIR "${CMAKE_CURRENT_LIST_DIR}/pch")
+
 # One static library per layer. Sources are picked up from the layer's folder
 # (recursively), so adding a class never needs a CMake edit.
+#   PCH core|sql   the precompiled header the layer compiles with (core by default)
 function(orvix_add_layer name)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PCH" "LINKS" ${ARGN})
+    if(NOT ARG_PCH)
+        set(ARG_PCH core)
+    endif()
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     if(NOT _sources)
@@ -23,17 +44,34 @@ function(orvix_add_layer name)
     list(REMOVE_DUPLICATES _include_dirs)
     target_include_directories(${name} PUBLIC ${_include_dirs})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-    target_precompile_headers(${name} PRIVATE
-        <QtCore/QtCore> <QtSql/QtSql> <QtQml/QtQml>)
+    target_precompile_headers(${name} PRIVATE "${ORVIX_PCH_DIR}/${ARG_PCH}.h")
+    set_target_properties(${name} PROPERTIES
+        UNITY_BUILD ${ORVIX_UNITY_BUILD}
+        UNITY_BUILD_BATCH_SIZE ${ORVIX_UNITY_BATCH_SIZE})
+endfunction()
+
+# The precompiled headers the tests reuse: one for tests of the lower layers,
+# one for tests that link the GUI (QTest pulls in its GUI part there).
+function(orvix_add_test_pch name)
+    set(_source "${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp")
+    file(WRITE "${_source}" "")
+    add_library(${name} OBJECT "${_source}")
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${name} PRIVATE ${ARGN})
+    target_precompile_headers(${name} PRIVATE "${ORVIX_PCH_DIR}/test.h")
 endfunction()
 
 # A Qt Test executable registered with ctest. Every test runs offscreen with
 # its own HOME and XDG folders under the build tree, never the user's.
+#   LABELS  ctest labels; "slow" marks the tests that start the real program
+#           (ctest -LE slow runs the fast set)
 function(orvix_add_test name)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIMEOUT" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LINKS})
+    # Qt SQL's headers are in the shared precompiled header.
+    target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Sql ${ARG_LINKS})
     target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+    orvix_reuse_test_pch(${name} ${ARG_LINKS})
     add_test(NAME ${name} COMMAND ${name})
     orvix_test_environment(${name})
     if(ARG_RESOURCE_LOCK)
@@ -42,6 +80,21 @@ function(orvix_add_test name)
     if(ARG_TIMEOUT)
         set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     endif()
+    if(ARG_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()
+
+# Benchmarks and other test-side executables reuse the tests' precompiled header too.
+function(orvix_reuse_test_pch target)
+    set(_gui_links ui Qt6::Gui Qt6::Quick Qt6::QuickTest)
+    set(_pch orvix_test_pch)
+    foreach(_link IN LISTS ARGN)
+        if(_link IN_LIST _gui_links)
+            set(_pch orvix_test_pch_gui)
+        endif()
+    endforeach()
+    target_precompile_headers(${target} REUSE_FROM ${_pch})
 endfunction()
 
 function(orvix_test_environment testname)

@@ -37,12 +37,14 @@ install_packages() {
     fi
 }
 
+# A clone in another folder (CI builds in a fresh one) must hit the same
+# cache entries: paths under the source root are hashed relative to it, and
+# the objects carry no absolute source paths (see CMakeLists.txt).
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+
 configure_and_build() {
-    # A clone in another folder (CI builds in a fresh one) must hit the same
-    # cache entries: paths under the source root are hashed relative to it.
-    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
-    export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }

@@ -9,7 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$BUILD_DIR/fuzz}"
 FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 cmake -S "$ROOT/fuzz" -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build "$FUZZ_BUILD_DIR" --parallel "$(nproc)"

@@ -11,8 +11,10 @@
 #include <QUuid>
 #include <QVariant>
 
-namespace Vq::Kov3::Entities {
-class Software : public QObject
+namespace fixture {
+// Not the real Software entity: a class of that name here would clash with
+// the entity layer's own at link time.
+class StandInSoftware : public QObject
 {
     Q_OBJECT
 public:
@@ -23,12 +25,9 @@ public:
     qint64 revision = 0;
     qint64 build = 0;
 };
-} // namespace Vq::Kov3::Entities
-
-namespace fixture {
 
 using Vq::Kov3::Dal_QxORM::Softwares;
-using Vq::Kov3::Entities::Software;
+using Software = StandInSoftware;
 using SoftwareList = QList<QSharedPointer<Software>>;
 
 class SoftwaresDal : public Vq::Kov3::Dal_QxORM::BaseDal<Software, SoftwareList, QVariant, Softwares>

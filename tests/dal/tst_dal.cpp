@@ -494,7 +494,7 @@ void TestDal::dataExceptionCarriesEntity()
         QFAIL("no exception");
     } catch (const VqDataException<Software> &ex) {
         QCOMPARE(ex.entity().data(), e.data());
-        QCOMPARE(ex.entityClass(), QStringLiteral("Vq::Kov3::Entities::Software"));
+        QCOMPARE(ex.entityClass(), QStringLiteral("fixture::StandInSoftware"));
         QVERIFY(QString::fromLocal8Bit(ex.what()).contains(QLatin1String("UNIQUE constraint failed")));
         QVERIFY(ex.nested());
         const VqDataException<Software> copy(ex);

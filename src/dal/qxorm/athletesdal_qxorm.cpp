@@ -1,5 +1,6 @@
 #include "athletesdal_qxorm.h"
 
+#include "dalqueries.h"
 #include "conversions.h"
 #include "race.h"
 #include "races.h"
@@ -17,17 +18,6 @@ using Entities::Athlete;
 using Entities::Race;
 using Entities::StartingList;
 using Entities::StartingListRelay;
-
-namespace {
-
-qx::QxSqlQuery raceQuery(const QVariant &idRace)
-{
-    qx::QxSqlQuery query;
-    query.where(QStringLiteral("Athletes.idRace")).isEqualTo(idRace);
-    return query;
-}
-
-} // namespace
 
 std::shared_ptr<Athletes> AthletesDal::toPersistent(QSharedPointer<Athlete> entity)
 {
@@ -87,7 +77,7 @@ void AthletesDal::applyDefaultOrder(qx::QxSqlQuery &query)
 // A bib given twice in the race names no one: the caller gets no athlete.
 QSharedPointer<Athlete> AthletesDal::getSingleByBib(const QVariant &idRace, int bibNumber, bool withRelations)
 {
-    qx::QxSqlQuery query = raceQuery(idRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("Athletes"), idRace);
     query.and_(QStringLiteral("Athletes.BibNumber")).isEqualTo(bibNumber);
     applyDefaultOrder(query);
     const auto athletes = fetch(query, withRelations);
@@ -96,14 +86,14 @@ QSharedPointer<Athlete> AthletesDal::getSingleByBib(const QVariant &idRace, int 
 
 QList<QSharedPointer<Athlete>> AthletesDal::listFilter(const QVariant &idRace)
 {
-    qx::QxSqlQuery query = raceQuery(idRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("Athletes"), idRace);
     applyDefaultOrder(query);
     return fetch(query, true);
 }
 
 void AthletesDal::copyFromRace(const QVariant &sourceRace, const QVariant &targetRace)
 {
-    qx::QxSqlQuery query = raceQuery(sourceRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("Athletes"), sourceRace);
     applyDefaultOrder(query);
     copyToRace<Races>(query, targetRace, &Athletes::setidAthlete);
 }
@@ -122,7 +112,7 @@ bool AthletesDal::isEmpty(const QVariant &idRace)
 {
     return guarded([&] {
         long n = 0;
-        qx::dao::throwable::count<Athletes>(n, raceQuery(idRace));
+        qx::dao::throwable::count<Athletes>(n, raceQuery(QStringLiteral("Athletes"), idRace));
         return n == 0;
     });
 }

@@ -1,5 +1,6 @@
 #include "basedal_qxorm_orvix.h"
 
+#include "dalqueries.h"
 #include "dbsession.h"
 #include "qxorm.h"
 #include "vqexception.h"
@@ -21,12 +22,6 @@ namespace {
 
 constexpr const char *s_function = "Vq::Kov3::Dal_QxORM::openPool";
 constexpr const char *s_file = "basedal_qxorm_orvix";
-
-QVariant appProperty(const char *name)
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app ? app->property(name) : QVariant();
-}
 
 QSqlError runPragmas(QSqlDatabase &db, std::initializer_list<const char *> pragmas)
 {

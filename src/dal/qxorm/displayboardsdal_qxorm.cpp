@@ -1,5 +1,6 @@
 #include "displayboardsdal_qxorm.h"
 
+#include "dalqueries.h"
 #include "conversions.h"
 #include "race.h"
 #include "races.h"
@@ -9,17 +10,6 @@ namespace Vq::Kov3::Dal_QxORM {
 
 using Entities::Displayboard;
 using Entities::Race;
-
-namespace {
-
-qx::QxSqlQuery raceQuery(const QVariant &idRace)
-{
-    qx::QxSqlQuery query;
-    query.where(QStringLiteral("Displayboards.idRace")).isEqualTo(idRace);
-    return query;
-}
-
-} // namespace
 
 std::shared_ptr<Displayboards> DisplayboardsDal::toPersistent(QSharedPointer<Displayboard> entity)
 {
@@ -55,14 +45,14 @@ void DisplayboardsDal::applyDefaultOrder(qx::QxSqlQuery &query)
 
 QList<QSharedPointer<Displayboard>> DisplayboardsDal::listFilter(const QVariant &idRace)
 {
-    qx::QxSqlQuery query = raceQuery(idRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("Displayboards"), idRace);
     applyDefaultOrder(query);
     return fetch(query, true);
 }
 
 void DisplayboardsDal::copyFromRace(const QVariant &sourceRace, const QVariant &targetRace)
 {
-    qx::QxSqlQuery query = raceQuery(sourceRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("Displayboards"), sourceRace);
     applyDefaultOrder(query);
     copyToRace<Races>(query, targetRace, &Displayboards::setidDisplayboard);
 }

@@ -1,5 +1,6 @@
 #include "groupsdal_qxorm.h"
 
+#include "dalqueries.h"
 #include "conversions.h"
 #include "groupbibs.h"
 #include "groupbibsdal_qxorm.h"
@@ -20,13 +21,6 @@ qx::QxSqlQuery runQuery(const QVariant &idRace, int run)
     qx::QxSqlQuery query;
     query.where(QStringLiteral("Groups.idRace")).isEqualTo(idRace);
     query.and_(QStringLiteral("Groups.Run")).isEqualTo(run);
-    return query;
-}
-
-qx::QxSqlQuery raceQuery(const QVariant &idRace)
-{
-    qx::QxSqlQuery query;
-    query.where(QStringLiteral("Groups.idRace")).isEqualTo(idRace);
     return query;
 }
 
@@ -89,7 +83,7 @@ void GroupsDal::applyDefaultOrder(qx::QxSqlQuery &query)
 GroupsDal::GroupList GroupsDal::listFilter(const QVariant &idRace, const boost::optional<int> &run)
 {
     return OwnQuery::guarded<Group>([&] {
-        qx::QxSqlQuery query = run ? runQuery(idRace, *run) : raceQuery(idRace);
+        qx::QxSqlQuery query = run ? runQuery(idRace, *run) : raceQuery(QStringLiteral("Groups"), idRace);
         applyDefaultOrder(query);
         return OwnQuery::fetchList<Groups>(query, true, [this](const auto &row) { return toEntity(row); });
     });
@@ -98,7 +92,7 @@ GroupsDal::GroupList GroupsDal::listFilter(const QVariant &idRace, const boost::
 void GroupsDal::copyFromRace(const QVariant &from, const QVariant &to)
 {
     OwnQuery::guarded<Group>([&] {
-        qx::QxSqlQuery query = raceQuery(from);
+        qx::QxSqlQuery query = raceQuery(QStringLiteral("Groups"), from);
         applyDefaultOrder(query);
         OwnQuery::copyToRace<Groups>(query, to, [](Groups &row, const QVariant &id) { row.setidGroup(id); });
     });
@@ -146,7 +140,7 @@ void GroupsDal::deleteByRun(const QVariant &idRace, int run)
 
 void GroupsDal::deleteByRace(const QVariant &idRace)
 {
-    OwnQuery::guarded<Group>([&] { qx::dao::throwable::delete_by_query<Groups>(raceQuery(idRace)); });
+    OwnQuery::guarded<Group>([&] { qx::dao::throwable::delete_by_query<Groups>(raceQuery(QStringLiteral("Groups"), idRace)); });
 }
 
 int GroupsDal::getMaxGroupIndexByRun(const QVariant &idRace, int run)
@@ -182,7 +176,7 @@ bool GroupsDal::isEmpty(const QVariant &idRace)
 {
     return OwnQuery::guarded<Group>([&] {
         long n = 0;
-        qx::dao::throwable::count<Groups>(n, raceQuery(idRace));
+        qx::dao::throwable::count<Groups>(n, raceQuery(QStringLiteral("Groups"), idRace));
         return n == 0;
     });
 }

@@ -1,5 +1,6 @@
 #include "racesfilesystemdal_qxorm.h"
 
+#include "dalqueries.h"
 #include "basedal_qxorm_orvix.h"
 #include "configuration.h"
 #include "databasefiles.h"
@@ -24,14 +25,10 @@ namespace {
 const QString connectionName = QStringLiteral("RacesFileSystemConnection");
 const QString raceFilePattern = QStringLiteral("OrvixDB") + QStringLiteral("*.") + QStringLiteral("qvb");
 
-const QString raceQuery = QStringLiteral(
+const QString s_raceListQuery = QStringLiteral(
     "SELECT idRace, idConfiguration, ConfigurationName, idProgram, ProgramName, Category, RaceName, Sex, "
     "RaceDate, Place FROM Races JOIN Configurations USING(idConfiguration) JOIN Programs USING(idProgram)");
 
-QString appProperty(const char *name)
-{
-    return QCoreApplication::instance() ? QCoreApplication::instance()->property(name).toString() : QString();
-}
 
 QString pathOf(const Race &race)
 {
@@ -59,7 +56,7 @@ RacesFileSystemDal::~RacesFileSystemDal()
 
 QFileInfoList RacesFileSystemDal::listRaceFiles()
 {
-    const QString folder = appProperty("DATABASE_DIRECTORY");
+    const QString folder = appProperty("DATABASE_DIRECTORY").toString();
     if (folder.isEmpty())
         return {};
     QDir dir(folder);
@@ -110,7 +107,7 @@ void RacesFileSystemDal::openOrThrow(const QString &path)
 std::optional<QSqlRecord> RacesFileSystemDal::readRaceRow(const QString &path)
 {
     QSqlQuery query(m_db);
-    if (!query.exec(raceQuery)) {
+    if (!query.exec(s_raceListQuery)) {
         qCritical().noquote() << QStringLiteral("racefilesystem: ") + path + QLatin1Char('\n');
         qCritical().noquote() << QStringLiteral("SQL error: ") + query.lastError().text() + QLatin1Char('\n');
         return std::nullopt;
@@ -247,7 +244,7 @@ void RacesFileSystemDal::checkRaceFile(const QString &path, const QString &actio
                            QStringLiteral(": ") + reason);
     };
     const QFileInfo file(path);
-    const QString folder = QFileInfo(appProperty("DATABASE_DIRECTORY")).canonicalFilePath();
+    const QString folder = QFileInfo(appProperty("DATABASE_DIRECTORY").toString()).canonicalFilePath();
     if (file.isSymLink() || !file.isFile())
         throw refuse(QStringLiteral("not a regular file"));
     if (folder.isEmpty() || file.canonicalPath() != folder)
@@ -304,7 +301,7 @@ void RacesFileSystemDal::deleteRaceFile(const QString &path, const QVariant &idR
     };
     checkRaceFile(path, QStringLiteral("delete"));
     const QFileInfo file(path);
-    const QString openRaceFile = QFileInfo(appProperty("DATABASE_NAME")).canonicalFilePath();
+    const QString openRaceFile = QFileInfo(appProperty("DATABASE_NAME").toString()).canonicalFilePath();
     if (!openRaceFile.isEmpty() && file.canonicalFilePath() == openRaceFile)
         throw refuse(QStringLiteral("the race is open"));
     if (idRace.isValid() && !idRace.toString().isEmpty()) {

@@ -1,5 +1,6 @@
 #include "raweventsdal_qxorm.h"
 
+#include "dalqueries.h"
 #include "databasefiles.h"
 #include "race.h"
 #include "vqdataexception.h"
@@ -28,11 +29,6 @@ const QString s_update = QStringLiteral(
     "PhysicalChannel = :PhysicalChannel, LogicalChannel = :LogicalChannel, Penalty = :Penalty, RadioSpeed = "
     ":RadioSpeed, Aux = :Aux, Flag = :Flag WHERE idRawEvent = :idRawEvent");
 
-QString appProperty(const char *name)
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app ? app->property(name).toString() : QString();
-}
 
 template <typename T>
 QVariant optionalValue(const boost::optional<T> &value)
@@ -68,8 +64,8 @@ RawEventsDal::~RawEventsDal()
 
 void RawEventsDal::open()
 {
-    const QString path = appProperty("DATABASE_NAME_RAW_EVENTS");
-    const QString scriptPath = appProperty("DATABASE_SCRIPT_RAW_EVENTS");
+    const QString path = appProperty("DATABASE_NAME_RAW_EVENTS").toString();
+    const QString scriptPath = appProperty("DATABASE_SCRIPT_RAW_EVENTS").toString();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
     m_db.setDatabaseName(path);
     if (!m_db.open())
@@ -295,7 +291,7 @@ QSharedPointer<RawEventsDal> RawEventsDal::createRecovering()
     } catch (const std::exception &e) {
         qWarning("Raw-events database: %s", e.what());
     }
-    setAside(appProperty("DATABASE_NAME_RAW_EVENTS"));
+    setAside(appProperty("DATABASE_NAME_RAW_EVENTS").toString());
     return QSharedPointer<RawEventsDal>::create();
 }
 

@@ -1,5 +1,6 @@
 #include "rundefinitionsdal_qxorm.h"
 
+#include "dalqueries.h"
 #include "conversions.h"
 #include "race.h"
 #include "races.h"
@@ -9,17 +10,6 @@ namespace Vq::Kov3::Dal_QxORM {
 
 using Entities::Race;
 using Entities::RunDefinition;
-
-namespace {
-
-qx::QxSqlQuery raceQuery(const QVariant &idRace)
-{
-    qx::QxSqlQuery query;
-    query.where(QStringLiteral("RunDefinitions.idRace")).isEqualTo(idRace);
-    return query;
-}
-
-} // namespace
 
 std::shared_ptr<RunDefinitions> RunDefinitionsDal::toPersistent(QSharedPointer<RunDefinition> entity)
 {
@@ -90,7 +80,7 @@ void RunDefinitionsDal::applyDefaultOrder(qx::QxSqlQuery &query)
 // With several heats the lowest one answers (a NULL heat before any number).
 QSharedPointer<RunDefinition> RunDefinitionsDal::getSingleByRun(const QVariant &idRace, int run, bool withRelations)
 {
-    qx::QxSqlQuery query = raceQuery(idRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("RunDefinitions"), idRace);
     query.and_(QStringLiteral("RunDefinitions.Run")).isEqualTo(run);
     applyDefaultOrder(query);
     query.limit(1, 0);
@@ -109,14 +99,14 @@ QSharedPointer<RunDefinition> RunDefinitionsDal::findRunDefinition(const QVarian
 
 QList<QSharedPointer<RunDefinition>> RunDefinitionsDal::listFilter(const QVariant &idRace)
 {
-    qx::QxSqlQuery query = raceQuery(idRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("RunDefinitions"), idRace);
     applyDefaultOrder(query);
     return fetch(query, true);
 }
 
 void RunDefinitionsDal::copyFromRace(const QVariant &sourceRace, const QVariant &targetRace)
 {
-    qx::QxSqlQuery query = raceQuery(sourceRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("RunDefinitions"), sourceRace);
     applyDefaultOrder(query);
     copyToRace<Races>(query, targetRace, &RunDefinitions::setidRunDefinition);
 }

@@ -1,5 +1,6 @@
 #include "startinglistsdal_qxorm.h"
 
+#include "dalqueries.h"
 #include "athlete.h"
 #include "athletes.h"
 #include "athletesdal_qxorm.h"
@@ -33,18 +34,11 @@ constexpr qint64 s_ticksPerSecond = 50000;
 const QString s_channel = QString::number(s_startChannel);
 const QString s_mask = QString::number(s_notAStart);
 
-qx::QxSqlQuery raceQuery(const QVariant &idRace)
-{
-    qx::QxSqlQuery query;
-    query.where(QStringLiteral("StartingLists.idRace")).isEqualTo(idRace);
-    return query;
-}
-
 // The bib's entry (or the athlete's, by key) in a run, of one heat when given.
 qx::QxSqlQuery elementQuery(const QVariant &idRace, const QString &column, const QVariant &value, int run,
                             const boost::optional<int> &heat)
 {
-    qx::QxSqlQuery query = raceQuery(idRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("StartingLists"), idRace);
     query.and_(column).isEqualTo(value);
     query.and_(QStringLiteral("StartingLists.Run")).isEqualTo(run);
     if (heat)
@@ -139,7 +133,7 @@ StartingListsDal::StartingListList StartingListsDal::listFilter(const QVariant &
                                                                 const boost::optional<int> &run,
                                                                 const boost::optional<int> &heat, bool notStartedOnly)
 {
-    qx::QxSqlQuery query = raceQuery(idRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("StartingLists"), idRace);
     if (run)
         query.and_(QStringLiteral("StartingLists.Run")).isEqualTo(*run);
     if (heat)
@@ -156,7 +150,7 @@ StartingListsDal::StartingListList StartingListsDal::listFilter(const QVariant &
 
 void StartingListsDal::copyFromRace(const QVariant &sourceRace, const QVariant &targetRace)
 {
-    qx::QxSqlQuery query = raceQuery(sourceRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("StartingLists"), sourceRace);
     applyDefaultOrder(query);
     copyToRace<Races>(query, targetRace, &StartingLists::setidStartingList);
 }
@@ -223,7 +217,7 @@ StartingListsDal::StartingListPtr StartingListsDal::getElement(const QVariant &i
 void StartingListsDal::deleteByRun(const QVariant &idRace, int run)
 {
     guarded([&] {
-        qx::QxSqlQuery query = raceQuery(idRace);
+        qx::QxSqlQuery query = raceQuery(QStringLiteral("StartingLists"), idRace);
         query.and_(QStringLiteral("StartingLists.Run")).isEqualTo(run);
         qx::dao::throwable::delete_by_query<StartingLists>(query);
     });
@@ -231,7 +225,7 @@ void StartingListsDal::deleteByRun(const QVariant &idRace, int run)
 
 void StartingListsDal::deleteByRace(const QVariant &idRace)
 {
-    guarded([&] { qx::dao::throwable::delete_by_query<StartingLists>(raceQuery(idRace)); });
+    guarded([&] { qx::dao::throwable::delete_by_query<StartingLists>(raceQuery(QStringLiteral("StartingLists"), idRace)); });
 }
 
 void StartingListsDal::removeEmptyValues()
@@ -246,7 +240,7 @@ void StartingListsDal::removeEmptyValues()
 StartingListsDal::StartingListList StartingListsDal::getAllBibNumberFromReferenceGundersen(const QVariant &idRace,
                                                                                            int reference, int run)
 {
-    qx::QxSqlQuery query = raceQuery(idRace);
+    qx::QxSqlQuery query = raceQuery(QStringLiteral("StartingLists"), idRace);
     query.and_(QStringLiteral("StartingLists.Run")).isEqualTo(run);
     query.and_(QStringLiteral("StartingLists.Reference")).isEqualTo(reference);
     applyDefaultOrder(query);
