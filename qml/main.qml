@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import veltrano.Orvix 1.0
+import "qrc:/resources/styles"
 
 Window {
     id: mainForm
@@ -8,8 +8,11 @@ Window {
     width: 480
     height: 854
     visible: true
-    color: Style.backgroundColor
+    color: colorDefaultBackground
     title: Qt.application.name + " - " + Qt.application.version
+
+    // Behind the pages, and the colour of the desktop side windows.
+    property color colorDefaultBackground: "#363636"
 
     // After an abnormal end the last race is shown again, once.
     Timer {
@@ -38,8 +41,8 @@ Window {
     Text {
         anchors.centerIn: parent
         text: Qt.application.name
-        font.family: Style.fontFamily
-        font.pixelSize: Style.fontSizeTitle
-        color: Style.textColor
+        font.family: Style.fontSemiBold
+        font.pixelSize: 28
+        color: Style.colorLevel6_Base
     }
 }

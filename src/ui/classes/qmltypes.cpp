@@ -2,6 +2,7 @@
 
 #include "datetime.h"
 #include "kov3enum.h"
+#include "orvixenum.h"
 #include "race.h"
 #include "utils.h"
 
@@ -30,7 +31,10 @@ void registerQmlTypes()
     qmlRegisterType<DateTime>(Module, Major, Minor, "DateTimeUtil");
     qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
+    qmlRegisterType<OrvixEnum>(Module, Major, Minor, "OrvixEnum");
 
+    // For code that imports the module; the screens reach the same file through
+    // the folder import "qrc:/resources/styles".
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/resources/styles/Style.qml")), "veltrano.Orvix", 1, 0,
                              "Style");
 }
