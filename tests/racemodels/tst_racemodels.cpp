@@ -164,6 +164,7 @@ private slots:
     void athleteNames();
     void athleteBibMinusOneIsNoBib();
     void athleteNameThroughGundersenRenumbering();
+    void athleteAddedFromWorker();
     void athletesSavedTwiceKeepStartingList();
     void athleteListAppliedOverLinkedStartingList();
 
@@ -332,6 +333,33 @@ void TestRaceModels::athleteNameThroughGundersenRenumbering()
     program.isGundersen = false;
     QCOMPARE(model.getNameByBibNumber(101u, 2u), QString());
     QCOMPARE(m_startingList->getOldBibNumberGundersen(101, 2), 101u);
+}
+
+void TestRaceModels::athleteAddedFromWorker()
+{
+    AthletesListModelEx model(m_open.get());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSharedPointer<Entities::Athlete> stored;
+    QSharedPointer<Entities::Athlete> refused;
+    QThread *worker = QThread::create([&] {
+        auto athlete = QSharedPointer<Entities::Athlete>::create(QVariant(newId()));
+        athlete->setIdRace(raceRef(m_race));
+        athlete->setBibNumber(5);
+        stored = model.addEntity(athlete);
+        // Its id again: the store refuses it and the caller gets nothing.
+        refused = model.addEntity(athlete);
+        Dal_QxORM::closeThreadConnection();
+    });
+    QPointer<QThread> running(worker);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    CriticalLog log;
+    worker->start();
+    QTRY_VERIFY(!running);
+    QVERIFY(stored);
+    QVERIFY(!refused);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.getName(5), QString());
+    QCOMPARE(model.getAthleteByBibNumber(5)->getKey(), stored->getKey());
 }
 
 // Two saves with changes: the athletes are updated where they are, the

@@ -97,13 +97,19 @@ bool AthletesListModelEx::setData(const QModelIndex &index, const QVariant &valu
 
 AthletesListModelEx::AthletePtr AthletesListModelEx::addEntity(AthletePtr athlete)
 {
-    if (inModelThread())
-        return add(athlete);
     AthletePtr result;
-    if (!QMetaObject::invokeMethod(this, "add", Qt::BlockingQueuedConnection,
-                                   Q_RETURN_ARG(::Vq::Kov3::Entities::EntityPtr<Entities::Athlete>, result),
-                                   Q_ARG(::Vq::Kov3::Entities::EntityPtr<Entities::Athlete>, athlete)))
-        return AthletePtr();
+    const auto store = [&] {
+        try {
+            result = add(athlete);
+        } catch (const std::exception &e) {
+            VQ_REPORT_EXCEPTION(e);
+        }
+    };
+    // From another thread the caller waits while the model's thread stores and appends.
+    if (inModelThread())
+        store();
+    else
+        QMetaObject::invokeMethod(this, store, Qt::BlockingQueuedConnection);
     return result;
 }
 

@@ -120,11 +120,10 @@ GroupBibsListModelEx::GroupBibPtr GroupBibsListModelEx::addEntity(GroupBibPtr en
 {
     if (inModelThread())
         return add(entity);
+    // The caller waits while the model's thread stores and appends.
     GroupBibPtr result;
-    if (!QMetaObject::invokeMethod(this, "add", Qt::BlockingQueuedConnection,
-                                   Q_RETURN_ARG(::Vq::Kov3::Entities::EntityPtr<Entities::GroupBib>, result),
-                                   Q_ARG(::Vq::Kov3::Entities::EntityPtr<Entities::GroupBib>, entity)))
-        return GroupBibPtr();
+    QMetaObject::invokeMethod(
+        this, [&] { result = add(entity); }, Qt::BlockingQueuedConnection);
     return result;
 }
 
