@@ -184,6 +184,7 @@ private slots:
     void automaticGroupsFollowTheHighestIndex();
     void groupEditingFromWorkerThread();
     void groupBibBoundsMinusOne();
+    void groupsImportedFromAnotherRace();
 
     // points
     void pointsOfTheRaceOnly();
@@ -897,6 +898,32 @@ void TestRaceModels::groupBibBoundsMinusOne()
     QVERIFY(model.refresh());
     model.saveListToDatabase();
     QCOMPARE(storedRanges(group), QStringLiteral("0-3,5-5,20-22"));
+}
+
+// The import of race parameters: load the other race's groups and ranges,
+// then write them as this race's, groups first.
+void TestRaceModels::groupsImportedFromAnotherRace()
+{
+    addGroup(m_race, 1, 0, QStringLiteral("Old"), {{1, 9}});
+    const QVariant other = daofixture::addRace(QStringLiteral("Other"));
+    addGroup(other, 1, 0, QStringLiteral("U16"), {{10, 19}});
+    addGroup(other, 1, 1, QStringLiteral("U18"), {{20, 29}, {40, 40}});
+    GroupsListModelEx &groups = *openGroups();
+    QAbstractItemModelTester tester(&groups, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(!groups.isEmpty(other));
+    QVERIFY(groups.loadFromIdRace(other));
+    QVERIFY(m_groupBibs->loadFromIdRace(other));
+    QCOMPARE(groups.rowCount(), 2);
+    QCOMPARE(m_groupBibs->rowCount(), 3);
+
+    groups.saveListToDatabase();
+    m_groupBibs->saveListToDatabase();
+    QCOMPARE(table(QStringLiteral("SELECT GroupName, idRace FROM Groups ORDER BY GroupIndex")),
+             QStringLiteral("U16:%1 U18:%1").arg(m_race.toString()));
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM GroupBibs")).at(0).at(0).toInt(), 3);
+    QCOMPARE(groups.getGroupNameByBibNumber(40, 1), QStringLiteral("U18"));
+    QCOMPARE(groups.getGroupNameByBibNumber(5, 1), QString());
+    QTRY_COMPARE(m_groupBibs->rowCount(), 3);
 }
 
 // ---- points ----

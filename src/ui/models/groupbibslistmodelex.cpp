@@ -1,5 +1,6 @@
 #include "groupbibslistmodelex.h"
 
+#include "groupslistmodelex.h"
 #include "runningrace.h"
 
 namespace Vq::Kov3::UI {
@@ -170,6 +171,9 @@ void GroupBibsListModelEx::saveListToDatabase()
         VQ_REPORT_EXCEPTION(e);
         refresh();
     }
+    // The groups' look-ups read the ranges they were loaded with.
+    if (m_race && m_race->groupsModel)
+        m_race->groupsModel->refresh();
 }
 
 void GroupBibsListModelEx::removeEmptyValues()

@@ -199,8 +199,13 @@ int GroupsListModelEx::count(uint run)
 
 int GroupsListModelEx::maxGroupIndex(uint run)
 {
-    QMutexLocker locker(&m_lock);
-    return m_biz.getMaxGroupIndexByRun(m_race ? m_race->getIdRace() : QVariant(), int(effectiveRun(run)));
+    try {
+        QMutexLocker locker(&m_lock);
+        return m_biz.getMaxGroupIndexByRun(m_race ? m_race->getIdRace() : QVariant(), int(effectiveRun(run)));
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return 0;
+    }
 }
 
 boost::optional<int> GroupsListModelEx::getGroup(uint bibNumber, uint run)
@@ -697,6 +702,9 @@ void GroupsListModelEx::saveListToDatabase()
     try {
         QMutexLocker locker(&m_lock);
         const ListType copy = m_rows;
+        // Nothing loaded: the table stays as it is.
+        if (copy.isEmpty())
+            return;
         {
             Dal_QxORM::DbSession session;
             m_biz.clear();

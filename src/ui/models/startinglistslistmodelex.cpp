@@ -426,21 +426,39 @@ void StartingListsListModelEx::removeEmptyValues()
     refresh();
 }
 
+// The three queries below are called from QML, where an exception would end
+// the program: a database error is reported and answered as "none".
 int StartingListsListModelEx::count(uint run)
 {
-    return m_biz.count(m_race ? m_race->getIdRace() : QVariant(), int(run));
+    try {
+        return m_biz.count(m_race ? m_race->getIdRace() : QVariant(), int(run));
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return 0;
+    }
 }
 
 int StartingListsListModelEx::maxStartListIndex(uint run)
 {
-    QMutexLocker locker(&m_lock);
-    return m_biz.getMaxRowIndexByRun(m_race ? m_race->getIdRace() : QVariant(), int(run));
+    try {
+        QMutexLocker locker(&m_lock);
+        return m_biz.getMaxRowIndexByRun(m_race ? m_race->getIdRace() : QVariant(), int(run));
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return 0;
+    }
 }
 
 bool StartingListsListModelEx::exist(int bibNumber, int run, const QVariant &heat)
 {
-    QMutexLocker locker(&m_lock);
-    return !m_biz.getElement(m_race ? m_race->getIdRace() : QVariant(), bibNumber, run, optionalInt(heat)).isNull();
+    try {
+        QMutexLocker locker(&m_lock);
+        return !m_biz.getElement(m_race ? m_race->getIdRace() : QVariant(), bibNumber, run, optionalInt(heat))
+                    .isNull();
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
 }
 
 QString StartingListsListModelEx::getStartListString()
