@@ -179,6 +179,7 @@ private slots:
     // groups
     void groupCases_data();
     void groupCases();
+    void groupOfRenumberedBib();
     void groupRangeEdits_data();
     void groupRangeEdits();
     void automaticGroupsFollowTheHighestIndex();
@@ -720,6 +721,30 @@ void TestRaceModels::groupCases()
         QFAIL(qPrintable(call));
     }
     QCOMPARE(result, answer);
+}
+
+// A Gundersen start number of run 2 is looked up as the athlete's own bib.
+void TestRaceModels::groupOfRenumberedBib()
+{
+    addGroup(m_race, 1, 0, QStringLiteral("A"), {{1, 10}});
+    addEntry(m_race, 2, 101, 1, QVariant(), 5);
+    m_startingList = std::make_unique<StartingListsListModelEx>(m_open.get(), false);
+    m_open->startingListModel = m_startingList.get();
+    SingleStartProgram program;
+    m_open->otherProgramObjects[8] = &program;
+    m_open->setProgramKind(0);
+    GroupsListModelEx &groups = *openGroups();
+    QCOMPARE(text(groups.getGroup(101, 2)), QStringLiteral("0"));
+    QCOMPARE(text(groups.isOfGroup(101, 2, 0)), QStringLiteral("0"));
+    QList<int> positions;
+    groups.getGroupsOfBib(101, 2, positions);
+    QCOMPARE(positions, QList<int>{0});
+    QCOMPARE(text(groups.getGroup(101, 1)), QStringLiteral("none"));
+    m_open->lapToBeStop = 1;
+    QCOMPARE(groups.getTotalLaps(101u, 2, boost::none, 4u), 4u);
+    QCOMPARE(groups.getTotalLaps(102u, 2, boost::none, 4u), 4u);
+    program.isGundersen = false;
+    QCOMPARE(text(groups.getGroup(101, 2)), QStringLiteral("none"));
 }
 
 void TestRaceModels::groupRangeEdits_data()

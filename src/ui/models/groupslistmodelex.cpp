@@ -242,7 +242,13 @@ boost::optional<int> GroupsListModelEx::getGroup(uint bibNumber, uint run)
 
 boost::optional<int> GroupsListModelEx::isOfGroup(uint bibNumber, uint run, boost::optional<int> position)
 {
-    const uint bib = oldBib(bibNumber, run);
+    return isOfGroupMapped(oldBib(bibNumber, run), run, position);
+}
+
+// The bib is already the athlete's own. The starting lists are asked before
+// the rows lock is taken: their lock comes first.
+boost::optional<int> GroupsListModelEx::isOfGroupMapped(uint bib, uint run, boost::optional<int> position)
+{
     uint r = effectiveRun(run);
     // Phase 2 of a show-jumping run n is stored as run n + 99.
     if (m_race && m_race->isShowJumping() && r > 99)
@@ -265,6 +271,7 @@ boost::optional<int> GroupsListModelEx::isOfGroup(uint bibNumber, uint run, boos
     }
 }
 
+// The bib is mapped back once, with the run given.
 void GroupsListModelEx::getGroupsOfBib(uint bibNumber, uint run, QList<int> &positions)
 {
     const uint bib = oldBib(bibNumber, run);
@@ -272,7 +279,7 @@ void GroupsListModelEx::getGroupsOfBib(uint bibNumber, uint run, QList<int> &pos
     QMutexLocker locker(&m_lock);
     const int groups = int(m_groupsByRun.value(r).size());
     for (int p = 0; p < groups; ++p) {
-        if (isOfGroup(bib, r, p))
+        if (isOfGroupMapped(bib, r, p))
             positions.append(p);
     }
 }
@@ -322,7 +329,7 @@ uint GroupsListModelEx::getTotalLaps(boost::optional<uint> bibNumber, uint run, 
     if (groupNumber) {
         position = qint64(*groupNumber) - 1;
     } else if (bibNumber) {
-        const boost::optional<int> group = getGroup(oldBib(*bibNumber, run), r);
+        const boost::optional<int> group = getGroup(*bibNumber, run);
         if (!group)
             return defaultLaps.value_or(0);
         position = *group;

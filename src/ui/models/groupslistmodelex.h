@@ -23,7 +23,8 @@ class RunningRace;
 // uses the groups of run 1.
 //
 // Locks: refreshMutex before the rows lock; no holder of the rows lock calls
-// refresh. Row signals are sent only in the model's thread: an edit from a
+// refresh. The starting lists' lock comes before the rows lock: a bib is
+// mapped back through the starting lists before the rows lock is taken. Row signals are sent only in the model's thread: an edit from a
 // worker stores in the database there and hands the row change over.
 class GroupsListModelEx : public Biz::GroupsListModel
 {
@@ -95,6 +96,7 @@ private Q_SLOTS:
 private:
     uint effectiveRun(uint run) const;
     uint oldBib(uint bibNumber, uint run);
+    boost::optional<int> isOfGroupMapped(uint bib, uint run, boost::optional<int> position);
     // groupsByRun and groupVector from a list in row order (the rows lock is held).
     void rebuild(const ListType &groups);
     void swapInRows(ListType fresh);
