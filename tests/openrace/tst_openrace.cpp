@@ -1031,6 +1031,7 @@ void TestOpenRace::clearRaceEventsKeepsOthers()
     auto race = open(m_race, true);
     QVERIFY(race->saveValue(QStringLiteral("BibNumberRun1"), QStringLiteral("12")));
     QVERIFY(race->saveValue(QStringLiteral("bibNumberRun1"), QStringLiteral("12")));
+    QSignalSpy nextReloads(race->getNextStartingListModel(), &QAbstractItemModel::modelReset);
     QVERIFY(race->clearRaceEvents());
     const auto count = [](const QString &sql, const QVariant &id) {
         QSqlQuery query(qx::QxSqlDatabase::getDatabase());
@@ -1043,7 +1044,7 @@ void TestOpenRace::clearRaceEventsKeepsOthers()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM StartingLists WHERE idRace = :id"), m_race), 1);
     QCOMPARE(race->loadValue(m_race, QStringLiteral("BibNumberRun1"), QStringLiteral("x")), QString());
     QCOMPARE(race->loadValue(m_race, QStringLiteral("bibNumberRun1"), QStringLiteral("x")), QStringLiteral("12"));
-    QVERIFY(race->getNextStartingListModel()->refreshCount() > 0);
+    QVERIFY(nextReloads.size() > 0);
     close(race);
 }
 

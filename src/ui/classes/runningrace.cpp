@@ -148,6 +148,12 @@ const QStringList &RunningRace::contextPropertyNames()
 
 // ---- Race entity and program kind ----
 
+bool RunningRace::isGundersen() const
+{
+    const QObject *program = singleStartProgram();
+    return program && program->property("isGundersen").toBool();
+}
+
 QVariant RunningRace::getIdRace() const
 {
     return race ? race->getIdRace() : QVariant();

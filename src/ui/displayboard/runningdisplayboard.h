@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAtomicInt>
 #include <QObject>
 #include <QVariant>
 #include <QRecursiveMutex>
@@ -50,6 +51,10 @@ public:
     void setStopped(bool stopped) { m_stopped = stopped; }
     bool isStopped() const { return m_stopped; }
     int clearCount() const { return m_clearCount; }
+    // Shows the running competitor's group on the ranking display; until the
+    // displayboard work lands the call is only counted.
+    void refreshRunningGroup() { m_runningGroupRefreshes.fetchAndAddRelaxed(1); }
+    int runningGroupRefreshes() const { return m_runningGroupRefreshes.loadRelaxed(); }
     // Hands the settings just read to the boards; nothing to do on the desktop.
     void applySettings() {}
 
@@ -93,6 +98,7 @@ private:
     bool m_locked = false;
     bool m_cleared = false;
     int m_clearCount = 0;
+    QAtomicInt m_runningGroupRefreshes;
 };
 
 } // namespace Vq::Kov3::UI

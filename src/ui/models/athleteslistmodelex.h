@@ -1,28 +1,65 @@
 #pragma once
 
-#include <QObject>
-#include <QVariant>
+#include "athleteslistmodel.h"
+
+#include <boost/optional.hpp>
 
 namespace Vq::Kov3::UI {
 
 class RunningRace;
 
-// The athletes of the open race for QML. Stands in for the race data models: it loads nothing yet; refresh is where a caller asks for a reload.
-class AthletesListModelEx : public QObject
+// The athletes of the open race ("AthletesModel"). The look-ups by bib ask the
+// database on every call; a bib that two athletes of the race share names no
+// one. A bib of -1 is an athlete without bib: it reads back empty.
+class AthletesListModelEx : public Biz::AthletesListModel
 {
     Q_OBJECT
 
 public:
+    using AthletePtr = QSharedPointer<Entities::Athlete>;
+
     explicit AthletesListModelEx(RunningRace *race, QObject *parent = nullptr);
     ~AthletesListModelEx() override;
 
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+    // Stores the athlete from any thread; the caller waits for the stored one.
+    AthletePtr addEntity(AthletePtr athlete);
+
+    AthletePtr getAthleteByBibNumber(uint bibNumber);
+    // "SURNAME Name" as stored; empty when no athlete has the bib.
+    QString getNameByBibNumber(boost::optional<uint> bibNumber, boost::optional<uint> run);
+    // "SURNAME Name" with the name's first letter in capitals, and the nation.
+    bool getNameByBibNumber(boost::optional<uint> bibNumber, boost::optional<uint> run, QString &name,
+                            QString &nation);
+    Q_INVOKABLE QString getName(const QVariant &bibNumber);
+
+    // Whether the open database holds no athlete of that race id.
+    bool isEmpty(const QVariant &idRace);
+    // Replaces the rows by the athletes of another race id (nothing stored).
+    bool loadFromIdRace(const QVariant &idRace);
+    // Makes the rows the current race's athletes in one transaction: athletes
+    // are updated or added by id, never deleted and added again, so the
+    // starting-list entries that link them stay; an athlete of the race that
+    // the rows lack is deleted after its entries lost the link to it.
+    void saveListToDatabase();
+    // Deletes the athletes without bib (database only; the page refreshes).
+    Q_INVOKABLE void removeEmptyValues();
+
     RunningRace *race() const { return m_race; }
-    void refresh() { ++m_refreshCount; }
-    int refreshCount() const { return m_refreshCount; }
+
+Q_SIGNALS:
+    void netDataReady(const QString &netData);
 
 private:
+    static constexpr int BibNumberRole = IndexRole + 2;
+
+    // The athlete behind a bib, through the Gundersen renumbering of the run.
+    AthletePtr athleteOf(uint bibNumber, boost::optional<uint> run);
+    void refreshStartingLists();
+
     RunningRace *m_race;
-    int m_refreshCount = 0;
 };
 
 } // namespace Vq::Kov3::UI

@@ -1,12 +1,188 @@
 #include "groupbibslistmodelex.h"
 
+#include "groupslistmodelex.h"
+#include "runningrace.h"
+
 namespace Vq::Kov3::UI {
 
+using Entities::GroupBib;
+
+namespace {
+
+// The value, a number, is the bound (text digits from QML count as numbers).
+bool sameNumber(const QVariant &value, qlonglong bound)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    return ok && number == bound;
+}
+
+} // namespace
+
 GroupBibsListModelEx::GroupBibsListModelEx(RunningRace *race, QObject *parent)
-    : QObject(parent)
+    : Biz::GroupBibsListModel(parent, Loader(), false)
     , m_race(race)
 {
+    m_loader = [this] { return m_biz.listFilter(m_race ? m_race->getIdRace() : QVariant()); };
+    refresh();
 }
 
 GroupBibsListModelEx::~GroupBibsListModelEx() = default;
+
+QVariant GroupBibsListModelEx::data(const QModelIndex &index, int role) const
+{
+    if (role != BibFromRole && role != BibToRole)
+        return Biz::GroupBibsListModel::data(index, role);
+    QMutexLocker locker(&m_lock);
+    if (index.row() < 0 || index.row() >= m_rows.size() || index.column() != 0)
+        return QVariant();
+    const GroupBibPtr &range = m_rows.at(index.row());
+    const qlonglong bound = role == BibFromRole ? range->getBibFrom() : range->getBibTo();
+    return bound == -1 ? QVariant() : QVariant(bound);
+}
+
+bool GroupBibsListModelEx::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != BibFromRole && role != BibToRole)
+        return Biz::GroupBibsListModel::setData(index, value, role);
+    try {
+        QMutexLocker locker(&m_lock);
+        if (index.row() < 0 || index.row() >= m_rows.size() || index.column() != 0)
+            return false;
+        const GroupBibPtr range = m_rows.at(index.row());
+        const bool from = role == BibFromRole;
+        const qlonglong current = from ? range->getBibFrom() : range->getBibTo();
+        // A bound of 0 is always written again.
+        if (current != 0 && sameNumber(value, current))
+            return true;
+        const qlonglong next = isNullValue(value) ? -1 : value.toLongLong();
+        if (from)
+            range->setBibFrom(next);
+        else
+            range->setBibTo(next);
+        try {
+            m_biz.update(range);
+        } catch (...) {
+            if (from)
+                range->setBibFrom(current);
+            else
+                range->setBibTo(current);
+            throw;
+        }
+        locker.unlock();
+        announceChanged(range->getKey());
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+GroupBibsListModelEx::GroupBibPtr GroupBibsListModelEx::add(GroupBibPtr entity)
+{
+    try {
+        QMutexLocker locker(&m_lock);
+        const GroupBibPtr stored = m_biz.add(entity);
+        const GroupBibPtr readBack = stored ? m_biz.getSingle(stored->getIdGroupBib(), true) : GroupBibPtr();
+        if (!readBack)
+            throw Exceptions::VqException(QStringLiteral("The stored range could not be read back"));
+        locker.unlock();
+        postAdded(readBack);
+        return readBack;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return GroupBibPtr();
+    }
+}
+
+GroupBibsListModelEx::GroupBibPtr GroupBibsListModelEx::update(GroupBibPtr entity)
+{
+    try {
+        if (!entity)
+            return GroupBibPtr();
+        QMutexLocker locker(&m_lock);
+        m_biz.update(entity);
+        const GroupBibPtr readBack = m_biz.getSingle(entity->getIdGroupBib(), true);
+        if (!readBack)
+            throw Exceptions::VqException(QStringLiteral("The stored range could not be read back"));
+        locker.unlock();
+        // A range no row holds is stored all the same; the rows stay as they are.
+        postUpdated(readBack);
+        return readBack;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return GroupBibPtr();
+    }
+}
+
+GroupBibsListModelEx::GroupBibPtr GroupBibsListModelEx::addEntity(GroupBibPtr entity)
+{
+    if (inModelThread())
+        return add(entity);
+    // The caller waits while the model's thread stores and appends.
+    GroupBibPtr result;
+    QMetaObject::invokeMethod(
+        this, [&] { result = add(entity); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+bool GroupBibsListModelEx::loadFromIdRace(const QVariant &idRace)
+{
+    try {
+        QMutexLocker locker(&m_lock);
+        // Loaded before the reset begins: a failure leaves the rows and views alone.
+        ListType fresh = m_biz.listFilter(idRace);
+        adopt(fresh);
+        locker.unlock();
+        inModelThreadDo([this, fresh]() mutable {
+            QMutexLocker guard(&m_lock);
+            beginResetModel();
+            m_rows.swap(fresh);
+            endResetModel();
+        });
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+// One transaction: a range that cannot be stored leaves the table as it was
+// instead of half rewritten, and the rows are read again.
+void GroupBibsListModelEx::saveListToDatabase()
+{
+    try {
+        QMutexLocker locker(&m_lock);
+        const ListType copy = m_rows;
+        if (copy.isEmpty())
+            return;
+        {
+            Dal_QxORM::DbSession session;
+            m_biz.clear();
+            for (const GroupBibPtr &range : copy)
+                m_biz.add(range);
+            session.commit();
+        }
+        locker.unlock();
+        refresh();
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        refresh();
+    }
+    // The groups' look-ups read the ranges they were loaded with.
+    if (m_race && m_race->groupsModel)
+        m_race->groupsModel->refresh();
+}
+
+void GroupBibsListModelEx::removeEmptyValues()
+{
+    try {
+        m_biz.removeEmptyValues();
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+    }
+}
+
 } // namespace Vq::Kov3::UI

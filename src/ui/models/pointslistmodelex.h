@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QObject>
-#include <QVariant>
+#include "pointslistmodel.h"
 
 namespace Vq::Kov3::UI {
 
 class RunningRace;
 
-// The judges' points of the open race for QML. Stands in for the race data models: it loads nothing yet; refresh is where a caller asks for a reload.
-class PointsListModelEx : public QObject
+// The judges' points of the open race ("PointModel"): the generic list of
+// points, filled with the points of the race it was built for.
+class PointsListModelEx : public Biz::PointsListModel
 {
     Q_OBJECT
 
@@ -17,12 +17,9 @@ public:
     ~PointsListModelEx() override;
 
     RunningRace *race() const { return m_race; }
-    void refresh() { ++m_refreshCount; }
-    int refreshCount() const { return m_refreshCount; }
 
 private:
     RunningRace *m_race;
-    int m_refreshCount = 0;
 };
 
 } // namespace Vq::Kov3::UI

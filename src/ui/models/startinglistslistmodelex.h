@@ -1,32 +1,104 @@
 #pragma once
 
-#include <QObject>
-#include <QVariant>
+#include "startinglistslistmodel.h"
+
+#include <QHash>
+
+#include <boost/optional.hpp>
 
 namespace Vq::Kov3::UI {
 
 class RunningRace;
 
-// The starting list of the open race for QML (all runs, or one run). Stands in for the race data models: it loads nothing yet.
-class StartingListsListModelEx : public QObject
+// The starting-list entries of the open race: "StartingListModel" holds every
+// entry, "NextStartingListModel" those whose athlete has not started yet in
+// the entry's run (of one run, or of all). Besides the entry's columns it
+// shows the athlete of the bib (roles from 356), from a table of the race's
+// athletes by bib that is rebuilt on every load. While the race runs
+// forerunners both are empty.
+class StartingListsListModelEx : public Biz::StartingListsListModel
 {
     Q_OBJECT
+    Q_PROPERTY(QVariant run READ getRun WRITE setRun NOTIFY runChanged)
+    Q_PROPERTY(QVariant heat READ getHeat WRITE setHeat NOTIFY heatChanged)
 
 public:
-    explicit StartingListsListModelEx(RunningRace *race, bool isNext, QObject *parent = nullptr);
+    using StartingListPtr = QSharedPointer<Entities::StartingList>;
+
+    StartingListsListModelEx(RunningRace *race, uint run, bool isNotStartedOnly, QObject *parent = nullptr);
+    StartingListsListModelEx(RunningRace *race, bool isNotStartedOnly, QObject *parent = nullptr);
     ~StartingListsListModelEx() override;
 
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QVariant getRun() const { return m_run; }
+    void setRun(const QVariant &run);
+    QVariant getHeat() const { return m_heat; }
+    void setHeat(const QVariant &heat);
+    bool isNotStartedOnly() const { return m_isNotStartedOnly; }
+
+    // Inserts a new entry at the list position row, making room in its run:
+    // the entries from its RowIndex on move one place down. Renumbering and
+    // insertion are one transaction: on failure nothing moved.
+    Q_INVOKABLE bool insert(int row, const QVariantMap &entityMap);
+    // Stores a prepared entry (numbered after the last of its run when it has
+    // no RowIndex); any thread. A failure is printed.
+    bool addElement(StartingListPtr entry);
+    StartingListPtr getElement(uint bibNumber, int run, boost::optional<int> heat);
+    // Drops the entry's row from this model only (the stored entry stays).
+    Q_INVOKABLE bool removeFromList(::Vq::Kov3::Entities::EntityPtr<Entities::StartingList> entity);
+    bool removeElement(uint bibNumber, int run, boost::optional<int> heat);
+    Q_INVOKABLE void clearStartingLists();
+    Q_INVOKABLE void clearStartingLists(uint run);
+    Q_INVOKABLE void removeEmptyValues();
+
+    Q_INVOKABLE int count(uint run);
+    Q_INVOKABLE int maxStartListIndex(uint run);
+    Q_INVOKABLE bool exist(int bibNumber, int run, const QVariant &heat = QVariant());
+    // The first seven bibs, then ",...".
+    Q_INVOKABLE QString getStartListString();
+    QList<StartingListPtr> getStartingLists() const;
+    Q_INVOKABLE void refreshAthleteList();
+
+    // Gundersen renumbering: the athlete's own bib of a start number of a run.
+    uint getOldBibNumberGundersen(uint bibNumber, uint run);
+    QList<StartingListPtr> getAllBibNumberFromReferenceGundersen(int bibNumber, int run);
+    Q_INVOKABLE bool isGundersenRun(uint run);
+    // Entries form pairs in list order: the bib at a position (1 or 2) of a challenge.
+    boost::optional<int> getBibNumberChallenge(int run, uint challenge, uint position);
+
+    // The athlete shown for an entry (its bib, or its old bib in a renumbered run).
+    QSharedPointer<Entities::Athlete> getAthlete(const StartingListPtr &entry) const;
+
     RunningRace *race() const { return m_race; }
-    StartingListsListModelEx(RunningRace *race, uint run, bool isNext, QObject *parent = nullptr);
-    void refresh() { ++m_refreshCount; }
-    int refreshCount() const { return m_refreshCount; }
-    uint run() const { return m_run; }
-    void setRun(uint run) { m_run = run; }
+
+Q_SIGNALS:
+    void runChanged();
+    void heatChanged();
+    void netDataReady(const QString &netData);
+
+private Q_SLOTS:
+    void onForerunnerEnabledChanged(bool value);
 
 private:
+    static constexpr int IdAthleteRole = IndexRole + 13;
+    static constexpr int FirstAthleteRole = 356;
+    static constexpr int LastAthleteRole = 365;
+
+    void setUp();
+    ListType loadRows();
+    bool insertInModelThread(int row, const StartingListPtr &entry);
+    StartingListPtr addInModelThread(const StartingListPtr &entry);
+    void printFailure(const StartingListPtr &entry);
+
     RunningRace *m_race;
-    int m_refreshCount = 0;
-    uint m_run = 0;
+    QVariant m_run;
+    QVariant m_heat;
+    bool m_isNotStartedOnly;
+    bool m_isForerunnerMode = false;
+    QHash<QString, QSharedPointer<Entities::Athlete>> m_athletesByBib;
+    StartingListPtr m_nextAutoStart;
 };
 
 } // namespace Vq::Kov3::UI
