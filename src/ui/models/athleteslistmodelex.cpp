@@ -1,5 +1,6 @@
 #include "athleteslistmodelex.h"
 
+#include "modelvalues.h"
 #include "dbsession.h"
 #include "race.h"
 #include "runningrace.h"
@@ -15,15 +16,6 @@ namespace Vq::Kov3::UI {
 using Entities::Athlete;
 
 namespace {
-
-bool sameNumber(const QVariant &value, qlonglong bib)
-{
-    if (!value.isValid() || value.isNull())
-        return false;
-    bool ok = false;
-    const qlonglong number = value.toLongLong(&ok);
-    return ok && number == bib;
-}
 
 void exec(QSqlDatabase &db, const QString &sql, const QVariantMap &binds, QList<QVariant> *column = nullptr)
 {

@@ -1,25 +1,12 @@
 #include "groupbibslistmodelex.h"
 
+#include "modelvalues.h"
 #include "groupslistmodelex.h"
 #include "runningrace.h"
 
 namespace Vq::Kov3::UI {
 
 using Entities::GroupBib;
-
-namespace {
-
-// The value, a number, is the bound (text digits from QML count as numbers).
-bool sameNumber(const QVariant &value, qlonglong bound)
-{
-    if (!value.isValid() || value.isNull())
-        return false;
-    bool ok = false;
-    const qlonglong number = value.toLongLong(&ok);
-    return ok && number == bound;
-}
-
-} // namespace
 
 GroupBibsListModelEx::GroupBibsListModelEx(RunningRace *race, QObject *parent)
     : Biz::GroupBibsListModel(parent, Loader(), false)
