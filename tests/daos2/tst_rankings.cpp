@@ -107,7 +107,9 @@ QString listingKey(const QSharedPointer<Ranking> &r, const RankingOptions &o)
 // 99, challenges, groups and two channels, with NULLs where the table has them.
 Rows randomRace(QRandomGenerator &random)
 {
-    auto pick = [&](std::initializer_list<qint64> values) { return *(values.begin() + random.bounded(int(values.size()))); };
+    auto pick = [&](std::initializer_list<qint64> values) {
+        return *(values.begin() + random.bounded(int(values.size())));
+    };
     auto maybe = [&](std::initializer_list<qint64> values) {
         return random.bounded(4) == 0 ? boost::optional<qint64>() : boost::optional<qint64>(pick(values));
     };
@@ -316,7 +318,8 @@ void TestRankings::positions_data()
         o.netTimeAboveHeat99 = true;
         QTest::newRow("net time above heat 99") << heats << o << QStringList{"2=1", "1=1", "4=1", "5=2", "3=3"};
         o.rankType = Kov3Enum::DENSE;
-        QTest::newRow("net time above heat 99, dense") << heats << o << QStringList{"2=1", "1=1", "4=1", "5=2", "3=2"};
+        QTest::newRow("net time above heat 99, dense")
+            << heats << o << QStringList{"2=1", "1=1", "4=1", "5=2", "3=2"};
         // Equal results of another heat do not count against a row; its own
         // heat's do, told apart by bib.
         Rows sameResult{{1, 1, 0, 100}, {2, 1, 0, 100}, {3, 1, 0, 100}};

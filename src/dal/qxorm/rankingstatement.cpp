@@ -121,6 +121,20 @@ QString distinctBefore(int n, const QStringList &partition, const Keys &keys)
         + QStringLiteral(", 0)");
 }
 
+// The ranking set narrowed by the filters, as the common table expression.
+QString filteredSet(const RankingOptions &o, bool materialized, const QString &columns)
+{
+    QString sql = materialized ? QStringLiteral("WITH FilteredRankings AS MATERIALIZED (")
+                               : QStringLiteral("WITH FilteredRankings AS (");
+    sql += QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Rankings WHERE idRankingSet = :idRankingSet ");
+    if (o.logicalChannel)
+        sql += QStringLiteral(" AND LogicalChannel = :logicalChannel");
+    if (o.run)
+        sql += QStringLiteral(" AND Run = :run");
+    sql += o.rankingGroup ? QStringLiteral(" AND RankingGroup = :rankingGroup) ") : QStringLiteral(") ");
+    return sql;
+}
+
 } // namespace
 
 QString invalidOptions(const RankingOptions &options, bool paged)
@@ -133,23 +147,11 @@ QString invalidOptions(const RankingOptions &options, bool paged)
     return QString();
 }
 
-static QString filteredSet(const RankingOptions &o, bool materialized)
-{
-    QString sql = materialized ? QStringLiteral("WITH FilteredRankings AS MATERIALIZED (") : QStringLiteral("WITH FilteredRankings AS (");
-    sql += QStringLiteral("SELECT * FROM Rankings WHERE idRankingSet = :idRankingSet ");
-    if (o.logicalChannel)
-        sql += QStringLiteral(" AND LogicalChannel = :logicalChannel");
-    if (o.run)
-        sql += QStringLiteral(" AND Run = :run");
-    sql += o.rankingGroup ? QStringLiteral(" AND RankingGroup = :rankingGroup) ") : QStringLiteral(") ");
-    return sql;
-}
-
 QString correlatedPositions(const RankingOptions &o)
 {
     // Materialised once: every position is a count over the filtered set, and
     // an inlined set would go back to the table (through its index) for each row.
-    QString sql = filteredSet(o, true);
+    QString sql = filteredSet(o, true, QStringLiteral("*"));
 
     // Dense numbering counts the distinct results before a row as tuples of
     // their values: joined as text, different results could read the same.
@@ -260,7 +262,8 @@ QString orderedPositions(const RankingOptions &o)
         const Keys netTime{{QStringLiteral("RankingNetTime"), false}};
         QString before, faster, lowerBib;
         if (isDense(o)) {
-            marks << firstOfResult(0, part + result, {}) << firstOfResult(1, part + QStringList{QStringLiteral("Heat > 99")} + result, {})
+            marks << firstOfResult(0, part + result, {})
+                  << firstOfResult(1, part + QStringList{QStringLiteral("Heat > 99")} + result, {})
                   << firstOfResult(2, part + QStringList{QStringLiteral("Heat")} + result, {bib});
             before = distinctBefore(0, part, flagAndPenalty);
             faster = distinctBefore(1, aboveHeat99, netTime);
@@ -281,11 +284,18 @@ QString orderedPositions(const RankingOptions &o)
     if (o.challenge)
         position = QStringLiteral("CASE WHEN a.Challenge IS NULL THEN 1 ELSE ") + position + QStringLiteral(" END");
 
+    // The windows sort only the keys and the row's address; the rows are
+    // read back by address, in the order of the positions.
+    const QString keys = QStringLiteral("Rankings.rowid AS RowKey, Run, Heat, Challenge, RankingFlag, Lap, "
+                                        "RankingPenalty, RankingNetTime, EventTime, BibNumber");
     const QString source = marks.isEmpty()
         ? QStringLiteral("FilteredRankings")
-        : QStringLiteral("(SELECT *, ") + marks.join(QStringLiteral(", ")) + QStringLiteral(" FROM FilteredRankings)");
-    return filteredSet(o, false) + QStringLiteral("SELECT * FROM (SELECT ") + position
-        + QStringLiteral(" AS Ranking, a.* FROM ") + source + QStringLiteral(" AS a) AS a");
+        : QStringLiteral("(SELECT *, ") + marks.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM FilteredRankings)");
+    return filteredSet(o, false, keys) + QStringLiteral(", Positions AS (SELECT a.RowKey, ") + position
+        + QStringLiteral(" AS Ranking FROM ") + source
+        + QStringLiteral(" AS a) SELECT * FROM (SELECT p.Ranking, r.* FROM Positions AS p "
+                         "CROSS JOIN Rankings AS r ON r.rowid = p.RowKey) AS a");
 }
 
 QString positions(const RankingOptions &o)
