@@ -147,8 +147,14 @@ void BenchRankings::singleBib()
     QVERIFY(dao.listRankBib(o, 5000) > 0);
     const double bibMs = bestOf(10, [&] { dao.listRankBib(o, 5000); });
     const double listingMs = bestOf(5, [&] { dao.listRankAsList(o); });
-    qInfo("single bib (competition, run 1): listRankBib %.2f ms | listRankAsList %.1f ms | 1/%.0f of the listing",
-          bibMs, listingMs, listingMs / bibMs);
+    // Reading a ranking key of every row of the set once is the floor of any
+    // position without an index on the ranking keys.
+    const QString scan = QStringLiteral(
+        "SELECT SUM(RankingNetTime) FROM Rankings WHERE idRankingSet = :idRankingSet AND Run = :run");
+    const double scanMs = bestOf(10, [&] { runStatement(scan, o); });
+    qInfo("single bib (competition, run 1): listRankBib %.2f ms | listRankAsList %.1f ms | 1/%.0f of the listing | "
+          "reading one key of the set %.2f ms",
+          bibMs, listingMs, listingMs / bibMs, scanMs);
     if (qEnvironmentVariableIntValue("ORVIX_BENCH_ROW_COUNT")) {
         // The per-row count needs only the one row's count: linear, no sort.
         const QString counted = RankingStatement::correlatedPositions(o) + QStringLiteral(" WHERE a.BibNumber = 5000");

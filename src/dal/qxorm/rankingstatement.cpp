@@ -190,7 +190,11 @@ bool orderedFormCovers(const RankingOptions &o)
     return !(isDense(o) && heatTerm);
 }
 
-QString orderedPositions(const RankingOptions &o)
+namespace {
+
+// "WITH ..., Positions AS (RowKey, BibNumber, Ranking) ": the position of
+// every row of the filtered set, by the row's address.
+QString orderedPositionTable(const RankingOptions &o)
 {
     const bool runTerm = !o.challenge && o.runDescending;
     const bool heatTerm = !o.challenge && o.heatDescending;
@@ -292,15 +296,30 @@ QString orderedPositions(const RankingOptions &o)
         ? QStringLiteral("FilteredRankings")
         : QStringLiteral("(SELECT *, ") + marks.join(QStringLiteral(", "))
             + QStringLiteral(" FROM FilteredRankings)");
-    return filteredSet(o, false, keys) + QStringLiteral(", Positions AS (SELECT a.RowKey, ") + position
-        + QStringLiteral(" AS Ranking FROM ") + source
-        + QStringLiteral(" AS a) SELECT * FROM (SELECT p.Ranking, r.* FROM Positions AS p "
+    return filteredSet(o, false, keys) + QStringLiteral(", Positions AS (SELECT a.RowKey, a.BibNumber, ")
+        + position + QStringLiteral(" AS Ranking FROM ") + source + QStringLiteral(" AS a) ");
+}
+
+} // namespace
+
+QString orderedPositions(const RankingOptions &o)
+{
+    return orderedPositionTable(o)
+        + QStringLiteral("SELECT * FROM (SELECT p.Ranking, r.* FROM Positions AS p "
                          "CROSS JOIN Rankings AS r ON r.rowid = p.RowKey) AS a");
 }
 
 QString positions(const RankingOptions &o)
 {
     return orderedFormCovers(o) ? orderedPositions(o) : correlatedPositions(o);
+}
+
+QString bibPosition(const RankingOptions &o)
+{
+    // The other rows are numbered too, but never read back.
+    return orderedFormCovers(o)
+        ? orderedPositionTable(o) + QStringLiteral("SELECT Ranking FROM Positions WHERE BibNumber = :bibNumber")
+        : correlatedPositions(o) + QStringLiteral(" WHERE a.BibNumber = :bibNumber ");
 }
 
 QString listingOrder(const RankingOptions &o)

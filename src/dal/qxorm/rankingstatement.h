@@ -48,6 +48,8 @@ QString invalidOptions(const RankingOptions &options, bool paged);
 // of the filtered set, as a table "a" that a WHERE, ORDER BY or LIMIT may
 // follow. Numbered in one ordered pass wherever the options allow it.
 QString positions(const RankingOptions &options);
+// "Ranking" of the rows of one bib (bound as ":bibNumber") in the filtered set.
+QString bibPosition(const RankingOptions &options);
 // Whether the ordered pass numbers these options; where it does not (the
 // tie-break by bib above heat 99 together with a run or lap key, or dense
 // with a heat key), each position is counted row by row.
