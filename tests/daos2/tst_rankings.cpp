@@ -5,6 +5,7 @@
 #include "rankingfixture.h"
 #include "vqdataexception.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -66,6 +67,101 @@ Rows twoRuns()
     return {{1, 2, 0, 100}, {2, 2, 0, 90}, {3, 2, 0, 100}, {4, 1, 0, 40}, {1, 1, 0, 50}, {2, 1, 0, 45}, {3, 1, 0, 50}};
 }
 
+// The positions of the filtered set by idRanking, from the given statement.
+QHash<QString, int> positionsById(const QString &statement, const RankingOptions &o)
+{
+    qx::QxSqlQuery query(statement);
+    Dal_QxORM::RankingStatement::bindSet(query, o);
+    qx::dao::throwable::call_query(query);
+    QHash<QString, int> byId;
+    for (int row = 0; row < query.getSqlResultRowCount(); ++row)
+        byId.insert(query.getSqlResultAt(row, QStringLiteral("idRanking")).toString(),
+                    query.getSqlResultAt(row, 0).toInt());
+    return byId;
+}
+
+// The values the listing sorts on: rows equal in them may come in either order.
+QString listingKey(const QSharedPointer<Ranking> &r, const RankingOptions &o)
+{
+    QStringList key;
+    if (o.runDescending)
+        key << QString::number(r->getRun());
+    if (o.heatDescending)
+        key << (r->getHeat() ? QString::number(*r->getHeat()) : QStringLiteral("-"));
+    if (o.challenge)
+        key << (r->getChallenge() ? QString::number(*r->getChallenge()) : QStringLiteral("-"));
+    key << QString::number(r->getRankingFlag());
+    if (o.lapOrder)
+        key << QString::number(r->getLap());
+    key << QString::number(r->getRankingPenalty());
+    if (o.withoutNetTime || o.arrivalOrder)
+        key << QString::number(r->getEventTime());
+    if (!o.withoutNetTime)
+        key << QString::number(r->getRankingNetTime());
+    key << QString::number(r->getBibNumber());
+    return key.join(QLatin1Char('/'));
+}
+
+// A small race with many ties: few bibs over up to three runs, coarse times
+// that tie at the precision, flags, penalties, laps, heats on both sides of
+// 99, challenges, groups and two channels, with NULLs where the table has them.
+Rows randomRace(QRandomGenerator &random)
+{
+    auto pick = [&](std::initializer_list<qint64> values) {
+        return *(values.begin() + random.bounded(int(values.size())));
+    };
+    auto maybe = [&](std::initializer_list<qint64> values) {
+        return random.bounded(4) == 0 ? boost::optional<qint64>() : boost::optional<qint64>(pick(values));
+    };
+    // Half the races draw from fewer values, so that equal results meet in
+    // other heats, runs and laps too.
+    const bool tight = random.bounded(2) == 1;
+    Rows rows;
+    const int count = random.bounded(15);
+    for (int i = 0; i < count; ++i) {
+        Row r{random.bounded(1, 9), tight ? random.bounded(1, 3) : random.bounded(1, 4)};
+        r.flag = tight ? pick({0, 0, DNF}) : pick({0, 0, 0, 0, DNF, DNS, DSQ, DNF | DSQ});
+        r.net = tight ? pick({100, 200}) : pick({100, 200, 200, 300, 0});
+        if (random.bounded(3) == 0)
+            r.shownNet = r.net + random.bounded(10);
+        r.penalty = tight ? 0.0 : double(pick({0, 0, 4, 10})) / 4;
+        r.lap = random.bounded(tight ? 2 : 3);
+        r.eventTime = random.bounded(4);
+        r.heat = tight ? maybe({5, 100}) : maybe({5, 7, 100, 101});
+        r.challenge = maybe({1, 2});
+        r.group = maybe({1, 2});
+        r.channel = pick({1, 65535});
+        rows.append(r);
+    }
+    return rows;
+}
+
+RankingOptions randomOptions(QRandomGenerator &random)
+{
+    auto flip = [&] { return random.bounded(2) == 1; };
+    auto rare = [&] { return random.bounded(4) == 0; };
+    RankingOptions o;
+    o.rankType = random.bounded(3);
+    if (rare())
+        o.logicalChannel = 65535;
+    if (rare())
+        o.rankingGroup = random.bounded(1, 3);
+    if (rare())
+        o.run = random.bounded(1, 4);
+    o.penaltyDescending = rare();
+    o.bibDescending = flip();
+    o.arrivalOrder = flip();
+    if (flip())
+        o.runDescending = flip();
+    o.heatDescending = rare();
+    o.lapOrder = rare();
+    o.challenge = rare();
+    o.higherPrecision = flip();
+    o.withoutNetTime = rare();
+    o.netTimeAboveHeat99 = random.bounded(3) == 0;
+    return o;
+}
+
 } // namespace
 
 class TestRankings : public QObject
@@ -87,6 +183,7 @@ private slots:
     void invalidOptionsAreRefused();
     void emptySet();
     void elementAtOffset();
+    void orderedFormMatchesRowCount();
 
     void setQueries();
     void removals();
@@ -220,6 +317,18 @@ void TestRankings::positions_data()
         RankingOptions o = options(Kov3Enum::COMPETITION);
         o.netTimeAboveHeat99 = true;
         QTest::newRow("net time above heat 99") << heats << o << QStringList{"2=1", "1=1", "4=1", "5=2", "3=3"};
+        o.rankType = Kov3Enum::DENSE;
+        QTest::newRow("net time above heat 99, dense")
+            << heats << o << QStringList{"2=1", "1=1", "4=1", "5=2", "3=2"};
+        // Equal results of another heat do not count against a row; its own
+        // heat's do, told apart by bib.
+        Rows sameResult{{1, 1, 0, 100}, {2, 1, 0, 100}, {3, 1, 0, 100}};
+        sameResult[0].heat = 5;
+        sameResult[1].heat = 7;
+        sameResult[2].heat = 7;
+        QTest::newRow("net time above heat 99, dense, equal in two heats") << sameResult << o
+                                                                            << QStringList{"1=1", "2=1", "3=2"};
+        o.rankType = Kov3Enum::COMPETITION;
         o.netTimeAboveHeat99 = false;
         o.heatDescending = true;
         QTest::newRow("higher heat first") << heats << o << QStringList{"4=1", "5=1", "3=3", "2=4", "1=5"};
@@ -390,6 +499,103 @@ void TestRankings::elementAtOffset()
     o.run = 2;
     QVERIFY(dao.getElementAt(o, 2));
     QVERIFY(!dao.getElementAt(o, 3));
+}
+
+// Random small races under random options: the positions of the ordered form
+// equal those of the per-row count, row for row, in whole listings, pages,
+// single bibs and the map by position.
+void TestRankings::orderedFormMatchesRowCount()
+{
+    using namespace Dal_QxORM::RankingStatement;
+    QRandomGenerator random(20);
+    RankingsDal dao;
+    int ordered = 0;
+    QVariant set;
+    for (int trial = 0; trial < 600; ++trial) {
+        // Three option sets for each race.
+        const int race = trial / 3;
+        if (trial % 3 == 0) {
+            set = newId();
+            rankingfixture::store(set, randomRace(random));
+        }
+        RankingOptions o = randomOptions(random);
+        o.idRankingSet = set;
+        const QString what = QStringLiteral("race %1: rank type %2, channel %3, group %4, run %5, penalty desc %6, "
+                                            "bib desc %7, arrival %8, run order %9, heat desc %10, laps %11, "
+                                            "challenge %12, without net %13, above heat 99 %14")
+                                 .arg(race)
+                                 .arg(o.rankType)
+                                 .arg(o.logicalChannel ? *o.logicalChannel : -1)
+                                 .arg(o.rankingGroup ? *o.rankingGroup : -1)
+                                 .arg(o.run ? *o.run : -1)
+                                 .arg(o.penaltyDescending)
+                                 .arg(o.bibDescending)
+                                 .arg(o.arrivalOrder)
+                                 .arg(o.runDescending ? int(*o.runDescending) : -1)
+                                 .arg(o.heatDescending)
+                                 .arg(o.lapOrder)
+                                 .arg(o.challenge)
+                                 .arg(o.withoutNetTime)
+                                 .arg(o.netTimeAboveHeat99);
+        const QByteArray message = what.toUtf8();
+
+        const QHash<QString, int> oracle = positionsById(correlatedPositions(o), o);
+        if (orderedFormCovers(o)) {
+            ++ordered;
+            QVERIFY2(positionsById(orderedPositions(o), o) == oracle, message.constData());
+        }
+
+        // The whole listing, in the oracle's listing order; rows equal in
+        // every listing key may come in either order.
+        qx::QxSqlQuery listing(correlatedPositions(o) + listingOrder(o));
+        bindListing(listing, o);
+        qx::dao::throwable::call_query(listing);
+        QStringList expected;
+        const RankingsDal::RankingList list = dao.listRankAsList(o);
+        QCOMPARE(int(list.size()), listing.getSqlResultRowCount());
+        QStringList listed;
+        QHash<qint64, QSet<int>> positionsOfBib;
+        for (int row = 0; row < list.size(); ++row) {
+            const QSharedPointer<Ranking> &r = list.at(row);
+            const QString id = r->getIdRanking().toString();
+            QVERIFY2(r->property("Rank").toInt() == oracle.value(id), message.constData());
+            listed << listingKey(r, o);
+            expected << listingKey(dao.getSingle(listing.getSqlResultAt(row, QStringLiteral("idRanking")), false), o);
+            positionsOfBib[r->getBibNumber()].insert(oracle.value(id));
+        }
+        QVERIFY2(listed == expected, message.constData());
+
+        const auto map = dao.listRank(o);
+        QCOMPARE(map.size(), list.size());
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            QVERIFY2(it.key() == oracle.value(it.value()->getIdRanking().toString()), message.constData());
+
+        // A page: the same rows as the oracle's page, by their listing keys.
+        RankingOptions paged = o;
+        paged.limit = random.bounded(1, 6);
+        if (random.bounded(2))
+            paged.offset = random.bounded(8);
+        const RankingsDal::RankingList page = dao.listRankAsList(paged);
+        const int from = paged.offset.value_or(0);
+        QCOMPARE(page.size(), qBound(0, int(list.size()) - from, *paged.limit));
+        for (int row = 0; row < page.size(); ++row) {
+            QVERIFY2(listingKey(page.at(row), o) == expected.at(from + row), message.constData());
+            QVERIFY2(page.at(row)->property("Rank").toInt()
+                         == oracle.value(page.at(row)->getIdRanking().toString()),
+                     message.constData());
+        }
+
+        // A single bib: the position of one of its rows, 0 without one.
+        for (qint64 bib = 1; bib <= 9; ++bib) {
+            const int position = dao.listRankBib(o, int(bib));
+            if (positionsOfBib.contains(bib))
+                QVERIFY2(positionsOfBib.value(bib).contains(position), message.constData());
+            else
+                QVERIFY2(position == 0, message.constData());
+        }
+    }
+    // Most option sets are numbered in one ordered pass.
+    QVERIFY2(ordered > 500, QByteArray::number(ordered).constData());
 }
 
 void TestRankings::setQueries()

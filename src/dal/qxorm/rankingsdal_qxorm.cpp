@@ -247,7 +247,7 @@ int RankingsDal::listRankBib(const RankingOptions &options, int bibNumber)
 {
     check(options, false);
     return guarded([&] {
-        qx::QxSqlQuery query(RankingStatement::positions(options) + QStringLiteral(" WHERE a.BibNumber = :bibNumber "));
+        qx::QxSqlQuery query(RankingStatement::bibPosition(options));
         RankingStatement::bindSet(query, options);
         query.bind(QStringLiteral(":bibNumber"), bibNumber);
         qx::dao::throwable::call_query(query);

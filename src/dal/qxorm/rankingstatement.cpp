@@ -77,6 +77,64 @@ QString beforeCondition(const RankingOptions &o)
     return chain.text();
 }
 
+// One key of an ordering: a column (or expression) and its direction.
+struct Key
+{
+    QString column;
+    bool descending = false;
+};
+using Keys = QList<Key>;
+
+QString over(const QStringList &partition, const Keys &keys, const QString &frame = QString())
+{
+    QString sql = QStringLiteral("OVER (");
+    if (!partition.isEmpty())
+        sql += QStringLiteral("PARTITION BY ") + partition.join(QStringLiteral(", ")) + QLatin1Char(' ');
+    if (!keys.isEmpty()) {
+        QStringList order;
+        for (const Key &k : keys)
+            order << k.column + (k.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        sql += QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", ")) + QLatin1Char(' ');
+    }
+    return sql + frame + QLatin1Char(')');
+}
+
+// 1 plus the rows of the partition that come strictly before in the order.
+QString rank(const QStringList &partition, const Keys &keys)
+{
+    return QStringLiteral("RANK() ") + over(partition, keys);
+}
+
+// Marks one row of each distinct result: its earliest in the order.
+QString firstOfResult(int n, const QStringList &partition, const Keys &keys)
+{
+    return QStringLiteral("(ROW_NUMBER() ") + over(partition, keys) + QStringLiteral(" = 1) AS FirstOfResult")
+        + QString::number(n);
+}
+
+// The distinct results of the rows strictly before in the order: the marked
+// rows of the earlier peer groups.
+QString distinctBefore(int n, const QStringList &partition, const Keys &keys)
+{
+    return QStringLiteral("COALESCE(SUM(FirstOfResult") + QString::number(n) + QStringLiteral(") ")
+        + over(partition, keys, QStringLiteral("GROUPS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING"))
+        + QStringLiteral(", 0)");
+}
+
+// The ranking set narrowed by the filters, as the common table expression.
+QString filteredSet(const RankingOptions &o, bool materialized, const QString &columns)
+{
+    QString sql = materialized ? QStringLiteral("WITH FilteredRankings AS MATERIALIZED (")
+                               : QStringLiteral("WITH FilteredRankings AS (");
+    sql += QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Rankings WHERE idRankingSet = :idRankingSet ");
+    if (o.logicalChannel)
+        sql += QStringLiteral(" AND LogicalChannel = :logicalChannel");
+    if (o.run)
+        sql += QStringLiteral(" AND Run = :run");
+    sql += o.rankingGroup ? QStringLiteral(" AND RankingGroup = :rankingGroup) ") : QStringLiteral(") ");
+    return sql;
+}
+
 } // namespace
 
 QString invalidOptions(const RankingOptions &options, bool paged)
@@ -89,17 +147,11 @@ QString invalidOptions(const RankingOptions &options, bool paged)
     return QString();
 }
 
-QString positions(const RankingOptions &o)
+QString correlatedPositions(const RankingOptions &o)
 {
     // Materialised once: every position is a count over the filtered set, and
     // an inlined set would go back to the table (through its index) for each row.
-    QString sql = QStringLiteral(
-        "WITH FilteredRankings AS MATERIALIZED (SELECT * FROM Rankings WHERE idRankingSet = :idRankingSet ");
-    if (o.logicalChannel)
-        sql += QStringLiteral(" AND LogicalChannel = :logicalChannel");
-    if (o.run)
-        sql += QStringLiteral(" AND Run = :run");
-    sql += o.rankingGroup ? QStringLiteral(" AND RankingGroup = :rankingGroup) ") : QStringLiteral(") ");
+    QString sql = filteredSet(o, true, QStringLiteral("*"));
 
     // Dense numbering counts the distinct results before a row as tuples of
     // their values: joined as text, different results could read the same.
@@ -122,6 +174,152 @@ QString positions(const RankingOptions &o)
         sql += QLatin1Char(')');
     sql += QStringLiteral(") AS Ranking, a.* FROM FilteredRankings AS a");
     return sql;
+}
+
+bool orderedFormCovers(const RankingOptions &o)
+{
+    if (!o.netTimeAboveHeat99 || o.withoutNetTime)
+        return true;
+    const bool runTerm = !o.challenge && o.runDescending;
+    const bool heatTerm = !o.challenge && o.heatDescending;
+    // Equal results in one heat are told apart by bib whatever their runs and
+    // laps: with a run or lap key that is a count over two orders at once.
+    if (runTerm || o.lapOrder)
+        return false;
+    // Distinct results of other heats could repeat those of the own heat.
+    return !(isDense(o) && heatTerm);
+}
+
+namespace {
+
+// "WITH ..., Positions AS (RowKey, BibNumber, Ranking) ": the position of
+// every row of the filtered set, by the row's address.
+QString orderedPositionTable(const RankingOptions &o)
+{
+    const bool runTerm = !o.challenge && o.runDescending;
+    const bool heatTerm = !o.challenge && o.heatDescending;
+    const bool heat99 = o.netTimeAboveHeat99 && !o.withoutNetTime;
+    const QStringList part = o.challenge ? QStringList{QStringLiteral("Challenge"), QStringLiteral("Run")}
+                                         : QStringList();
+    const Key penalty{QStringLiteral("RankingPenalty"), o.penaltyDescending};
+    const Key bib{QStringLiteral("BibNumber"), o.bibDescending};
+    const Key runKey{QStringLiteral("Run"), runTerm && *o.runDescending};
+    const Keys heatKeys{{QStringLiteral("Heat IS NULL"), false}, {QStringLiteral("Heat"), true}};
+
+    // A result as dense numbering tells results apart.
+    QStringList result{QStringLiteral("Run"), QStringLiteral("RankingFlag"), QStringLiteral("Lap"),
+                       QStringLiteral("RankingPenalty")};
+    if (!o.withoutNetTime)
+        result << QStringLiteral("RankingNetTime");
+
+    QString position;
+    QStringList marks; // dense only: one row of each distinct result per counting order
+    if (!heat99) {
+        Keys keys;
+        if (runTerm)
+            keys << runKey;
+        if (heatTerm)
+            keys << heatKeys;
+        keys << Key{QStringLiteral("RankingFlag"), false};
+        if (o.lapOrder)
+            keys << Key{QStringLiteral("Lap"), true};
+        keys << penalty;
+        if (!o.withoutNetTime) {
+            keys << Key{QStringLiteral("RankingNetTime"), false};
+            if (o.rankType == Kov3Enum::ORDINAL) {
+                if (o.arrivalOrder)
+                    keys << Key{QStringLiteral("EventTime"), false};
+                keys << bib;
+            }
+        }
+        // A row without heat is compared by its run alone: the heat term and
+        // every term after it are unknown for it.
+        QString withoutHeat;
+        if (isDense(o)) {
+            marks << firstOfResult(0, part + result, keys);
+            position = QStringLiteral("1 + ") + distinctBefore(0, part, keys);
+            withoutHeat = runTerm ? QStringLiteral("1 + ") + distinctBefore(0, part, {runKey}) : QStringLiteral("1");
+        } else {
+            position = rank(part, keys);
+            withoutHeat = runTerm ? rank(part, {runKey}) : QStringLiteral("1");
+        }
+        if (heatTerm)
+            position = QStringLiteral("CASE WHEN a.Heat IS NULL THEN ") + withoutHeat + QStringLiteral(" ELSE ")
+                + position + QStringLiteral(" END");
+    } else {
+        // Before a row: the rows of a worse flag and penalty, those equal in
+        // them with a shorter net time when both heats are above 99, and
+        // those equal in heat, flag, penalty and net time with a bib before.
+        // The three never overlap.
+        Keys flagAndPenalty;
+        if (heatTerm)
+            flagAndPenalty << heatKeys;
+        flagAndPenalty << Key{QStringLiteral("RankingFlag"), false} << penalty;
+        QStringList samePrefix = part;
+        if (heatTerm)
+            samePrefix << QStringLiteral("Heat");
+        samePrefix << QStringLiteral("RankingFlag") << QStringLiteral("RankingPenalty");
+        const QStringList aboveHeat99 = samePrefix + QStringList{QStringLiteral("Heat > 99")};
+        const QStringList sameResult = part
+            + QStringList{QStringLiteral("Heat"), QStringLiteral("RankingFlag"), QStringLiteral("RankingPenalty"),
+                          QStringLiteral("RankingNetTime")};
+        const Keys netTime{{QStringLiteral("RankingNetTime"), false}};
+        QString before, faster, lowerBib;
+        if (isDense(o)) {
+            marks << firstOfResult(0, part + result, {})
+                  << firstOfResult(1, part + QStringList{QStringLiteral("Heat > 99")} + result, {})
+                  << firstOfResult(2, part + QStringList{QStringLiteral("Heat")} + result, {bib});
+            before = distinctBefore(0, part, flagAndPenalty);
+            faster = distinctBefore(1, aboveHeat99, netTime);
+            lowerBib = distinctBefore(2, sameResult, {bib});
+        } else {
+            before = rank(part, flagAndPenalty) + QStringLiteral(" - 1");
+            faster = rank(aboveHeat99, netTime) + QStringLiteral(" - 1");
+            lowerBib = rank(sameResult, {bib}) + QStringLiteral(" - 1");
+        }
+        if (heatTerm)
+            before = QStringLiteral("CASE WHEN a.Heat IS NULL THEN 0 ELSE ") + before + QStringLiteral(" END");
+        position = QStringLiteral("1 + ") + before + QStringLiteral(" + CASE WHEN a.Heat > 99 THEN ") + faster
+            + QStringLiteral(" ELSE 0 END + CASE WHEN a.Heat IS NULL THEN 0 ELSE ") + lowerBib
+            + QStringLiteral(" END");
+    }
+    // Rows are compared only within their challenge and run; a row without
+    // challenge is compared with no one.
+    if (o.challenge)
+        position = QStringLiteral("CASE WHEN a.Challenge IS NULL THEN 1 ELSE ") + position + QStringLiteral(" END");
+
+    // The windows sort only the keys and the row's address; the rows are
+    // read back by address, in the order of the positions.
+    const QString keys = QStringLiteral("Rankings.rowid AS RowKey, Run, Heat, Challenge, RankingFlag, Lap, "
+                                        "RankingPenalty, RankingNetTime, EventTime, BibNumber");
+    const QString source = marks.isEmpty()
+        ? QStringLiteral("FilteredRankings")
+        : QStringLiteral("(SELECT *, ") + marks.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM FilteredRankings)");
+    return filteredSet(o, false, keys) + QStringLiteral(", Positions AS (SELECT a.RowKey, a.BibNumber, ")
+        + position + QStringLiteral(" AS Ranking FROM ") + source + QStringLiteral(" AS a) ");
+}
+
+} // namespace
+
+QString orderedPositions(const RankingOptions &o)
+{
+    return orderedPositionTable(o)
+        + QStringLiteral("SELECT * FROM (SELECT p.Ranking, r.* FROM Positions AS p "
+                         "CROSS JOIN Rankings AS r ON r.rowid = p.RowKey) AS a");
+}
+
+QString positions(const RankingOptions &o)
+{
+    return orderedFormCovers(o) ? orderedPositions(o) : correlatedPositions(o);
+}
+
+QString bibPosition(const RankingOptions &o)
+{
+    // The other rows are numbered too, but never read back.
+    return orderedFormCovers(o)
+        ? orderedPositionTable(o) + QStringLiteral("SELECT Ranking FROM Positions WHERE BibNumber = :bibNumber")
+        : correlatedPositions(o) + QStringLiteral(" WHERE a.BibNumber = :bibNumber ");
 }
 
 QString listingOrder(const RankingOptions &o)

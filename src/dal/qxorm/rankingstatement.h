@@ -34,7 +34,8 @@ struct RankingOptions
 
 // Builds the statements that number a filtered ranking set in the database:
 // each row's position is 1 plus the rows (or, for dense numbering, the
-// distinct results) that rank strictly before it.
+// distinct results) that rank strictly before it. Both forms give the same
+// numbers; the ordered one sorts once per window instead of counting per row.
 namespace RankingStatement {
 
 // The no-position bits of a ranking flag word (EL, SQ, NA, NP, FG).
@@ -43,8 +44,20 @@ constexpr qint64 s_noPositionBits = 0xF8;
 // Empty when the options can be run; otherwise why not.
 QString invalidOptions(const RankingOptions &options, bool paged);
 
-// "WITH FilteredRankings AS (...) SELECT (position) AS Ranking, a.* FROM FilteredRankings AS a".
+// The position statement: "Ranking" (the position) followed by every column
+// of the filtered set, as a table "a" that a WHERE, ORDER BY or LIMIT may
+// follow. Numbered in one ordered pass wherever the options allow it.
 QString positions(const RankingOptions &options);
+// "Ranking" of the rows of one bib (bound as ":bibNumber") in the filtered set.
+QString bibPosition(const RankingOptions &options);
+// Whether the ordered pass numbers these options; where it does not (the
+// tie-break by bib above heat 99 together with a run or lap key, or dense
+// with a heat key), each position is counted row by row.
+bool orderedFormCovers(const RankingOptions &options);
+// The positions as window functions over the ordering: n log n.
+QString orderedPositions(const RankingOptions &options);
+// The positions as a count, for each row, of the rows before it: n squared.
+QString correlatedPositions(const RankingOptions &options);
 // The ORDER BY (and LIMIT / OFFSET) that lists the rows in ranking order.
 QString listingOrder(const RankingOptions &options);
 
