@@ -3,6 +3,7 @@
 #include "datetime.h"
 #include "kov3enum.h"
 #include "race.h"
+#include "serialenum.h"
 #include "utils.h"
 
 #include <QQmlEngine>
@@ -30,6 +31,7 @@ void registerQmlTypes()
     qmlRegisterType<DateTime>(Module, Major, Minor, "DateTimeUtil");
     qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
+    qmlRegisterType<SerialEnum>(Module, Major, Minor, "SerialEnum");
 
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/resources/styles/Style.qml")), "veltrano.Orvix", 1, 0,
                              "Style");
