@@ -1,24 +1,23 @@
 #pragma once
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
-
 #include <deque>
 #include <memory>
+#include <mutex>
 
 namespace Vq::Kov3::UI {
 
 // A double-ended queue whose every access takes its own recursive lock, so
 // that one thread may fill it while another drains it. The lock is
 // recursive so that a caller can hold it around several operations
-// (lock() / unlock()) and still call them.
+// (lock() / unlock()) and still call them. Standard locks, so that the
+// thread sanitizer sees every one of them.
 template<typename T>
 class LockedDeque
 {
 public:
     LockedDeque()
         : m_deque(std::make_unique<std::deque<T>>())
-        , m_mutex(std::make_unique<QRecursiveMutex>())
+        , m_mutex(std::make_unique<std::recursive_mutex>())
     {
     }
     LockedDeque(const LockedDeque &) = delete;
@@ -26,21 +25,21 @@ public:
 
     void push(const T &value)
     {
-        QMutexLocker locker(m_mutex.get());
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
         m_deque->push_back(value);
     }
 
     // A block appended in its order under one lock.
     void append(const T *values, std::size_t count)
     {
-        QMutexLocker locker(m_mutex.get());
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
         m_deque->insert(m_deque->end(), values, values + count);
     }
 
     // Inserted at index from the front; on an empty queue, or past its end, at the back.
     void insert(const T &value, std::size_t index)
     {
-        QMutexLocker locker(m_mutex.get());
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
         if (m_deque->empty() || index >= m_deque->size())
             m_deque->push_back(value);
         else
@@ -50,26 +49,26 @@ public:
     // A block put at the front, ahead of what is queued, in its own order.
     void prepend(const T *values, std::size_t count)
     {
-        QMutexLocker locker(m_mutex.get());
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
         m_deque->insert(m_deque->begin(), values, values + count);
     }
 
     bool isEmpty() const
     {
-        QMutexLocker locker(m_mutex.get());
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
         return m_deque->empty();
     }
 
     std::size_t size() const
     {
-        QMutexLocker locker(m_mutex.get());
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
         return m_deque->size();
     }
 
     // Releases the storage of a queue that holds anything.
     void clear()
     {
-        QMutexLocker locker(m_mutex.get());
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
         if (!m_deque->empty())
             m_deque = std::make_unique<std::deque<T>>();
     }
@@ -78,7 +77,7 @@ public:
     // when the queue is empty. The queue is not changed.
     std::unique_ptr<T[]> snapshot() const
     {
-        QMutexLocker locker(m_mutex.get());
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
         if (m_deque->empty())
             return nullptr;
         auto copy = std::make_unique<T[]>(m_deque->size() + 1);
@@ -89,7 +88,7 @@ public:
     // The element at index from the front; false past the end.
     bool at(std::size_t index, T &out) const
     {
-        QMutexLocker locker(m_mutex.get());
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
         if (index >= m_deque->size())
             return false;
         out = (*m_deque)[index];
@@ -99,7 +98,7 @@ public:
     // Takes the first element; false when there is none.
     bool popFront(T &out)
     {
-        QMutexLocker locker(m_mutex.get());
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
         if (m_deque->empty())
             return false;
         out = m_deque->front();
@@ -113,7 +112,7 @@ public:
 
 private:
     std::unique_ptr<std::deque<T>> m_deque;
-    std::unique_ptr<QRecursiveMutex> m_mutex;
+    std::unique_ptr<std::recursive_mutex> m_mutex;
 };
 
 } // namespace Vq::Kov3::UI

@@ -56,7 +56,7 @@ Serial::~Serial()
     qDebug() << "********~Serial Init********";
     close();
     {
-        QWriteLocker locker(&m_queuesLock);
+        std::unique_lock<std::shared_mutex> locker(m_queuesLock);
         m_queues.clear();
     }
     qDebug() << "********~Serial********";
@@ -66,7 +66,7 @@ Serial::~Serial()
 
 void Serial::presetPorts()
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     for (uint port = SerialEnum::SER_PCA; port <= SerialEnum::BLUETOOTH; ++port) {
         m_ports[TickType][port] = SerialEnum::SER_TICK_DISABLED;
         m_ports[PcOnlineOn][port] = 1;
@@ -105,7 +105,7 @@ void Serial::resetOutputChoices()
     isSkippedOnline = false;
     isSpeedOnline = false;
     {
-        QMutexLocker locker(&settingsLock);
+        std::lock_guard<std::mutex> locker(settingsLock);
         runOffline = boost::none;
         groupOffline = boost::none;
     }
@@ -202,25 +202,25 @@ void Serial::setGroupOffline(const QVariant &value)
 
 boost::optional<uint> Serial::runOfflineValue() const
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     return runOffline;
 }
 
 boost::optional<uint> Serial::groupOfflineValue() const
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     return groupOffline;
 }
 
 void Serial::setRunOfflineValue(boost::optional<uint> value)
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     runOffline = value;
 }
 
 void Serial::setGroupOfflineValue(boost::optional<uint> value)
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     groupOffline = value;
 }
 
@@ -244,26 +244,26 @@ uint Serial::takeRecordCounter()
 
 int Serial::portValue(PortSetting setting, uint index) const
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     return m_ports[setting].value(index, 0);
 }
 
 void Serial::setPortValue(PortSetting setting, uint index, int value)
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     m_ports[setting].insert(index, value);
 }
 
 void Serial::setSerialSpeed(uint index, int value)
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     if (m_ports[Speed].value(index, 0) != value)
         m_ports[Speed].insert(index, value);
 }
 
 bool Serial::checkSerialSpeedMoreThan9600() const
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     bool result = true;
     for (uint port : {SerialEnum::SER_PCA, SerialEnum::SER_PCB, SerialEnum::SER_USB_1, SerialEnum::SER_USB_2}) {
         if (m_ports[TickType].value(port, 0) == SerialEnum::SER_TICK_DEC)
@@ -274,13 +274,13 @@ bool Serial::checkSerialSpeedMoreThan9600() const
 
 QMap<uint, int> Serial::portSettings(PortSetting setting) const
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     return m_ports[setting];
 }
 
 void Serial::setPortSettings(PortSetting setting, const QMap<uint, int> &values)
 {
-    QMutexLocker locker(&settingsLock);
+    std::lock_guard<std::mutex> locker(settingsLock);
     for (auto it = values.begin(); it != values.end(); ++it)
         m_ports[setting].insert(it.key(), it.value());
 }
@@ -423,7 +423,7 @@ void Serial::incomingConnection(qintptr socketDescriptor)
     }
     quint32 index;
     {
-        QMutexLocker locker(&m_clientsLock);
+        std::lock_guard<std::mutex> locker(m_clientsLock);
         index = m_nextClientIndex++;
         if (m_nextClientIndex < FirstClientIndex) // wrapped after four billion clients
             m_nextClientIndex = FirstClientIndex;
@@ -458,14 +458,14 @@ void Serial::onClientClosed(quint32 connection)
 {
     bool last;
     {
-        QMutexLocker locker(&m_clientsLock);
+        std::lock_guard<std::mutex> locker(m_clientsLock);
         if (!m_clients.remove(connection))
             return;
         last = m_clients.isEmpty();
     }
     qInfo().noquote() << QStringLiteral("Serial link: input %1 disconnected").arg(connection);
     if (auto queue = findQueue(connection)) {
-        QMutexLocker locker(&queue->lock);
+        std::unique_lock<std::mutex> locker(queue->lock);
         queue->closed = true;
     }
     dropQueueIfDone(connection);
@@ -480,14 +480,14 @@ void Serial::onClientClosed(quint32 connection)
 
 int Serial::clientCount() const
 {
-    QMutexLocker locker(&m_clientsLock);
+    std::lock_guard<std::mutex> locker(m_clientsLock);
     return int(m_clients.size());
 }
 
 void Serial::setAppMode(quint32 connection)
 {
     {
-        QMutexLocker locker(&m_clientsLock);
+        std::lock_guard<std::mutex> locker(m_clientsLock);
         // A connection that has already gone cannot take the link over.
         if (!m_clients.contains(connection))
             return;

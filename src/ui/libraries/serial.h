@@ -8,7 +8,6 @@
 #include <QMap>
 #include <QMutex>
 #include <QPointer>
-#include <QReadWriteLock>
 #include <QTcpServer>
 #include <QVariant>
 
@@ -18,6 +17,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 class SocketThread;
 
@@ -218,6 +219,7 @@ public:
     void clearInput(quint32 port);
     void postInput(const boost::optional<SerialPortInfo> &portInfo);
     qsizetype inputSize(quint32 port) const;
+    bool hasInputQueue(quint32 port) const { return findQueue(port) != nullptr; }
     // Woken by every block of input; the interpreter takes its items.
     Mailbox<boost::optional<SerialPortInfo>> &inputMailbox() { return m_inputMailbox; }
 
@@ -284,7 +286,7 @@ protected:
 private:
     struct PortQueue
     {
-        QMutex lock;
+        std::mutex lock;
         LockedDeque<char> queue;
         bool closed = false; // a client's connection that has ended
     };
@@ -313,17 +315,18 @@ private:
     std::atomic<SerialEnum::USBDataTransferMode> usbDataTransferMode {SerialEnum::USB_DATA_TRANFER_NORMAL};
     std::atomic<RunningRace *> race {nullptr};
 
-    mutable QMutex settingsLock;
+    // Standard locks, so that the thread sanitizer sees them.
+    mutable std::mutex settingsLock;
     std::array<QMap<uint, int>, PortSettingCount> m_ports; // guarded by settingsLock
     boost::optional<uint> runOffline;                     // guarded by settingsLock
     boost::optional<uint> groupOffline;                   // guarded by settingsLock
 
-    mutable QReadWriteLock m_queuesLock;
+    mutable std::shared_mutex m_queuesLock;
     std::map<quint32, std::shared_ptr<PortQueue>> m_queues; // guarded by m_queuesLock
     Mailbox<boost::optional<SerialPortInfo>> m_inputMailbox;
 
     // The connections, by their input index (GUI thread; read under m_clientsLock elsewhere).
-    mutable QMutex m_clientsLock;
+    mutable std::mutex m_clientsLock;
     QHash<quint32, SocketThread *> m_clients;
     quint32 m_nextClientIndex = FirstClientIndex;
     std::atomic<quint32> appConnection {0};

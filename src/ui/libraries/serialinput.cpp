@@ -19,7 +19,7 @@ constexpr qint64 TotalCapFactor = 4;
 
 std::shared_ptr<Serial::PortQueue> Serial::findQueue(quint32 port) const
 {
-    QReadLocker locker(&m_queuesLock);
+    std::shared_lock<std::shared_mutex> locker(m_queuesLock);
     const auto it = m_queues.find(port);
     return it == m_queues.end() ? nullptr : it->second;
 }
@@ -28,7 +28,7 @@ std::shared_ptr<Serial::PortQueue> Serial::ensureQueue(quint32 port)
 {
     if (auto queue = findQueue(port))
         return queue;
-    QWriteLocker locker(&m_queuesLock);
+    std::unique_lock<std::shared_mutex> locker(m_queuesLock);
     auto &entry = m_queues[port];
     if (!entry)
         entry = std::make_shared<PortQueue>();
@@ -42,11 +42,11 @@ void Serial::dropQueueIfDone(quint32 port)
     if (!queue)
         return;
     {
-        QMutexLocker locker(&queue->lock);
+        std::unique_lock<std::mutex> locker(queue->lock);
         if (!queue->closed || !queue->queue.isEmpty())
             return;
     }
-    QWriteLocker locker(&m_queuesLock);
+    std::unique_lock<std::shared_mutex> locker(m_queuesLock);
     const auto it = m_queues.find(port);
     if (it != m_queues.end() && it->second == queue)
         m_queues.erase(it);
@@ -56,7 +56,7 @@ qint64 Serial::totalInput() const
 {
     std::vector<std::shared_ptr<PortQueue>> queues;
     {
-        QReadLocker locker(&m_queuesLock);
+        std::shared_lock<std::shared_mutex> locker(m_queuesLock);
         for (const auto &entry : m_queues)
             queues.push_back(entry.second);
     }
@@ -78,13 +78,13 @@ void Serial::receiveSocketData(quint32 connection, const QByteArray &data)
             auto queue = ensureQueue(connection);
             const qint64 cap = m_bufferCap.load();
             const qint64 total = totalInput();
-            QMutexLocker locker(&queue->lock);
+            std::unique_lock<std::mutex> locker(queue->lock);
             const qint64 unread = qint64(queue->queue.size());
             if (unread + data.size() > cap || total + data.size() > cap * TotalCapFactor) {
                 locker.unlock();
                 SocketThread *wrapper = nullptr;
                 {
-                    QMutexLocker clients(&m_clientsLock);
+                    std::lock_guard<std::mutex> clients(m_clientsLock);
                     wrapper = m_clients.value(connection);
                 }
                 const QString reason = QStringLiteral("more than %1 bytes of input unread").arg(cap);
@@ -124,7 +124,7 @@ bool Serial::readTextFile(const QString &fileName)
         if (bytes.size() > cap)
             return false;
         auto queue = ensureQueue(SerialEnum::SER_VIRTUAL);
-        QMutexLocker locker(&queue->lock);
+        std::unique_lock<std::mutex> locker(queue->lock);
         queue->queue.append(bytes.constData(), std::size_t(bytes.size()));
         postInput(SerialPortInfo {SerialEnum::SER_VIRTUAL, SerialEnum::SER_VIRTUAL});
         return true;
@@ -139,7 +139,7 @@ void Serial::putReceivedData(quint32 port, const char *data, qsizetype length)
     if (!data || length <= 0)
         return;
     auto queue = ensureQueue(port);
-    QMutexLocker locker(&queue->lock);
+    std::unique_lock<std::mutex> locker(queue->lock);
     queue->queue.prepend(data, std::size_t(length));
 }
 
@@ -151,7 +151,7 @@ bool Serial::getChar(quint32 port, char &out)
     bool taken;
     bool drained;
     {
-        QMutexLocker locker(&queue->lock);
+        std::unique_lock<std::mutex> locker(queue->lock);
         taken = queue->queue.popFront(out);
         drained = queue->closed && queue->queue.isEmpty();
     }
@@ -163,14 +163,14 @@ bool Serial::getChar(quint32 port, char &out)
 void Serial::ungetChar(quint32 port, char byte)
 {
     auto queue = ensureQueue(port);
-    QMutexLocker locker(&queue->lock);
+    std::unique_lock<std::mutex> locker(queue->lock);
     queue->queue.insert(byte, 0);
 }
 
 void Serial::ungetBytes(quint32 port, const LockedDeque<char> &source, qsizetype count)
 {
     auto queue = ensureQueue(port);
-    QMutexLocker locker(&queue->lock);
+    std::unique_lock<std::mutex> locker(queue->lock);
     const std::size_t size = source.size();
     if (count <= 0 || std::size_t(count) > size)
         return;
@@ -187,7 +187,7 @@ bool Serial::isInputEmpty(quint32 port) const
     auto queue = findQueue(port);
     if (!queue)
         return true;
-    QMutexLocker locker(&queue->lock);
+    std::unique_lock<std::mutex> locker(queue->lock);
     return queue->queue.isEmpty();
 }
 
@@ -196,7 +196,7 @@ qsizetype Serial::inputSize(quint32 port) const
     auto queue = findQueue(port);
     if (!queue)
         return 0;
-    QMutexLocker locker(&queue->lock);
+    std::unique_lock<std::mutex> locker(queue->lock);
     return qsizetype(queue->queue.size());
 }
 
@@ -204,7 +204,7 @@ void Serial::clearInput(quint32 port)
 {
     if (port != 0) {
         if (auto queue = findQueue(port)) {
-            QMutexLocker locker(&queue->lock);
+            std::unique_lock<std::mutex> locker(queue->lock);
             queue->queue.clear();
         }
         dropQueueIfDone(port);
@@ -212,13 +212,13 @@ void Serial::clearInput(quint32 port)
     }
     std::vector<std::pair<quint32, std::shared_ptr<PortQueue>>> queues;
     {
-        QReadLocker locker(&m_queuesLock);
+        std::shared_lock<std::shared_mutex> locker(m_queuesLock);
         for (const auto &entry : m_queues)
             queues.emplace_back(entry.first, entry.second);
     }
     for (const auto &entry : queues) {
         {
-            QMutexLocker locker(&entry.second->lock);
+            std::lock_guard<std::mutex> locker(entry.second->lock);
             entry.second->queue.clear();
         }
         dropQueueIfDone(entry.first);

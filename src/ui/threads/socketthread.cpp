@@ -25,6 +25,12 @@ SocketThread::SocketThread(qintptr socketDescriptor, QObject *parent, qint64 max
         ::close(int(socketDescriptor));
         return;
     }
+    // Only a connected TCP socket has a peer; anything else is not ours to serve.
+    if (socket->peerAddress().isNull()) {
+        qWarning().noquote() << QStringLiteral("Connection %1 could not be adopted (no TCP peer); closed").arg(socketDescriptor);
+        socket->abort();
+        return;
+    }
     m_valid = true;
     m_peer = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
     connections << connect(socket, &QTcpSocket::readyRead, this, &SocketThread::readyRead, Qt::DirectConnection);
