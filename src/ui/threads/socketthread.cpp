@@ -32,7 +32,13 @@ SocketThread::SocketThread(qintptr socketDescriptor, QObject *parent, qint64 max
         return;
     }
     m_valid = true;
-    m_peer = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+    // A server on every address sees IPv4 peers as mapped IPv6 ones; the log shows them plainly.
+    QHostAddress peer = socket->peerAddress();
+    bool isIPv4 = false;
+    const quint32 ipv4 = peer.toIPv4Address(&isIPv4);
+    if (isIPv4)
+        peer = QHostAddress(ipv4);
+    m_peer = QStringLiteral("%1:%2").arg(peer.toString()).arg(socket->peerPort());
     connections << connect(socket, &QTcpSocket::readyRead, this, &SocketThread::readyRead, Qt::DirectConnection);
     connections << connect(socket, &QTcpSocket::disconnected, this, &SocketThread::closed, Qt::DirectConnection);
     connections << connect(
