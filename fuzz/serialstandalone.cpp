@@ -12,4 +12,9 @@ void Serial::refreshReferences()
 {
 }
 
+TimerSoftware *Serial::readTimer(uint) const
+{
+    return nullptr;
+}
+
 } // namespace Vq::Kov3::UI

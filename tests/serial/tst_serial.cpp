@@ -89,6 +89,8 @@ private Q_SLOTS:
     void protocolNames_data();
     void protocolNames();
     void protocolDefaultsAndSetters();
+    void readTimers_data();
+    void readTimers();
     void checkSerialSpeed_data();
     void checkSerialSpeed();
     void globalPresets();
@@ -273,6 +275,25 @@ void TestSerial_::protocolDefaultsAndSetters()
     QCOMPARE(loadSpy.count(), 0);
     // The property reaches QML as the enumeration.
     QCOMPARE(serial->property("outputProtocol").toInt(), 0);
+}
+
+void TestSerial_::readTimers_data()
+{
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<int>("timer");
+    const QList<QPair<uint, int>> rows = {{1, 20}, {2, 21}, {3, 22}, {4, 23}, {5, 24}, {6, 25}, {7, 26},
+                                          {10, 27}, {9, -1}, {8, 20}, {12, 20}, {1000, 20}};
+    for (const auto &row : rows)
+        QTest::addRow("type %u", row.first) << row.first << row.second;
+}
+
+// One software timer of the application per port type; text-file input has none.
+void TestSerial_::readTimers()
+{
+    QFETCH(uint, type);
+    QFETCH(int, timer);
+    QCOMPARE(Serial::readTimerIndex(type), timer);
+    QVERIFY(timer < 35);
 }
 
 void TestSerial_::checkSerialSpeed_data()

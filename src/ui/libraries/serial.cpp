@@ -285,6 +285,30 @@ void Serial::setPortSettings(PortSetting setting, const QMap<uint, int> &values)
         m_ports[setting].insert(it.key(), it.value());
 }
 
+int Serial::readTimerIndex(uint type)
+{
+    switch (type) {
+    case SerialEnum::SER_VIRTUAL:
+        return -1;
+    case SerialEnum::SER_PCB:
+        return FirstReadTimer + 1;
+    case SerialEnum::SER_USB:
+        return FirstReadTimer + 2;
+    case SerialEnum::SERVER_TCP:
+        return FirstReadTimer + 3;
+    case SerialEnum::BLUETOOTH:
+        return FirstReadTimer + 4;
+    case SerialEnum::SER_USB_1:
+        return FirstReadTimer + 5;
+    case SerialEnum::SER_USB_2:
+        return FirstReadTimer + 6;
+    case SerialEnum::MODEM:
+        return FirstReadTimer + 7;
+    default: // the first port, every TCP client and any type not listed
+        return FirstReadTimer;
+    }
+}
+
 // ---- channel masks ----
 
 uint Serial::channelMaskOfPort(uint type)

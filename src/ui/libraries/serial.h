@@ -31,6 +31,7 @@ class GroupsListModelEx;
 class Modem;
 class RankingsListModelEx;
 class RunningRace;
+class TimerSoftware;
 
 // The device's serial link. On the desktop its only carrier is a TCP server
 // on port 21968: every record addressed to the first serial port goes to the
@@ -76,6 +77,8 @@ public:
     static constexpr qint64 DefaultBufferCap = qint64(16) * 1024 * 1024;
     // The index of the first TCP client; the ports themselves use their type.
     static constexpr quint32 FirstClientIndex = 1000;
+    // The application's software timers 20 to 27 time the reads of the ports.
+    static constexpr int FirstReadTimer = 20;
 
     // The per-port settings, one table each.
     enum PortSetting { PcOnlineOn, PcOfflineOn, DataType, TickType, Speed, PortSettingCount };
@@ -223,6 +226,11 @@ public:
     // Woken by every block of input; the interpreter takes its items.
     Mailbox<boost::optional<SerialPortInfo>> &inputMailbox() { return m_inputMailbox; }
 
+    // The application's software timer that times the reads of a port type
+    // (the first port's for any type not listed); none for text-file input.
+    static int readTimerIndex(uint type);
+    TimerSoftware *readTimer(uint type) const;
+
     // Caps of each connection's unread input and unsent output (tests lower them).
     void setBufferCap(qint64 bytes) { m_bufferCap = bytes; }
     qint64 bufferCap() const { return m_bufferCap; }
@@ -327,7 +335,7 @@ private:
 
     // The connections, by their input index (GUI thread; read under m_clientsLock elsewhere).
     mutable std::mutex m_clientsLock;
-    QHash<quint32, SocketThread *> m_clients;
+    QHash<quint32, QPointer<SocketThread>> m_clients;
     quint32 m_nextClientIndex = FirstClientIndex;
     std::atomic<quint32> appConnection {0};
     std::atomic<bool> appConnected {false};

@@ -82,7 +82,7 @@ void Serial::receiveSocketData(quint32 connection, const QByteArray &data)
             const qint64 unread = qint64(queue->queue.size());
             if (unread + data.size() > cap || total + data.size() > cap * TotalCapFactor) {
                 locker.unlock();
-                SocketThread *wrapper = nullptr;
+                QPointer<SocketThread> wrapper;
                 {
                     std::lock_guard<std::mutex> clients(m_clientsLock);
                     wrapper = m_clients.value(connection);

@@ -22,6 +22,12 @@ void Serial::connectApplication()
     connect(app, &Application::raceIsOpen, this, &Serial::onRaceIsOpen);
 }
 
+TimerSoftware *Serial::readTimer(uint type) const
+{
+    const int index = readTimerIndex(type);
+    return index >= 0 && application ? application->timer(index) : nullptr;
+}
+
 void Serial::refreshReferences()
 {
     RunningRace *open = race.load();
