@@ -94,6 +94,7 @@ private Q_SLOTS:
     void checkSerialSpeed_data();
     void checkSerialSpeed();
     void globalPresets();
+    void setCurrentRaceResets_data();
     void setCurrentRaceResets();
     void offlineFilters_data();
     void offlineFilters();
@@ -347,32 +348,40 @@ void TestSerial_::globalPresets()
     QCOMPARE(serial->serverAddress(), QHostAddress(QHostAddress::LocalHost));
 }
 
-void TestSerial_::setCurrentRaceResets()
+void TestSerial_::setCurrentRaceResets_data()
 {
-    serial->loadGlobalSettings();
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("before");
+    QTest::addColumn<QVariant>("after");
     for (const char *name : {"isTimeOnline", "isTotalTimeOnline", "isRunTimeOnline", "isTimeOffline",
                              "isTotalTimeOffline", "isRunTimeOffline", "isNpNaSqOffline"})
-        QVERIFY(serial->setProperty(name, false));
+        QTest::newRow(name) << QByteArray(name) << QVariant(false) << QVariant(true);
     for (const char *name : {"isLapTimeOnline", "isSkippedOnline", "isSpeedOnline", "isLapTimeOffline",
                              "isSkippedOffline", "isSpeedOffline"})
-        QVERIFY(serial->setProperty(name, true));
-    serial->setRunOffline(3);
-    serial->setGroupOffline(2);
+        QTest::newRow(name) << QByteArray(name) << QVariant(true) << QVariant(false);
+    QTest::newRow("runOffline") << QByteArray("runOffline") << QVariant(3) << QVariant();
+    QTest::newRow("groupOffline") << QByteArray("groupOffline") << QVariant(2) << QVariant();
+}
+
+void TestSerial_::setCurrentRaceResets()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, before);
+    QFETCH(QVariant, after);
+    serial->loadGlobalSettings();
+    QVERIFY(serial->setProperty(property.constData(), before));
     serial->recordCounter = 42;
     serial->setSerialSpeed(1, 19200);
 
     QSignalSpy runSpy(serial.get(), &Serial::runOfflineChanged);
     QSignalSpy groupSpy(serial.get(), &Serial::groupOfflineChanged);
     serial->setCurrentRace(nullptr);
-    for (const char *name : {"isTimeOnline", "isTotalTimeOnline", "isRunTimeOnline", "isTimeOffline",
-                             "isTotalTimeOffline", "isRunTimeOffline", "isNpNaSqOffline"})
-        QVERIFY2(serial->property(name).toBool(), name);
-    for (const char *name : {"isLapTimeOnline", "isSkippedOnline", "isSpeedOnline", "isLapTimeOffline",
-                             "isSkippedOffline", "isSpeedOffline"})
-        QVERIFY2(!serial->property(name).toBool(), name);
-    QVERIFY(!serial->getRunOffline().isValid());
-    QVERIFY(!serial->getGroupOffline().isValid());
+    const QVariant value = serial->property(property.constData());
+    QCOMPARE(value.isValid(), after.isValid());
+    if (after.isValid())
+        QCOMPARE(value.toBool(), after.toBool());
     QCOMPARE(serial->recordCounter.load(), 0u);
+    // Quietly: nothing tells QML.
     QCOMPARE(runSpy.count() + groupSpy.count(), 0);
     // The per-port settings belong to the device, not to the race.
     QCOMPARE(serial->getSerialSpeed(1), 19200);
