@@ -274,6 +274,20 @@ void TestSerial_::protocolDefaultsAndSetters()
     serial->loadGlobalSettings();
     QCOMPARE(serial->getOutputProtocol(), SerialEnum::VELTRANO_PROTOCOL);
     QCOMPARE(loadSpy.count(), 0);
+    // A spoilt store gives the defaults, and says so.
+    serial.reset();
+    QSettings().setValue(QStringLiteral("SerialOutputProtocol"), QStringLiteral("9"));
+    QSettings().setValue(QStringLiteral("USBDataTransferMode"), QStringLiteral("fast"));
+    serial = std::make_unique<TestSerial>();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("SerialOutputProtocol holds 9")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("USBDataTransferMode holds fast")));
+    serial->loadGlobalSettings();
+    QCOMPARE(serial->getOutputProtocol(), SerialEnum::ZELK_VEDO_PROTOCOL);
+    QCOMPARE(serial->getUsbDataTransferMode(), SerialEnum::USB_DATA_TRANFER_NORMAL);
+    QSettings().setValue(QStringLiteral("SerialOutputProtocol"), QStringLiteral("0"));
+    serial.reset();
+    serial = std::make_unique<TestSerial>();
+    serial->loadGlobalSettings();
     // The property reaches QML as the enumeration.
     QCOMPARE(serial->property("outputProtocol").toInt(), 0);
 }

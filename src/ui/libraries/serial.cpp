@@ -24,11 +24,20 @@ constexpr uint LastPort = SerialEnum::SER_NONE;
 // The printed counter runs 000000 to 999999.
 constexpr uint MaxRecordCounter = 999999;
 
-int settingInt(const QSettings &settings, const QString &key, int defaultValue)
+// A stored value that is no number or out of range gives the default, and the log says so.
+int settingInt(const QSettings &settings, const QString &key, int defaultValue, int maximum)
 {
+    if (!settings.contains(key))
+        return defaultValue;
     bool ok = false;
-    const int value = settings.value(key, defaultValue).toInt(&ok);
-    return ok ? value : defaultValue;
+    const int value = settings.value(key).toInt(&ok);
+    if (ok && value >= 0 && value <= maximum)
+        return value;
+    qWarning().noquote() << QStringLiteral("The setting %1 holds %2, not a value from 0 to %3; %4 is used")
+                                .arg(key, settings.value(key).toString())
+                                .arg(maximum)
+                                .arg(defaultValue);
+    return defaultValue;
 }
 
 QString formatted(const char *format, va_list args)
@@ -83,8 +92,10 @@ void Serial::loadGlobalSettings()
     initChannelCodes();
     presetPorts();
     const QSettings settings;
-    outputProtocol = SerialEnum::ProtocolType(settingInt(settings, KeyOutputProtocol, SerialEnum::ZELK_VEDO_PROTOCOL));
-    usbDataTransferMode = SerialEnum::USBDataTransferMode(settingInt(settings, KeyUsbDataTransferMode, 0));
+    outputProtocol = SerialEnum::ProtocolType(settingInt(settings, KeyOutputProtocol, SerialEnum::ZELK_VEDO_PROTOCOL,
+                                                         SerialEnum::MAX_PROTOCOL_TYPE - 1));
+    usbDataTransferMode = SerialEnum::USBDataTransferMode(
+        settingInt(settings, KeyUsbDataTransferMode, 0, SerialEnum::USB_DATA_TRANFER_LOW_SPEED));
     if (!isListening())
         ServerListen::listen(*this, Port, QStringLiteral("serial link"));
 }

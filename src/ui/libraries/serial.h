@@ -91,9 +91,6 @@ public:
     void resetToDefault();
     void setCurrentRace(RunningRace *race);
     RunningRace *currentRace() const { return race.load(); }
-    // Set when the application's settings are loaded; listens at once when
-    // called after that.
-    bool isListening() const { return QTcpServer::isListening(); }
 
     SerialEnum::ProtocolType getOutputProtocol() const { return outputProtocol.load(); }
     void setOutputProtocol(SerialEnum::ProtocolType protocol);
@@ -210,7 +207,7 @@ public:
     bool isAppConnected() const { return appConnected.load(); }
     int clientCount() const;
 
-    // ---- input queues (Part of the interpreter's road in) ----
+    // ---- input queues: what the peers send, read byte by byte by the input interpreter ----
     void receiveSocketData(const QByteArray &data);
     void receiveSocketData(quint32 connection, const QByteArray &data);
     Q_INVOKABLE bool readTextFile(const QString &fileName);
