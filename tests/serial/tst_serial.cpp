@@ -109,6 +109,7 @@ private Q_SLOTS:
     void twoClients();
     void recordsOnlyOnTheFirstPort();
     void appModeBelongsToOneConnection();
+    void inputOfAClosedConnection();
     void descriptorNotAdopted();
     void inputFloodDisconnects();
     void unreadOutputDisconnects();
@@ -720,6 +721,35 @@ void TestSerial_::appModeBelongsToOneConnection()
     // A connection that is gone cannot take the link over.
     serial->setAppMode(appIndex);
     QVERIFY(!serial->isAppMode());
+}
+
+// A peer that sends its record and closes at once: the record still reaches
+// the interpreter, and the queue goes once it has been read.
+void TestSerial_::inputOfAClosedConnection()
+{
+    serial->loadGlobalSettings();
+    QSignalSpy connectedSpy(serial.get(), &Serial::btAppConnectedChanged);
+    Client peer;
+    QVERIFY(peer.connectTo());
+    peer.socket->write("\x11" "R 12\r\n");
+    peer.socket->disconnectFromHost();
+    // Arrived and gone.
+    QTRY_COMPARE(connectedSpy.count(), 2);
+    QCOMPARE(serial->clientCount(), 0);
+    const quint32 index = Serial::FirstClientIndex;
+    QCOMPARE(serial->inputSize(index), 7);
+    char c;
+    QVERIFY(serial->getChar(index, c));
+    QCOMPARE(c, '\x11');
+    QVERIFY(serial->hasInputQueue(index));
+    QCOMPARE(drain(*serial, index), QByteArray("R 12\r\n"));
+    QVERIFY(!serial->hasInputQueue(index));
+    // The next client is told apart from it.
+    Client next;
+    QVERIFY(next.connectTo());
+    next.socket->write("N");
+    QTRY_COMPARE(serial->inputSize(index + 1), 1);
+    QVERIFY(!serial->hasInputQueue(index));
 }
 
 void TestSerial_::descriptorNotAdopted()

@@ -74,6 +74,15 @@ void Serial::receiveSocketData(const QByteArray &data)
 void Serial::receiveSocketData(quint32 connection, const QByteArray &data)
 {
     try {
+        QPointer<SocketThread> wrapper;
+        {
+            std::lock_guard<std::mutex> clients(m_clientsLock);
+            wrapper = m_clients.value(connection);
+        }
+        // Blocks that were on their way when a connection was dropped would
+        // splice a hole into its input.
+        if (wrapper && wrapper->wasDropped())
+            return;
         if (connection != appConnection.load()) {
             auto queue = ensureQueue(connection);
             const qint64 cap = m_bufferCap.load();
@@ -82,11 +91,6 @@ void Serial::receiveSocketData(quint32 connection, const QByteArray &data)
             const qint64 unread = qint64(queue->queue.size());
             if (unread + data.size() > cap || total + data.size() > cap * TotalCapFactor) {
                 locker.unlock();
-                QPointer<SocketThread> wrapper;
-                {
-                    std::lock_guard<std::mutex> clients(m_clientsLock);
-                    wrapper = m_clients.value(connection);
-                }
                 const QString reason = QStringLiteral("more than %1 bytes of input unread").arg(cap);
                 if (wrapper)
                     wrapper->abort(reason);

@@ -69,6 +69,7 @@ void SocketThread::abort(const QString &reason)
 {
     if (!m_valid || m_closed)
         return;
+    m_dropped = true;
     qWarning().noquote() << QStringLiteral("Connection %1 from %2 dropped: %3").arg(socketDescriptor).arg(m_peer, reason);
     socket->abort();
     // An abort of a connected socket says "disconnected" itself; make sure

@@ -31,6 +31,8 @@ public:
     QString peerText() const;
     // Drops the connection at once and says why in the log.
     void abort(const QString &reason);
+    // True once abort dropped the connection: what it sent before is not to be trusted whole.
+    bool wasDropped() const { return m_dropped; }
 
 Q_SIGNALS:
     void error(QAbstractSocket::SocketError socketerror);
@@ -53,4 +55,5 @@ private:
     QString m_peer;
     bool m_valid = false;
     bool m_closed = false;
+    bool m_dropped = false;
 };
