@@ -446,6 +446,7 @@ private Q_SLOTS:
     void olderTriggerDirectionName();
     void popupDefaultFollowsProgram();
     void deviceValueForms();
+    void serialLinkFollowsRace();
 
 private:
     QSharedPointer<RunningRace> open(const QVariant &id, bool isNew, const QString &configuration = QStringLiteral("ST_ST"));
@@ -1503,6 +1504,30 @@ void TestOpenRace::deviceValueForms()
     QVERIFY(race->loadRaceParameters());
     QCOMPARE(repetition.count(), 1);
     close(race);
+}
+
+// The serial link serves the open race: it learns of the opening and the
+// close, its output choices start afresh, and the race's stored choices and
+// protocol reach it through its own setters.
+void TestOpenRace::serialLinkFollowsRace()
+{
+    auto race = open(m_race, true);
+    Serial *serial = m_serial.get();
+    QCOMPARE(serial->currentRace(), race.data());
+    QVERIFY(setText(*race, QStringLiteral("SerialIsLapTimeOnline"), QStringLiteral("1")));
+    QVERIFY(serial->isLapTimeOnline);
+    QVERIFY(setText(*race, QStringLiteral("SerialPcOnlineOn"), QStringLiteral(R"({"1":0})")));
+    QVERIFY(!serial->getPcOnlineOn(1));
+    QCOMPARE(serial->portSettings(Serial::PcOnlineOn).size(), 12);
+    QSignalSpy protocol(serial, &Serial::outputProtocolChanged);
+    QVERIFY(setText(*race, QStringLiteral("SerialOutputProtocol"), QStringLiteral("0")));
+    QCOMPARE(protocol.count(), 1);
+    QCOMPARE(serial->getOutputProtocol(), SerialEnum::VELTRANO_PROTOCOL);
+    serial->setRunOffline(4);
+    close(race);
+    QCOMPARE(serial->currentRace(), nullptr);
+    QVERIFY(!serial->isLapTimeOnline);
+    QVERIFY(!serial->getRunOffline().isValid());
 }
 
 QTEST_GUILESS_MAIN(TestOpenRace)

@@ -267,6 +267,9 @@ public:
     const QMap<int, int> &defaultPhysic2Logic() const { return m_defaultPhysic2Logic; }
 
     Q_INVOKABLE static QString generateGUID();
+    // A desktop has no device serial number and no device identifier: both are empty.
+    Q_INVOKABLE QString getSerialNumber() const { return QString(); }
+    QString deviceIdentifier() const { return QString(); }
 
     Mailbox<MailboxCommand> *mailbox(int index) const;
     Mailbox<SignalToken> *semaphore(SignalSema sema);

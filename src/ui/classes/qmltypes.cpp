@@ -4,6 +4,7 @@
 #include "kov3enum.h"
 #include "orvixenum.h"
 #include "race.h"
+#include "serialenum.h"
 #include "utils.h"
 
 #include <QQmlEngine>
@@ -32,6 +33,7 @@ void registerQmlTypes()
     qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
     qmlRegisterType<OrvixEnum>(Module, Major, Minor, "OrvixEnum");
+    qmlRegisterType<SerialEnum>(Module, Major, Minor, "SerialEnum");
 
     // For code that imports the module; the screens reach the same file through
     // the folder import "qrc:/resources/styles".

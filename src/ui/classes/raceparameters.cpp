@@ -416,6 +416,63 @@ bool isSerialType(uint type)
     return type <= 64u;
 }
 
+// The serial link's output choices, kept in atomics.
+RaceParameter serialFlag(const char *key, std::atomic<bool> Serial::*field, bool defaultValue)
+{
+    return custom(
+        G::Serial, key, T::Bool, defaultValue,
+        [field, defaultValue](const RunningRace &race) {
+            return race.serial ? (race.serial->*field).load() : defaultValue;
+        },
+        [field](RunningRace &race, const QVariant &value) {
+            if (race.serial)
+                race.serial->*field = value.toBool();
+            return true;
+        });
+}
+
+RaceParameter serialOptional(const char *key, boost::optional<uint> (Serial::*get)() const,
+                             void (Serial::*set)(boost::optional<uint>))
+{
+    return custom(
+        G::Serial, key, T::OptionalUInt, QVariant(),
+        [get](const RunningRace &race) {
+            const boost::optional<uint> value = race.serial ? (race.serial->*get)() : boost::none;
+            return value ? QVariant::fromValue(*value) : QVariant();
+        },
+        [set](RunningRace &race, const QVariant &value) {
+            if (race.serial)
+                (race.serial->*set)(value.isValid() ? boost::optional<uint>(value.toUInt()) : boost::none);
+            return true;
+        });
+}
+
+// One of the link's per-port tables.
+template<typename V>
+RaceParameter serialPorts(const char *key, Serial::PortSetting setting, std::function<bool(uint, V)> check)
+{
+    return map<uint, V>(
+        G::Serial, key,
+        [setting](const RunningRace &race) {
+            QMap<uint, V> result;
+            if (race.serial) {
+                const QMap<uint, int> values = race.serial->portSettings(setting);
+                for (auto it = values.begin(); it != values.end(); ++it)
+                    result.insert(it.key(), V(it.value()));
+            }
+            return result;
+        },
+        [setting](RunningRace &race, const QMap<uint, V> &value) {
+            if (!race.serial)
+                return;
+            QMap<uint, int> values;
+            for (auto it = value.begin(); it != value.end(); ++it)
+                values.insert(it.key(), int(it.value()));
+            race.serial->setPortSettings(setting, values);
+        },
+        check);
+}
+
 bool isChannel(int channel)
 {
     return channel >= 0 && channel <= RunningRace::LastPhysicalChannel;
@@ -656,32 +713,38 @@ QVector<RaceParameter> buildTable()
 
     // ---- Serial link ----
     const G S = G::Serial;
-    t << device(S, "SerialIsTimeOnline", T::Bool, &RunningRace::serial, &Serial::isTimeOnline, true);
-    t << device(S, "SerialIsTotalTimeOnline", T::Bool, &RunningRace::serial, &Serial::isTotalTimeOnline, true);
-    t << device(S, "SerialIsRunTimeOnline", T::Bool, &RunningRace::serial, &Serial::isRunTimeOnline, true);
-    t << device(S, "SerialIsLapTimeOnline", T::Bool, &RunningRace::serial, &Serial::isLapTimeOnline, false);
-    t << device(S, "SerialIsSkippedOnline", T::Bool, &RunningRace::serial, &Serial::isSkippedOnline, false);
-    t << device(S, "SerialIsSpeedOnline", T::Bool, &RunningRace::serial, &Serial::isSpeedOnline, false);
-    t << optionalDevice(S, "SerialRunOffline", T::OptionalUInt, &RunningRace::serial, &Serial::runOffline);
-    t << optionalDevice(S, "SerialGroupOffline", T::OptionalUInt, &RunningRace::serial, &Serial::groupOffline);
-    t << device(S, "SerialIsTimeOffline", T::Bool, &RunningRace::serial, &Serial::isTimeOffline, true);
-    t << device(S, "SerialIsTotalTimeOffline", T::Bool, &RunningRace::serial, &Serial::isTotalTimeOffline, true);
-    t << device(S, "SerialIsRunTimeOffline", T::Bool, &RunningRace::serial, &Serial::isRunTimeOffline, true);
-    t << device(S, "SerialIsLapTimeOffline", T::Bool, &RunningRace::serial, &Serial::isLapTimeOffline, false);
-    t << device(S, "SerialIsNpNaSqOffline", T::Bool, &RunningRace::serial, &Serial::isNpNaSqOffline, false);
-    t << device(S, "SerialIsSkippedOffline", T::Bool, &RunningRace::serial, &Serial::isSkippedOffline, false);
-    t << device(S, "SerialIsSpeedOffline", T::Bool, &RunningRace::serial, &Serial::isSpeedOffline, false);
-    t << deviceMap<Serial, uint, bool>(S, "SerialPcOnlineOn", &RunningRace::serial, &Serial::pcOnlineOn,
-                                       [](uint type, bool) { return isSerialType(type); });
-    t << deviceMap<Serial, uint, bool>(S, "SerialPcOfflineOn", &RunningRace::serial, &Serial::pcOfflineOn,
-                                       [](uint type, bool) { return isSerialType(type); });
-    t << deviceMap<Serial, uint, int>(S, "SerialDataType", &RunningRace::serial, &Serial::serialDataType,
-                                      [](uint type, int value) { return isSerialType(type) && value >= 0 && value <= 255; });
-    t << deviceMap<Serial, uint, int>(S, "SerialTickType", &RunningRace::serial, &Serial::serialTickType,
-                                      [](uint type, int value) { return isSerialType(type) && value >= 0 && value <= 255; });
-    t << deviceMap<Serial, uint, int>(S, "SerialSpeed", &RunningRace::serial, &Serial::serialSpeed,
-                                      [](uint type, int baud) { return isSerialType(type) && baud >= 0 && baud <= 921600; });
-    t << device(S, "SerialCounter", T::UInt, &RunningRace::serial, &Serial::recordCounter, 0u, 0u, 999999u);
+    t << serialFlag("SerialIsTimeOnline", &Serial::isTimeOnline, true);
+    t << serialFlag("SerialIsTotalTimeOnline", &Serial::isTotalTimeOnline, true);
+    t << serialFlag("SerialIsRunTimeOnline", &Serial::isRunTimeOnline, true);
+    t << serialFlag("SerialIsLapTimeOnline", &Serial::isLapTimeOnline, false);
+    t << serialFlag("SerialIsSkippedOnline", &Serial::isSkippedOnline, false);
+    t << serialFlag("SerialIsSpeedOnline", &Serial::isSpeedOnline, false);
+    t << serialOptional("SerialRunOffline", &Serial::runOfflineValue, &Serial::setRunOfflineValue);
+    t << serialOptional("SerialGroupOffline", &Serial::groupOfflineValue, &Serial::setGroupOfflineValue);
+    t << serialFlag("SerialIsTimeOffline", &Serial::isTimeOffline, true);
+    t << serialFlag("SerialIsTotalTimeOffline", &Serial::isTotalTimeOffline, true);
+    t << serialFlag("SerialIsRunTimeOffline", &Serial::isRunTimeOffline, true);
+    t << serialFlag("SerialIsLapTimeOffline", &Serial::isLapTimeOffline, false);
+    t << serialFlag("SerialIsNpNaSqOffline", &Serial::isNpNaSqOffline, false);
+    t << serialFlag("SerialIsSkippedOffline", &Serial::isSkippedOffline, false);
+    t << serialFlag("SerialIsSpeedOffline", &Serial::isSpeedOffline, false);
+    t << serialPorts<bool>("SerialPcOnlineOn", Serial::PcOnlineOn, [](uint type, bool) { return isSerialType(type); });
+    t << serialPorts<bool>("SerialPcOfflineOn", Serial::PcOfflineOn, [](uint type, bool) { return isSerialType(type); });
+    t << serialPorts<int>("SerialDataType", Serial::DataType,
+                          [](uint type, int value) { return isSerialType(type) && value >= 0 && value <= 255; });
+    t << serialPorts<int>("SerialTickType", Serial::TickType,
+                          [](uint type, int value) { return isSerialType(type) && value >= 0 && value <= 255; });
+    t << serialPorts<int>("SerialSpeed", Serial::Speed,
+                          [](uint type, int baud) { return isSerialType(type) && baud >= 0 && baud <= 921600; });
+    t << custom(
+        S, "SerialCounter", T::UInt, 0u,
+        [](const RunningRace &race) { return race.serial ? race.serial->recordCounter.load() : 0u; },
+        [](RunningRace &race, const QVariant &v) {
+            if (race.serial)
+                race.serial->recordCounter = v.toUInt();
+            return true;
+        },
+        0u, 999999u);
 
     // ---- Running displayboard: a key not stored leaves the board's setting as it is ----
     const G D = G::Displayboard;
@@ -899,8 +962,25 @@ QVector<RaceParameter> buildTable()
         -720, 840);
     zone.defaultFor = zone.read;
     t << zone;
-    t << device(G::Application, "SerialOutputProtocol", T::Int, &RunningRace::serial, &Serial::outputProtocol, 5, 0, 255);
-    t << device(G::Application, "USBDataTransferMode", T::Int, &RunningRace::serial, &Serial::usbDataTransferMode, 0, 0, 255);
+    // Through the link's setters, which also keep them in the application's settings.
+    t << custom(
+        G::Application, "SerialOutputProtocol", T::Int, 5,
+        [](const RunningRace &race) { return race.serial ? int(race.serial->getOutputProtocol()) : 5; },
+        [](RunningRace &race, const QVariant &v) {
+            if (race.serial)
+                race.serial->setOutputProtocol(SerialEnum::ProtocolType(v.toInt()));
+            return true;
+        },
+        0, 255);
+    t << custom(
+        G::Application, "USBDataTransferMode", T::Int, 0,
+        [](const RunningRace &race) { return race.serial ? int(race.serial->getUsbDataTransferMode()) : 0; },
+        [](RunningRace &race, const QVariant &v) {
+            if (race.serial)
+                race.serial->setUsbDataTransferMode(SerialEnum::USBDataTransferMode(v.toInt()));
+            return true;
+        },
+        0, 255);
     t << device(G::Application, "IsPrinterEnabled", T::Bool, &RunningRace::printer, &Printer::isPrinterEnabled, true);
     t << custom(
         G::Application, "IsPrintConfiguration", T::Bool, true,

@@ -404,10 +404,6 @@ void RunningRace::afterGroupLoaded(ParameterGroup group, ParameterStore *store)
             application->systemHw()->setNoiseFilter(isNoiseFilterStartOn, isNoiseFilterLapOn, isNoiseFilterStopOn,
                                                     isNoiseFilterAuxOn);
         break;
-    case ParameterGroup::Serial:
-        if (serial)
-            serial->applyRaceParameters();
-        break;
     case ParameterGroup::Displayboard:
         if (displayboard)
             displayboard->applySettings();

@@ -1,0 +1,154 @@
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+// The real program's serial link as an outside peer (a Python script) sees it.
+class TestSerialProcess : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loopbackByDefault();
+    void allAddressesBySetting();
+    void portHeldElsewhere();
+
+private:
+    struct Peer
+    {
+        int exitCode = -1;
+        QString address; // the peer's own "address:port"
+    };
+
+    void start(QTemporaryDir &home, QProcess &process);
+    void stop(QProcess &process);
+    static Peer peer(const QString &host, const QByteArray &bytes = {});
+    static QString logText(const QTemporaryDir &home)
+    {
+        QFile file(home.filePath(QStringLiteral("data/ZELK/Orvix/Orvix.log")));
+        return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static QString otherAddress()
+    {
+        for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+            if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
+                return address.toString();
+        }
+        return QString();
+    }
+    static void writeSetting(const QTemporaryDir &home, const QString &key, const QVariant &value)
+    {
+        QSettings store(home.filePath(QStringLiteral("config/ZELK/Orvix.conf")), QSettings::IniFormat);
+        store.setValue(key, value);
+    }
+};
+
+void TestSerialProcess::start(QTemporaryDir &home, QProcess &process)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ORVIX_SILENT"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("********End init Application********")), 30000);
+}
+
+void TestSerialProcess::stop(QProcess &process)
+{
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+TestSerialProcess::Peer TestSerialProcess::peer(const QString &host, const QByteArray &bytes)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral(PEER_SCRIPT), host, QStringLiteral("21968"), QString::fromLatin1(bytes.toHex())});
+    Peer result;
+    if (!python.waitForFinished(15000))
+        return result;
+    result.exitCode = python.exitCode();
+    result.address = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+    return result;
+}
+
+void TestSerialProcess::loopbackByDefault()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess process;
+    start(home, process);
+    // The device settings, and with them the link, come after the window.
+    QTRY_VERIFY(logText(home).contains(QStringLiteral("The serial link listens on 127.0.0.1, port 21968")));
+
+    const Peer first = peer(QStringLiteral("127.0.0.1"), QByteArray("\x11R 1\r\n"));
+    QCOMPARE(first.exitCode, 0);
+    const Peer second = peer(QStringLiteral("127.0.0.1"));
+    QCOMPARE(second.exitCode, 0);
+    // Each peer is logged with its address, and the bytes it sent arrived.
+    QTRY_VERIFY(logText(home).contains(QStringLiteral("Serial link: client %1 connected as input 1000").arg(first.address)));
+    QTRY_VERIFY(logText(home).contains(QStringLiteral("Serial link: client %1 connected as input 1001").arg(second.address)));
+    QVERIFY(logText(home).contains(QStringLiteral("Data in: \"\\x11R 1\\r\\n\"")));
+
+    const QString other = otherAddress();
+    if (!other.isEmpty())
+        QCOMPARE(peer(other).exitCode, 3);
+    stop(process);
+}
+
+void TestSerialProcess::allAddressesBySetting()
+{
+    const QString other = otherAddress();
+    if (other.isEmpty())
+        QSKIP("This machine has no address but loopback");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    writeSetting(home, QStringLiteral("ListenOnAllAddresses"), true);
+    QProcess process;
+    start(home, process);
+    QTRY_VERIFY(logText(home).contains(QStringLiteral("The serial link listens on every address, port 21968")));
+    const Peer outside = peer(other);
+    QCOMPARE(outside.exitCode, 0);
+    QCOMPARE(peer(QStringLiteral("127.0.0.1")).exitCode, 0);
+    QTRY_VERIFY(logText(home).contains(QStringLiteral("Serial link: client %1 connected").arg(outside.address)));
+    stop(process);
+}
+
+void TestSerialProcess::portHeldElsewhere()
+{
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::LocalHost, 21968));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess process;
+    start(home, process);
+    QTRY_VERIFY(logText(home).contains(QStringLiteral("The serial link cannot listen on 127.0.0.1, port 21968: ")));
+    // Logged as a warning, with the reason.
+    QVERIFY(logText(home).contains(QRegularExpression(
+        QStringLiteral("(^|\\n)WARN\\|[^\\n]*The serial link cannot listen on 127\\.0\\.0\\.1, port 21968: \\S"))));
+    // The program runs on without its link.
+    QTest::qWait(500);
+    QCOMPARE(process.state(), QProcess::Running);
+    stop(process);
+}
+
+QTEST_GUILESS_MAIN(TestSerialProcess)
+#include "tst_serialprocess.moc"
