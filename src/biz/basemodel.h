@@ -118,7 +118,7 @@ public:
             return false;
         }
         locker.unlock();
-        announceChanged(entity->getKey());
+        announceChanged(rowKey(*entity));
         return true;
     }
 
@@ -209,7 +209,7 @@ public:
                 const EntityPtr &current = m_rows.at(j);
                 const EntityPtr &loaded = fresh.at(j);
                 bool changed = false;
-                if (current->getKey() != loaded->getKey()) {
+                if (rowKey(*current) != rowKey(*loaded)) {
                     m_rows[j] = loaded;
                     changed = true;
                 } else {
@@ -321,7 +321,7 @@ public:
             return EntityPtr();
         EntityPtr result = m_biz.remove(entity);
         locker.unlock();
-        postRemoved({entity->getKey()});
+        postRemoved({rowKey(*entity)});
         return result;
     }
 
@@ -329,7 +329,7 @@ public:
     {
         if (!entity)
             return -1;
-        return indexOfKey(entity->getKey());
+        return indexOfKey(rowKey(*entity));
     }
 
     // The entity of a row, or null outside the rows.
@@ -390,6 +390,10 @@ protected:
     // The role table: one column per role from Qt::UserRole + 1.
     virtual const Columns &columns() const = 0;
 
+    // What tells one row from another: the entity's key, unless a model's
+    // rows are identified by something else (a file, for the race files).
+    virtual QString rowKey(const E &entity) const { return entity.getKey(); }
+
     // Writes a changed entity through the service (the lock is held).
     virtual EntityPtr storeChanged(EntityPtr entity) { return m_biz.update(entity); }
 
@@ -402,7 +406,7 @@ protected:
         QStringList keys;
         for (const EntityPtr &entity : entities) {
             m_biz.remove(entity);
-            keys.append(entity->getKey());
+            keys.append(rowKey(*entity));
         }
         try {
             session.commit();
@@ -469,7 +473,7 @@ protected:
     void applyAdded(const EntityPtr &stored)
     {
         QMutexLocker locker(&m_lock);
-        int row = indexOfKey(stored->getKey());
+        int row = indexOfKey(rowKey(*stored));
         if (row < 0) {
             row = int(m_rows.size());
             beginInsertRows(QModelIndex(), row, row);
@@ -485,7 +489,7 @@ protected:
     void applyUpdated(const EntityPtr &stored)
     {
         QMutexLocker locker(&m_lock);
-        const int row = indexOfKey(stored->getKey());
+        const int row = indexOfKey(rowKey(*stored));
         if (row < 0)
             return;
         m_rows[row] = stored;
@@ -538,7 +542,7 @@ protected:
     {
         QMutexLocker locker(&m_lock);
         for (int i = 0; i < m_rows.size(); ++i) {
-            if (m_rows.at(i)->getKey() == key)
+            if (rowKey(*m_rows.at(i)) == key)
                 return i;
         }
         return -1;

@@ -168,6 +168,7 @@ private slots:
     void raceFileClearSparesTheOpenRace();
     void raceFileEditsAreWrittenToTheFile();
     void raceFileAddFromFileAndGet();
+    void raceFileTwoFilesOfOneRace();
 
 private:
     // A race file in the race folder holding one race; returns its path.
@@ -771,6 +772,64 @@ void TestBiz::raceFileAddFromFileAndGet()
     QCOMPARE(object.property(QStringLiteral("Category")).toString(), QString());
     const QJSValue untouched = model.get(5, engine.newObject());
     QVERIFY(untouched.property(QStringLiteral("Index")).isUndefined());
+}
+
+// An exported race imported back keeps its id: two files, two rows, and each
+// deletion takes exactly the file picked.
+void TestBiz::raceFileTwoFilesOfOneRace()
+{
+    useRaceFolder();
+    QVariant id;
+    const QString original = makeRaceFile("OrvixDB_original.qvb", "Twice", "ST_ST", &id);
+    RacesFileSystemListModel model;
+    QAbstractItemModelTester tester(&model);
+    QCOMPARE(model.rowCount(), 1);
+    const auto copyOf = [&](const char *name) {
+        const QString path = m_folder->filePath(QString::fromLatin1(name));
+        QFile::copy(original, path);
+        return path;
+    };
+
+    const QString copy = copyOf("OrvixDB_copy.qvb");
+    QVERIFY(model.addFromFile(copy));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.dataAt(0, 265).toString(), original);
+    QCOMPARE(model.dataAt(1, 265).toString(), copy);
+
+    // The copy goes, the original stays listed.
+    QVERIFY(model.remove(id, copy));
+    QVERIFY(!QFile::exists(copy));
+    QVERIFY(QFile::exists(original));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.dataAt(0, 265).toString(), original);
+
+    // The other way round.
+    const QString second = copyOf("OrvixDB_second.qvb");
+    QVERIFY(model.addFromFile(second));
+    QVERIFY(model.remove(id, original));
+    QVERIFY(!QFile::exists(original));
+    QVERIFY(QFile::exists(second));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.dataAt(0, 265).toString(), second);
+
+    // Without a path naming one of them nothing tells the files apart.
+    const QString third = m_folder->filePath(QStringLiteral("OrvixDB_third.qvb"));
+    QVERIFY(QFile::copy(second, third));
+    QVERIFY(model.refresh());
+    QCOMPARE(model.rowCount(), 2);
+    QVERIFY(!model.remove(id, QVariant()));
+    QVERIFY(!model.remove(id, m_folder->filePath(QStringLiteral("OrvixDB_none.qvb"))));
+    QVERIFY(QFile::exists(second));
+    QVERIFY(QFile::exists(third));
+    QCOMPARE(model.rowCount(), 2);
+
+    // A rename reaches the file picked and only that one.
+    model.updateRaceName(id, QStringLiteral("Third"), third);
+    QCOMPARE(model.dataAt(0, 259).toString(), QStringLiteral("Twice"));
+    QCOMPARE(model.dataAt(1, 259).toString(), QStringLiteral("Third"));
+    QVERIFY(model.refresh());
+    QCOMPARE(model.dataAt(0, 259).toString(), QStringLiteral("Twice"));
+    QCOMPARE(model.dataAt(1, 259).toString(), QStringLiteral("Third"));
 }
 
 QTEST_GUILESS_MAIN(TestBiz)

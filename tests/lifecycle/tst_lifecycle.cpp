@@ -5,6 +5,7 @@
 #include "application.h"
 #include "configuration.h"
 #include "race.h"
+#include "racesfilesystemlistmodel.h"
 #include "racesbiz.h"
 #include "runningrace.h"
 #include "setting.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void exportNeverOverwritesTheRace_data();
     void exportNeverOverwritesTheRace();
     void exportThenImport();
+    void importedCopyIsARowOfItsOwn();
     void importRefuses_data();
     void importRefuses();
     void importWritesOnlyIntoTheRaceFolder();
@@ -679,6 +681,56 @@ void TestLifecycle::exportThenImport()
     QCOMPARE(sqlValue(imported, QStringLiteral("SELECT SoftwareName FROM Softwares WHERE idSoftware = '%1'").arg(NullId))
                  .toString(),
              QString());
+    QFile::remove(dest);
+}
+
+// The import keeps the race's id: the original and the copy are two rows, and
+// deleting either leaves the other in its place and listed.
+void TestLifecycle::importedCopyIsARowOfItsOwn()
+{
+    const QVariant idRace = openNewRace();
+    const QString source = application->databaseFileName();
+    const QString dest = QDir(exportFolder()).filePath(QStringLiteral("twice.qvb"));
+    QVERIFY2(application->exportDB(dest), qPrintable(application->getLastDatabaseError()));
+    application->closeRace(false);
+    application->closeDatabase();
+    Biz::RacesFileSystemListModel *model = application->racesFileSystemListModel();
+    QVERIFY(model->refresh());
+    const auto listed = [model] {
+        QStringList paths;
+        for (int i = 0; i < model->rowCount(); ++i)
+            paths << model->dataAt(i, 265).toString();
+        return paths;
+    };
+    const int before = model->rowCount();
+    const auto importCopy = [&] {
+        if (!application->importDB(dest))
+            return QString();
+        const QString imported = application->databaseFileName();
+        application->closeRace(false);
+        application->closeDatabase();
+        return imported;
+    };
+
+    const QString first = importCopy();
+    QVERIFY2(!first.isEmpty(), qPrintable(application->getLastDatabaseError()));
+    QCOMPARE(model->rowCount(), before + 1);
+    QVERIFY(listed().contains(source) && listed().contains(first));
+    QVERIFY(model->remove(idRace, first));
+    QVERIFY(!QFile::exists(first));
+    QVERIFY(QFile::exists(source));
+    QCOMPARE(model->rowCount(), before);
+    QVERIFY(listed().contains(source));
+
+    const QString second = importCopy();
+    QVERIFY2(!second.isEmpty(), qPrintable(application->getLastDatabaseError()));
+    QVERIFY(model->remove(idRace, source));
+    QVERIFY(!QFile::exists(source));
+    QVERIFY(QFile::exists(second));
+    QCOMPARE(model->rowCount(), before);
+    QVERIFY(listed().contains(second));
+    QVERIFY(model->refresh());
+    QVERIFY(listed().contains(second) && !listed().contains(source));
     QFile::remove(dest);
 }
 
