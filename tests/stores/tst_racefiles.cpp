@@ -3,6 +3,7 @@
 #include "program.h"
 #include "qxorm.h"
 #include "racesfilesystemdal_qxorm.h"
+#include "sideconnection.h"
 #include "vqexception.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <thread>
 
 #include <unistd.h>
 
@@ -85,6 +88,7 @@ private slots:
     void removeWithoutPathTouchesNothing();
     void clearSparesTheOpenRace();
     void unsupportedOperationsDoNothing();
+    void listingsAtOnceAndFromAWorker();
 
 private:
     // A race file made from the program's own schema, holding the given races.
@@ -437,6 +441,55 @@ void TestRaceFiles::unsupportedOperationsDoNothing()
     race->setRaceName(QStringLiteral("Changed"));
     dal.update(QList<QSharedPointer<Race>>{race});
     QCOMPARE(dal.list(true).value(0)->getRaceName(), QStringLiteral("X"));
+}
+
+// Each listing reads through a connection of its own: a second instance, or
+// one in another thread, neither takes over nor removes the first one's.
+void TestRaceFiles::listingsAtOnceAndFromAWorker()
+{
+    makeRaceFile(folderPath("OrvixDB_a.qvb"), {{QUuid::createUuid().toString(QUuid::WithoutBraces), "A"}});
+    makeRaceFile(folderPath("OrvixDB_b.qvb"), {{QUuid::createUuid().toString(QUuid::WithoutBraces), "B"}});
+    RacesFileSystemDal first;
+    QCOMPARE(first.list(true).size(), 2);
+    {
+        RacesFileSystemDal second;
+        QCOMPARE(second.list(true).size(), 2);
+        QCOMPARE(first.list(true).size(), 2);
+    }
+    QCOMPARE(first.list(true).size(), 2);
+
+    qsizetype ownCount = -1;
+    qsizetype sharedCount = -1;
+    std::thread worker([&] {
+        RacesFileSystemDal own;
+        ownCount = own.list(true).size();
+        sharedCount = first.list(true).size();
+    });
+    // The listing in this thread runs while the worker lists.
+    const qsizetype here = first.list(true).size();
+    worker.join();
+    QCOMPARE(here, 2);
+    QCOMPARE(ownCount, 2);
+    QCOMPARE(sharedCount, 2);
+    QCOMPARE(first.list(true).size(), 2);
+    QVERIFY(first.openRace(folderPath("OrvixDB_a.qvb")));
+
+    // A side connection serves only the thread that made it.
+    Vq::Kov3::Dal_QxORM::SideConnection connection(QStringLiteral("test"));
+    QVERIFY(connection.open(folderPath("OrvixDB_a.qvb")));
+    bool refused = false;
+    std::thread other([&] {
+        try {
+            connection.database();
+        } catch (const VqException &) {
+            refused = true;
+        }
+    });
+    other.join();
+    QVERIFY(refused);
+    QVERIFY(connection.database().isOpen());
+    QVERIFY(!connection.open(folderPath("OrvixDB_missing.qvb")));
+    QVERIFY(!QFile::exists(folderPath("OrvixDB_missing.qvb")));
 }
 
 QTEST_GUILESS_MAIN(TestRaceFiles)

@@ -1,13 +1,13 @@
 #include "schemacheck.h"
 
 #include "basedal_qxorm_orvix.h"
+#include "sideconnection.h"
 #include "vqexception.h"
 
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace Vq::Kov3::Dal_QxORM {
 
@@ -55,42 +55,32 @@ QMap<QString, SchemaObject> readSchema(QSqlDatabase &db, QString *error)
 // differs from the script's.
 QMap<QString, SchemaObject> builtSchema(const QString &scriptPath, bool upgraded, QString *error)
 {
-    const QString name = QStringLiteral("SchemaReference_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
     QMap<QString, SchemaObject> objects;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        if (!db.open()) {
-            *error = db.lastError().text();
-        } else {
-            try {
-                runSchemaScript(db, scriptPath);
-                QStringList statements{queryIndexStatement()};
-                if (upgraded) {
-                    for (const UpgradeColumn &added : upgradeColumns()) {
-                        statements << QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"")
-                                          .arg(added.table, added.column)
-                                   << added.statement;
-                    }
-                }
-                QSqlQuery query(db);
-                for (const QString &statement : std::as_const(statements)) {
-                    if (!query.exec(statement)) {
-                        *error = statement + QStringLiteral(": ") + query.lastError().text();
-                        break;
-                    }
-                }
-                query.finish();
-                if (error->isEmpty())
-                    objects = readSchema(db, error);
-            } catch (const std::exception &e) {
-                *error = QString::fromUtf8(e.what());
+    SideConnection connection(QStringLiteral("SchemaReference"));
+    if (!connection.open(QStringLiteral(":memory:"), QString(), error, SideConnection::OpenFlags()))
+        return objects;
+    QSqlDatabase &db = connection.database();
+    try {
+        runSchemaScript(db, scriptPath);
+        QStringList statements{queryIndexStatement()};
+        if (upgraded) {
+            for (const UpgradeColumn &added : upgradeColumns()) {
+                statements << QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(added.table, added.column)
+                           << added.statement;
             }
-            db.close();
         }
+        QSqlQuery query(db);
+        for (const QString &statement : std::as_const(statements)) {
+            if (!query.exec(statement)) {
+                *error = statement + QStringLiteral(": ") + query.lastError().text();
+                return objects;
+            }
+        }
+    } catch (const std::exception &e) {
+        *error = QString::fromUtf8(e.what());
+        return objects;
     }
-    QSqlDatabase::removeDatabase(name);
-    return objects;
+    return readSchema(db, error);
 }
 
 QMap<QString, SchemaObject> referenceSchema(const QString &scriptPath, QString *error)

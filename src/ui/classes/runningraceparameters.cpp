@@ -20,6 +20,7 @@
 #include "race.h"
 #include "raceparameters.h"
 #include "setting.h"
+#include "sideconnection.h"
 #include "utils.h"
 #include "vqexception.h"
 #include "xmlsettingsdal.h"
@@ -480,17 +481,15 @@ bool RunningRace::loadFromRaceDatabase(const QString &fileName)
 {
     // The other file is read on a connection of its own, read only; the open
     // race's pool stays as it is for every other thread.
-    const QString connection = QStringLiteral("import-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QVariant foreignRace;
     QJsonObject parameters;
     QList<QSqlRecord> displayboards, athletes, groups, groupBibs;
     {
-        auto drop = qScopeGuard([&connection]() { QSqlDatabase::removeDatabase(connection); });
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(fileName);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            throw VqException(QStringLiteral("unable to open %1: %2").arg(fileName, db.lastError().text()));
+        Dal_QxORM::SideConnection connection(QStringLiteral("ParametersImport"));
+        QString error;
+        if (!connection.open(fileName, QStringLiteral("QSQLITE_OPEN_READONLY"), &error))
+            throw VqException(QStringLiteral("unable to open %1: %2").arg(fileName, error));
+        QSqlDatabase &db = connection.database();
         {
             QSqlQuery query(db);
             if (!query.exec(QStringLiteral("SELECT idRace FROM Races ORDER BY RaceDate LIMIT 1")))
