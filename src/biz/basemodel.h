@@ -290,10 +290,21 @@ public:
 
     // Stores a changed entity; the row with its key becomes the stored entity.
     // An entity that no row holds is stored and the rows stay as they are.
+    // When the store fails and the caller had edited a row's own object, the
+    // row takes back what is stored, as setData does; the failure goes on.
     virtual EntityPtr update(EntityPtr entity)
     {
         QMutexLocker locker(&m_lock);
-        EntityPtr stored = storeChanged(entity);
+        EntityPtr stored;
+        try {
+            stored = storeChanged(entity);
+        } catch (const std::exception &) {
+            if (restoreStored(entity)) {
+                locker.unlock();
+                announceChanged(rowKey(*entity));
+            }
+            throw;
+        }
         locker.unlock();
         if (stored)
             postUpdated(stored);
@@ -393,6 +404,35 @@ protected:
     // What tells one row from another: the entity's key, unless a model's
     // rows are identified by something else (a file, for the race files).
     virtual QString rowKey(const E &entity) const { return entity.getKey(); }
+
+    // What the store holds for an entity, read again; null when it holds nothing.
+    virtual EntityPtr readStored(const EntityPtr &entity)
+    {
+        const ModelColumn<E> *id = idColumn();
+        return id ? m_biz.getSingle(keyOf(*entity, id), true) : EntityPtr();
+    }
+
+    // Puts the stored values back into the row object that entity is, if a
+    // row holds that very object (the lock is held). True when it did.
+    bool restoreStored(const EntityPtr &entity)
+    {
+        const int row = entity ? indexOfKey(rowKey(*entity)) : -1;
+        if (row < 0 || m_rows.at(row) != entity)
+            return false;
+        try {
+            const EntityPtr stored = readStored(entity);
+            if (!stored)
+                return false;
+            for (const ModelColumn<E> &c : columns()) {
+                if (!c.same(*entity, *stored))
+                    c.restore(*entity, c.snapshot(*stored));
+            }
+            return true;
+        } catch (const std::exception &e) {
+            VQ_REPORT_EXCEPTION(e);
+            return false;
+        }
+    }
 
     // Writes a changed entity through the service (the lock is held).
     virtual EntityPtr storeChanged(EntityPtr entity) { return m_biz.update(entity); }

@@ -152,6 +152,11 @@ bool RacesFileSystemListModel::setData(const QModelIndex &index, const QVariant 
     return Base::setData(index, value, role);
 }
 
+RacesFileSystemListModel::EntityPtr RacesFileSystemListModel::readStored(const EntityPtr &race)
+{
+    return m_biz.openRace(pathOf(*race));
+}
+
 RacesFileSystemListModel::EntityPtr RacesFileSystemListModel::storeChanged(EntityPtr entity)
 {
     return m_biz.store(entity);

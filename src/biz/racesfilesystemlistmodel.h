@@ -64,6 +64,7 @@ protected:
     QStringList removeStored(const List &entities) override;
     // Rows are files: one race may be held by two of them.
     QString rowKey(const Entities::Race &race) const override;
+    EntityPtr readStored(const EntityPtr &race) override;
 
 private:
     static QString fileKey(const QString &path);

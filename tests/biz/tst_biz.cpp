@@ -169,6 +169,7 @@ private slots:
     void raceFileEditsAreWrittenToTheFile();
     void raceFileAddFromFileAndGet();
     void raceFileTwoFilesOfOneRace();
+    void failedUpdateShowsWhatIsStored();
 
 private:
     // A race file in the race folder holding one race; returns its path.
@@ -830,6 +831,41 @@ void TestBiz::raceFileTwoFilesOfOneRace()
     QVERIFY(model.refresh());
     QCOMPARE(model.dataAt(0, 259).toString(), QStringLiteral("Twice"));
     QCOMPARE(model.dataAt(1, 259).toString(), QStringLiteral("Third"));
+}
+
+// The caller edited the row's own object and the store refused it: the row
+// shows the stored values again and the failure reaches the caller.
+void TestBiz::failedUpdateShowsWhatIsStored()
+{
+    {
+        RacesListModel model;
+        QAbstractItemModelTester tester(&model);
+        const auto race = model.at(0);
+        const QModelIndex row = model.index(0, 0);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        race->setRaceName(QStringLiteral("Unsaved"));
+        race->setIdConfiguration(QSharedPointer<Configuration>::create(QStringLiteral("NO_SUCH_CONFIGURATION")));
+        CriticalLog log;
+        QVERIFY_THROWS_EXCEPTION(std::exception, model.update(race));
+        QCOMPARE(model.at(0), race);
+        QCOMPARE(race->getRaceName(), QStringLiteral("Main"));
+        QCOMPARE(model.data(row, 259).toString(), QStringLiteral("Main"));
+        QCOMPARE(model.data(row, 265).toString(), QStringLiteral("ST_ST"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(Biz::RacesBiz().getSingle(m_race, false)->getRaceName(), QStringLiteral("Main"));
+    }
+
+    useRaceFolder();
+    makeRaceFile("OrvixDB_update.qvb", "Stored", "ST_ST");
+    RacesFileSystemListModel files;
+    QAbstractItemModelTester tester(&files);
+    const auto race = files.at(0);
+    race->setRaceName(QStringLiteral("Unsaved"));
+    race->setIdConfiguration(QSharedPointer<Configuration>::create(QStringLiteral("NO_SUCH_CONFIGURATION")));
+    CriticalLog log;
+    QVERIFY_THROWS_EXCEPTION(std::exception, files.update(race));
+    QCOMPARE(files.dataAt(0, 259).toString(), QStringLiteral("Stored"));
+    QCOMPARE(files.dataAt(0, 263).toString(), QStringLiteral("ST_ST"));
 }
 
 QTEST_GUILESS_MAIN(TestBiz)
