@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "configuration.h"
+#include "configurationsbiz.h"
 #include "race.h"
 #include "racesfilesystemlistmodel.h"
 #include "racesbiz.h"
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void newDatabaseFilePath();
     void newRaceAndUndo();
     void failedOpeningLeavesNoRace();
+    void raceWithoutItsProgramIsRefused();
     void callsDuringOpeningLeaveTheRace();
     void loadDatabaseRefuses_data();
     void loadDatabaseRefuses();
@@ -208,7 +210,10 @@ QSharedPointer<Entities::Race> TestLifecycle::addRace()
     auto race = QSharedPointer<Entities::Race>::create(QVariant(UI::Application::generateGUID()));
     race->setRaceName(QStringLiteral("Final"));
     race->setIdConfiguration(QSharedPointer<Entities::Configuration>::create(QStringLiteral("ST_ST")));
-    return Biz::RacesBiz().add(race);
+    const QSharedPointer<Entities::Race> stored = Biz::RacesBiz().add(race);
+    // Opened as the program selection opens it: the configuration with its program.
+    stored->setIdConfiguration(Biz::ConfigurationsBiz().getSingle(QStringLiteral("ST_ST"), true));
+    return stored;
 }
 
 void TestLifecycle::addSettings(int count)
@@ -359,6 +364,26 @@ void TestLifecycle::failedOpeningLeavesNoRace()
     QVERIFY(application->loadRaceFromId(race->getIdRace()));
     QCOMPARE(application->idRace(), race->getIdRace());
     QCOMPARE(opened.count(), 1);
+}
+
+// A configuration that holds only its id would open half a race: no program
+// object, none of its models.
+void TestLifecycle::raceWithoutItsProgramIsRefused()
+{
+    QVERIFY(application->newDatabase());
+    const QSharedPointer<Entities::Race> race = addRace();
+    race->setIdConfiguration(QSharedPointer<Entities::Configuration>::create(QStringLiteral("ST_ST")));
+    QSignalSpy opened(application.data(), &UI::Application::raceIsOpen);
+    QVERIFY_THROWS_EXCEPTION(std::exception, application->newRace(race, QString(), false, false));
+    QVERIFY(!application->runningRace());
+    QCOMPARE(opened.count(), 0);
+    race->setIdConfiguration(QSharedPointer<Entities::Configuration>());
+    QVERIFY_THROWS_EXCEPTION(std::exception, application->newRace(race, QString(), false, false));
+    QVERIFY(!application->runningRace());
+    // Through the races model, as the program selection does, it opens whole.
+    QVERIFY(application->loadRaceFromId(race->getIdRace()));
+    QVERIFY(application->runningRace());
+    QCOMPARE(application->runningRace()->programCode(), QStringLiteral("ST"));
 }
 
 void TestLifecycle::callsDuringOpeningLeaveTheRace()
@@ -578,7 +603,7 @@ void TestLifecycle::exportOfTheOpenRaceHasItsLatestRows()
 
     const QString dest = QDir(exportFolder()).filePath(QStringLiteral("open.qvb"));
     QVERIFY2(application->exportDB(dest), qPrintable(application->getLastDatabaseError()));
-    QCOMPARE(sqlValue(dest, QStringLiteral("SELECT COUNT(*) FROM Settings WHERE ParameterName LIKE 'P%'")).toInt(), 50);
+    QCOMPARE(sqlValue(dest, QStringLiteral("SELECT COUNT(*) FROM Settings WHERE ParameterName GLOB 'P[0-9]*'")).toInt(), 50);
     QCOMPARE(sqlValue(dest, QStringLiteral("SELECT COUNT(*) FROM Softwares WHERE idSoftware = '%1'").arg(NullId)).toInt(), 1);
     QCOMPARE(application->databaseExportDirectory(), exportFolder());
     QCOMPARE(QSettings().value(QStringLiteral("DatabaseExportDirectory")).toString(), exportFolder());

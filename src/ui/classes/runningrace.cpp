@@ -420,6 +420,15 @@ void RunningRace::emptyMailboxes()
 
 void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApplicationParameters)
 {
+    // Without its program a race would open with no program object and none
+    // of the program's models: refused before anything is built.
+    if (programCode().isEmpty()) {
+        const QString configuration = configurationId();
+        throw VqException(configuration.isEmpty()
+                              ? QStringLiteral("The race has no configuration")
+                              : QStringLiteral("The configuration %1 of the race comes without its program")
+                                    .arg(configuration));
+    }
     try {
         m_closed = false;
         const bool recovery = application && application->raceRecovery();
