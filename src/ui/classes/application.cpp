@@ -113,7 +113,6 @@ void Application::setContextProperty(const QString &name, QObject *object)
 bool Application::init()
 {
     Common::LogFile::install();
-    qDebug() << "********Init Application********";
     qDebug() << "Version: " + QCoreApplication::applicationVersion();
     try {
         // A clean end leaves no time base worth keeping; after a crash the last
@@ -175,7 +174,6 @@ bool Application::init()
         // Runs once the event loop turns, after the workers have started.
         if (qEnvironmentVariableIsSet("ORVIX_TEST_ACTION"))
             QTimer::singleShot(0, this, &Application::runTestAction);
-        qDebug() << "********End init Application********";
         return true;
     } catch (std::exception &e) {
         VQ_REPORT_EXCEPTION(e);

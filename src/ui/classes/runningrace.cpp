@@ -64,11 +64,6 @@ std::atomic<unsigned> s_pumpMs {10};
 
 const QString RaceSource = QStringLiteral("classes\\RunningRace");
 
-void logStep(const char *text)
-{
-    qDebug().noquote() << QLatin1String(text);
-}
-
 QString newUuidText()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -667,7 +662,7 @@ void RunningRace::closeThreads()
     if (threadsClosed)
         return;
     try {
-        logStep("********Init RunningRace closeThreads********");
+        qDebug().noquote() << "********Init RunningRace closeThreads********";
         if (sema)
             sema->setSequenceStatus(0);
         if (displayboard) {
@@ -682,35 +677,35 @@ void RunningRace::closeThreads()
         }
         if (timeToBeatWorker) {
             Q_EMIT timeToBeatWorker->quit();
-            logStep("emit timeToBeatThread->quit()");
+            qDebug().noquote() << "emit timeToBeatThread->quit()";
         }
         if (application && application->cyclicHandler())
             application->cyclicHandler()->stopAllCyclicEvents();
         if (timeToBeatWorker)
             Utils::stopThread(&timeToBeatWorker, false, boost::none, true);
-        logStep("resultsListModel->closeThread()");
+        qDebug().noquote() << "resultsListModel->closeThread()";
         if (resultsModel)
             resultsModel->closeThread();
-        logStep("resultsListModel->closeThread() done");
+        qDebug().noquote() << "resultsListModel->closeThread() done";
         if (rankingModel) {
             rankingModel->stopRanking();
-            logStep("rankingsListModel->closeThread()");
+            qDebug().noquote() << "rankingsListModel->closeThread()";
         }
         if (realTimeRankingModel) {
             realTimeRankingModel->stopRanking();
-            logStep("realTimeRankingsListModel->closeThread()");
+            qDebug().noquote() << "realTimeRankingsListModel->closeThread()";
         }
         if (nextTosModel) {
             nextTosModel->closeThread();
-            logStep("nextTosListModel->closeThread()");
+            qDebug().noquote() << "nextTosListModel->closeThread()";
         }
         if (prgOStopwatch)
             prgOStopwatch->closeThreads();
         else if (prgOBackup)
             prgOBackup->closeThreads();
-        logStep("program->closeThread()");
+        qDebug().noquote() << "program->closeThread()";
         threadsClosed = true;
-        logStep("********RunningRace closeThreads********");
+        qDebug().noquote() << "********RunningRace closeThreads********";
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
         throw;
@@ -789,29 +784,29 @@ void RunningRace::closeRace()
         initialized = false;
         m_closed = true;
         TimeContext::setRunningRace(nullptr);
-        logStep("********RunningRace closeRace********");
+        qDebug().noquote() << "********RunningRace closeRace********";
         if (application)
             application->setIsRaceClosing(false);
     });
     try {
         const bool wasOpen = programKind != 255 || initialized;
         programKind = 255;
-        logStep("********Init RunningRace closeRace********");
+        qDebug().noquote() << "********Init RunningRace closeRace********";
         delete prgForm.data();
         prgForm = nullptr;
-        logStep("********RunningRace closeRace saveRaceParameters********");
+        qDebug().noquote() << "********RunningRace closeRace saveRaceParameters********";
         if (wasOpen && race && !saveRaceParameters())
             qWarning() << "The race parameters could not all be written on closing";
-        logStep("********RunningRace closeRace delete app********");
-        logStep("********RunningRace closeRace reset timerSoftware********");
+        qDebug().noquote() << "********RunningRace closeRace delete app********";
+        qDebug().noquote() << "********RunningRace closeRace reset timerSoftware********";
         if (application) {
             for (int i = 0; i < Application::SoftwareTimerCount; ++i) {
                 if (TimerSoftware *timer = application->timer(i))
                     timer->stop();
             }
         }
-        logStep("********RunningRace closeRace delete classes********");
-        logStep("********RunningRace closeRace delete models********");
+        qDebug().noquote() << "********RunningRace closeRace delete classes********";
+        qDebug().noquote() << "********RunningRace closeRace delete models********";
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
