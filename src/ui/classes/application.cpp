@@ -35,6 +35,7 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QThread>
 #include <QUuid>
 #include <QVersionNumber>
 
@@ -66,9 +67,24 @@ Application::Application(QGuiApplication *guiApplication, QQmlApplicationEngine 
     m_synchroTimer.setInterval(100);
     connect(&m_synchroTimer, &QTimer::timeout, this, &Application::synchroTimerTick);
     // The time code records its synchronisations here from now on.
+    // A worker that synchronises the clock hands the record to this thread:
+    // settings, signals and the open race's store belong here.
     TimeContext::setSynchronizationRecorder(
         [this](int origin, qint64 timestamp, OptionalTicks offset, OptionalTicks sourceOrigin) {
-            setLastSynchronization(origin, timestamp, offset, sourceOrigin);
+            if (QThread::currentThread() == thread()) {
+                setLastSynchronization(origin, timestamp, offset, sourceOrigin);
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, origin, timestamp, offset, sourceOrigin]() {
+                    try {
+                        setLastSynchronization(origin, timestamp, offset, sourceOrigin);
+                    } catch (const std::exception &e) {
+                        VQ_REPORT_EXCEPTION(e);
+                    }
+                },
+                Qt::QueuedConnection);
         });
     try {
         if (m_settings.contains(CorrectlyClosedKey))
