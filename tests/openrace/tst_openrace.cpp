@@ -432,6 +432,7 @@ private Q_SLOTS:
     void clearRaceEventsKeepsOthers();
     void importFromOtherRaceFile_data();
     void importFromOtherRaceFile();
+    void failedImportLeavesTheRaceAsStored();
     void importKeepsRowsOfOtherRaces();
     void initFailureUndoes();
     void openAndClose100Times();
@@ -1111,6 +1112,47 @@ void TestOpenRace::importFromOtherRaceFile()
     query.bindValue(QStringLiteral(":r"), m_race);
     QVERIFY(query.exec() && query.next());
     QCOMPARE(query.value(0).toInt(), 1);
+    close(race);
+}
+
+// When the transaction that stores the imported values fails, the open race
+// keeps what its file holds: the values reach it only after the commit.
+void TestOpenRace::failedImportLeavesTheRaceAsStored()
+{
+    QTemporaryDir dir;
+    const QString otherPath = dir.filePath(QStringLiteral("other.qvb"));
+    const QString ownPath = m_file->path();
+    usePoolOn(otherPath);
+    {
+        auto source = open(addRace(QStringLiteral("Source")), true);
+        QVERIFY(setText(*source, QStringLiteral("SpeedUnit"), QStringLiteral("3")));
+        QVERIFY(source->saveRaceParameters());
+        close(source);
+    }
+    usePoolOn(ownPath);
+
+    auto race = open(m_race, true);
+    race->setConfirmHandler([](const QString &) { return true; });
+    const int before = race->speedUnit;
+    QVERIFY(before != 3);
+    QVERIFY(execute(QStringLiteral("CREATE TRIGGER refuseSpeedUnit BEFORE INSERT ON Settings "
+                                   "WHEN NEW.ParameterName = 'SpeedUnit' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                    {}));
+    QVERIFY(execute(QStringLiteral("CREATE TRIGGER refuseSpeedUnitUpdate BEFORE UPDATE ON Settings "
+                                   "WHEN NEW.ParameterName = 'SpeedUnit' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                    {}));
+    {
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(".*")));
+        QVERIFY(!race->importConfiguration(otherPath));
+    }
+    QCOMPARE(race->speedUnit, before);
+    QCOMPARE(race->loadValue<int>(m_race, QStringLiteral("SpeedUnit"), before), before);
+    QVERIFY(execute(QStringLiteral("DROP TRIGGER refuseSpeedUnit"), {}));
+    QVERIFY(execute(QStringLiteral("DROP TRIGGER refuseSpeedUnitUpdate"), {}));
+
+    QVERIFY(race->importConfiguration(otherPath));
+    QCOMPARE(race->speedUnit, 3);
+    QCOMPARE(race->loadValue<int>(m_race, QStringLiteral("SpeedUnit"), 0), 3);
     close(race);
 }
 

@@ -486,6 +486,10 @@ private:
 
     // Parameter frames: read or write the groups through one store.
     bool loadGroups(ParameterStore &store, const QVector<ParameterGroup> &groups);
+    // What loadGroups would write into the race, parameter by parameter, with
+    // the race left as it is.
+    QVector<std::pair<const RaceParameter *, QVariant>> collectGroups(ParameterStore &store,
+                                                                      const QVector<ParameterGroup> &groups) const;
     bool saveGroups(ParameterStore &store, const QVector<ParameterGroup> &groups);
     // What a group does once its keys are read or written: signals, and the
     // devices that read or write keys of their own.
