@@ -19,6 +19,7 @@
 #include "racefixture.h"
 #include "raceparameters.h"
 #include "racesbiz.h"
+#include "kovnet.h"
 #include "runningrace.h"
 #include "startinglist.h"
 #include "startinglistsbiz.h"
@@ -38,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <QTimer>
 
 #include <atomic>
 #include <cstring>
@@ -433,6 +436,7 @@ private Q_SLOTS:
     void importFromOtherRaceFile_data();
     void importFromOtherRaceFile();
     void failedImportLeavesTheRaceAsStored();
+    void poolJobsEndBeforeTheRace();
     void importKeepsRowsOfOtherRaces();
     void initFailureUndoes();
     void openAndClose100Times();
@@ -1154,6 +1158,29 @@ void TestOpenRace::failedImportLeavesTheRaceAsStored()
     QCOMPARE(race->speedUnit, 3);
     QCOMPARE(race->loadValue<int>(m_race, QStringLiteral("SpeedUnit"), 0), 3);
     close(race);
+}
+
+// A net-data job still waiting for the link when the race closes runs to its
+// end before the race's objects go; none starts once closing began.
+void TestOpenRace::poolJobsEndBeforeTheRace()
+{
+    auto race = open(m_race, true);
+    KovNet *link = race->getNet();
+    QVERIFY(link);
+    link->setActive(true);
+    std::atomic<int> sent {0};
+    connect(race.data(), &RunningRace::netDataReady, this, [&sent](const QString &) { ++sent; },
+            Qt::DirectConnection);
+    link->mutex().lock();
+    race->sendNetData(true, true);
+    bool released = false;
+    QTimer::singleShot(200, this, [link, &released] {
+        released = true;
+        link->mutex().unlock();
+    });
+    close(race);
+    QVERIFY(released);
+    QCOMPARE(sent.load(), 1);
 }
 
 void TestOpenRace::importKeepsRowsOfOtherRaces()

@@ -40,6 +40,7 @@
 #include "utils.h"
 #include "vqexception.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
@@ -108,7 +109,10 @@ RunningRace::RunningRace(QQmlContext *context, const RacePtr &race, bool isNew, 
     editChannels([&defaults](ChannelMaps &maps) { maps.physic2Logic = defaults; });
 }
 
-RunningRace::~RunningRace() = default;
+RunningRace::~RunningRace()
+{
+    finishPoolJobs();
+}
 
 void RunningRace::setPumpInterval(unsigned mSec)
 {
@@ -772,6 +776,7 @@ void RunningRace::deleteOwnedObjects()
 
 void RunningRace::closeRace()
 {
+    finishPoolJobs();
     // Whatever fails on the way, the published objects are taken back, the
     // race's objects deleted and the application told that closing is over.
     auto done = qScopeGuard([this]() {
@@ -957,17 +962,54 @@ void RunningRace::sendNetData(bool completeParameters, bool force)
     // Changes made while the link is down stay marked for the next send.
     if (!net || !net->isActive())
         return;
-    isSettingChanged = false;
-    QPointer<RunningRace> self(this);
     KovNet *link = net;
-    QThreadPool::globalInstance()->start([self, link, completeParameters]() {
-        if (!self)
-            return;
+    const bool started = startPoolJob([this, link, completeParameters]() {
         QMutexLocker locker(&link->mutex());
-        const QString text = self->getJsonRaceParameters(completeParameters, true);
-        Q_EMIT self->netDataReady(text);
-        Dal_QxORM::closeThreadConnection();
+        const QString text = getJsonRaceParameters(completeParameters, true);
+        Q_EMIT netDataReady(text);
     });
+    if (started)
+        isSettingChanged = false;
+}
+
+bool RunningRace::startPoolJob(std::function<void()> job)
+{
+    {
+        QMutexLocker locker(&m_poolJobsMutex);
+        if (m_poolJobsClosed)
+            return false;
+        ++m_poolJobs;
+    }
+    QThreadPool::globalInstance()->start([this, job = std::move(job)]() {
+        try {
+            job();
+        } catch (const std::exception &e) {
+            VQ_REPORT_EXCEPTION(e);
+        }
+        try {
+            Dal_QxORM::closeThreadConnection();
+        } catch (const std::exception &e) {
+            VQ_REPORT_EXCEPTION(e);
+        }
+        QMutexLocker locker(&m_poolJobsMutex);
+        --m_poolJobs;
+    });
+    return true;
+}
+
+// A job may wait for this thread (a queued call, a lock taken here while
+// events are served): the wait serves events instead of blocking.
+void RunningRace::finishPoolJobs()
+{
+    QMutexLocker locker(&m_poolJobsMutex);
+    m_poolJobsClosed = true;
+    while (m_poolJobs > 0) {
+        locker.unlock();
+        if (QThread::currentThread() == thread())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+        locker.relock();
+    }
 }
 
 // ---- Synchronisation rows ----
