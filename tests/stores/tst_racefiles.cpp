@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+#include "../unprivileged.h"
+
 using Vq::Kov3::Dal_QxORM::RacesFileSystemDal;
 using Vq::Kov3::Entities::Race;
 using Vq::Kov3::Exceptions::VqException;
@@ -158,6 +160,8 @@ void TestRaceFiles::makeRaceFile(const QString &path, const QList<RaceRow> &race
 
 void TestRaceFiles::listing()
 {
+    // The locked file must be unreadable, which it is not to root.
+    VQ_RUN_UNPRIVILEGED();
     const QString older = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString newer = QUuid::createUuid().toString(QUuid::WithoutBraces);
     makeRaceFile(folderPath("OrvixDB_2024-01-02_10.00.00.000.qvb"), {{newer, "Newer"}});
@@ -172,11 +176,8 @@ void TestRaceFiles::listing()
     writeFile(folderPath("OrvixDB_garbage.qvb"), QByteArray("this is not a database, only some text\n").repeated(200));
     writeFile(folderPath("OrvixDB_zero.qvb"), QByteArray());
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("OrvixDB_folder.qvb")));
-    const bool canLockOut = geteuid() != 0;
-    if (canLockOut) {
-        makeRaceFile(folderPath("OrvixDB_locked.qvb"), {{"locked", "Locked"}});
-        QFile::setPermissions(folderPath("OrvixDB_locked.qvb"), QFileDevice::Permissions());
-    }
+    makeRaceFile(folderPath("OrvixDB_locked.qvb"), {{"locked", "Locked"}});
+    QFile::setPermissions(folderPath("OrvixDB_locked.qvb"), QFileDevice::Permissions());
     const QStringList before = entries(m_folder->path());
 
     RacesFileSystemDal dal;
