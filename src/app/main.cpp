@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     UI::UnixSignals unixSignals;
     unixSignals.install(logFile);
 
-    UI::loadApplicationFonts();
+    const QStringList fontProblems = UI::loadApplicationFonts();
     UI::registerQmlTypes();
 
     rootContext->setContextProperty(QStringLiteral("application"), nullptr);
@@ -74,7 +74,10 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     });
     UI::application = QSharedPointer<UI::Application>(new UI::Application(&app, &engine, dataDirectory, rootContext));
-    if (!UI::application->init()) {
+    const bool initialised = UI::application->init();
+    // Only now does the log file take messages.
+    UI::reportFontProblems(fontProblems);
+    if (!initialised) {
         qCritical() << "Start-up failed: the main window could not be loaded";
         UI::application->aboutToQuit();
         UI::application.reset();

@@ -118,7 +118,7 @@ public:
             return false;
         }
         locker.unlock();
-        announceChanged(entity->getKey());
+        announceChanged(rowKey(*entity));
         return true;
     }
 
@@ -209,7 +209,7 @@ public:
                 const EntityPtr &current = m_rows.at(j);
                 const EntityPtr &loaded = fresh.at(j);
                 bool changed = false;
-                if (current->getKey() != loaded->getKey()) {
+                if (rowKey(*current) != rowKey(*loaded)) {
                     m_rows[j] = loaded;
                     changed = true;
                 } else {
@@ -290,10 +290,21 @@ public:
 
     // Stores a changed entity; the row with its key becomes the stored entity.
     // An entity that no row holds is stored and the rows stay as they are.
+    // When the store fails and the caller had edited a row's own object, the
+    // row takes back what is stored, as setData does; the failure goes on.
     virtual EntityPtr update(EntityPtr entity)
     {
         QMutexLocker locker(&m_lock);
-        EntityPtr stored = storeChanged(entity);
+        EntityPtr stored;
+        try {
+            stored = storeChanged(entity);
+        } catch (const std::exception &) {
+            if (restoreStored(entity)) {
+                locker.unlock();
+                announceChanged(rowKey(*entity));
+            }
+            throw;
+        }
         locker.unlock();
         if (stored)
             postUpdated(stored);
@@ -321,7 +332,7 @@ public:
             return EntityPtr();
         EntityPtr result = m_biz.remove(entity);
         locker.unlock();
-        postRemoved({entity->getKey()});
+        postRemoved({rowKey(*entity)});
         return result;
     }
 
@@ -329,7 +340,7 @@ public:
     {
         if (!entity)
             return -1;
-        return indexOfKey(entity->getKey());
+        return indexOfKey(rowKey(*entity));
     }
 
     // The entity of a row, or null outside the rows.
@@ -390,6 +401,39 @@ protected:
     // The role table: one column per role from Qt::UserRole + 1.
     virtual const Columns &columns() const = 0;
 
+    // What tells one row from another: the entity's key, unless a model's
+    // rows are identified by something else (a file, for the race files).
+    virtual QString rowKey(const E &entity) const { return entity.getKey(); }
+
+    // What the store holds for an entity, read again; null when it holds nothing.
+    virtual EntityPtr readStored(const EntityPtr &entity)
+    {
+        const ModelColumn<E> *id = idColumn();
+        return id ? m_biz.getSingle(keyOf(*entity, id), true) : EntityPtr();
+    }
+
+    // Puts the stored values back into the row object that entity is, if a
+    // row holds that very object (the lock is held). True when it did.
+    bool restoreStored(const EntityPtr &entity)
+    {
+        const int row = entity ? indexOfKey(rowKey(*entity)) : -1;
+        if (row < 0 || m_rows.at(row) != entity)
+            return false;
+        try {
+            const EntityPtr stored = readStored(entity);
+            if (!stored)
+                return false;
+            for (const ModelColumn<E> &c : columns()) {
+                if (!c.same(*entity, *stored))
+                    c.restore(*entity, c.snapshot(*stored));
+            }
+            return true;
+        } catch (const std::exception &e) {
+            VQ_REPORT_EXCEPTION(e);
+            return false;
+        }
+    }
+
     // Writes a changed entity through the service (the lock is held).
     virtual EntityPtr storeChanged(EntityPtr entity) { return m_biz.update(entity); }
 
@@ -402,7 +446,7 @@ protected:
         QStringList keys;
         for (const EntityPtr &entity : entities) {
             m_biz.remove(entity);
-            keys.append(entity->getKey());
+            keys.append(rowKey(*entity));
         }
         try {
             session.commit();
@@ -469,7 +513,7 @@ protected:
     void applyAdded(const EntityPtr &stored)
     {
         QMutexLocker locker(&m_lock);
-        int row = indexOfKey(stored->getKey());
+        int row = indexOfKey(rowKey(*stored));
         if (row < 0) {
             row = int(m_rows.size());
             beginInsertRows(QModelIndex(), row, row);
@@ -485,7 +529,7 @@ protected:
     void applyUpdated(const EntityPtr &stored)
     {
         QMutexLocker locker(&m_lock);
-        const int row = indexOfKey(stored->getKey());
+        const int row = indexOfKey(rowKey(*stored));
         if (row < 0)
             return;
         m_rows[row] = stored;
@@ -538,7 +582,7 @@ protected:
     {
         QMutexLocker locker(&m_lock);
         for (int i = 0; i < m_rows.size(); ++i) {
-            if (m_rows.at(i)->getKey() == key)
+            if (rowKey(*m_rows.at(i)) == key)
                 return i;
         }
         return -1;

@@ -4,6 +4,7 @@
 #include "program.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace Vq::Kov3::Biz {
@@ -94,11 +95,42 @@ QVariant RacesFileSystemListModel::dataAt(int row, int role) const
     return data(index(row, 0), role);
 }
 
-RacesFileSystemListModel::EntityPtr RacesFileSystemListModel::rowWithKey(const QString &key) const
+QString RacesFileSystemListModel::rowKey(const Race &race) const
+{
+    return fileKey(pathOf(race));
+}
+
+QString RacesFileSystemListModel::fileKey(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    // A deleted file has no canonical path any more; its row must still be found.
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+}
+
+// An exported race imported back keeps its id, so two files may hold one
+// race: the file picks the row. Only when the path names no row holding that
+// race does the race alone pick it, and then only when one row holds it.
+RacesFileSystemListModel::EntityPtr RacesFileSystemListModel::rowFor(const QString &idRace,
+                                                                      const QString &path) const
 {
     QMutexLocker locker(&m_lock);
-    const int row = indexOfKey(key);
-    return row >= 0 ? m_rows.at(row) : EntityPtr();
+    if (!path.isEmpty()) {
+        const int row = indexOfKey(fileKey(path));
+        if (row >= 0 && m_rows.at(row)->getKey() == idRace)
+            return m_rows.at(row);
+    }
+    EntityPtr found;
+    for (const EntityPtr &race : std::as_const(m_rows)) {
+        if (race->getKey() != idRace)
+            continue;
+        if (found)
+            return EntityPtr();
+        found = race;
+    }
+    return found;
 }
 
 // The race's id, its path and the names read through its configuration are
@@ -118,6 +150,11 @@ bool RacesFileSystemListModel::setData(const QModelIndex &index, const QVariant 
     if (c->same(probe, *race))
         return false;
     return Base::setData(index, value, role);
+}
+
+RacesFileSystemListModel::EntityPtr RacesFileSystemListModel::readStored(const EntityPtr &race)
+{
+    return m_biz.openRace(pathOf(*race));
 }
 
 RacesFileSystemListModel::EntityPtr RacesFileSystemListModel::storeChanged(EntityPtr entity)
@@ -144,20 +181,31 @@ Entities::EntityPtr<Race> RacesFileSystemListModel::addFromFile(const QString &f
 RacesFileSystemListModel::EntityPtr RacesFileSystemListModel::remove(EntityPtr entity)
 {
     QMutexLocker locker(&m_lock);
-    const EntityPtr row = entity ? rowWithKey(entity->getKey()) : EntityPtr();
+    const EntityPtr row = entity ? rowFor(entity->getKey(), pathOf(*entity)) : EntityPtr();
     if (!row)
         return EntityPtr();
     EntityPtr result = m_biz.remove(row);
     locker.unlock();
-    postRemoved({row->getKey()});
+    postRemoved({rowKey(*row)});
     return result;
 }
 
+// False when no single row can be told: two files hold the race and the
+// path names neither.
 bool RacesFileSystemListModel::remove(const QVariant &key, const QVariant &path)
 {
-    Q_UNUSED(path)
     try {
-        remove(EntityPtr::create(key));
+        QMutexLocker locker(&m_lock);
+        const QString idRace = key.toString();
+        const bool held = std::any_of(m_rows.cbegin(), m_rows.cend(),
+                                      [&idRace](const EntityPtr &race) { return race->getKey() == idRace; });
+        if (!held)
+            return true;
+        auto race = EntityPtr::create(key);
+        race->setProperty("Path", QVariant(path.toString()));
+        if (!rowFor(idRace, path.toString()))
+            return false;
+        remove(race);
         return true;
     } catch (const std::exception &) {
         return false;
@@ -175,7 +223,7 @@ QStringList RacesFileSystemListModel::removeStored(const List &entities)
         } catch (const std::exception &) {
             break;
         }
-        keys.append(race->getKey());
+        keys.append(rowKey(*race));
     }
     return keys;
 }
@@ -193,7 +241,7 @@ bool RacesFileSystemListModel::clear()
     for (const EntityPtr &race : std::as_const(doomed)) {
         try {
             m_biz.remove(race);
-            removed.append(race->getKey());
+            removed.append(rowKey(*race));
         } catch (const std::exception &) {
             failed = true;
         }
@@ -215,7 +263,7 @@ bool RacesFileSystemListModel::updateQmlObject(const QVariantMap &entityMap)
     try {
         const QVariant key = ColumnConversion::to<QVariant>(entityMap.value(QStringLiteral("idRace")));
         QMutexLocker locker(&m_lock);
-        const EntityPtr row = rowWithKey(key.toString());
+        const EntityPtr row = rowFor(key.toString(), entityMap.value(QStringLiteral("Path")).toString());
         const QString path = row ? pathOf(*row) : entityMap.value(QStringLiteral("Path")).toString();
         const EntityPtr race = m_biz.openRace(path);
         if (!race || race->getKey() != key.toString())
@@ -266,11 +314,11 @@ QString RacesFileSystemListModel::getNewRaceName(const QString &name, const QStr
     return candidate;
 }
 
-void RacesFileSystemListModel::updateRaceName(const QVariant &idRace, const QString &raceName)
+void RacesFileSystemListModel::updateRaceName(const QVariant &idRace, const QString &raceName, const QVariant &path)
 {
     try {
         QMutexLocker locker(&m_lock);
-        const EntityPtr race = rowWithKey(idRace.toString());
+        const EntityPtr race = rowFor(idRace.toString(), path.toString());
         if (!race)
             return;
         const QString before = race->getRaceName();
@@ -282,7 +330,7 @@ void RacesFileSystemListModel::updateRaceName(const QVariant &idRace, const QStr
             return;
         }
         locker.unlock();
-        announceChanged(race->getKey());
+        announceChanged(rowKey(*race));
     } catch (const std::exception &) {
     }
 }

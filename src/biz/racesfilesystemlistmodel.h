@@ -37,8 +37,9 @@ public:
     Q_INVOKABLE bool removeRows(int row, int count) { return Base::removeRows(row, count, QModelIndex()); }
     // Deletes the file of every row except the open race's.
     Q_INVOKABLE bool clear() override;
-    // Deletes the file of the row with that key (the row's own file: path is
-    // not trusted) and removes the row; true also when no row has the key.
+    // Deletes the file of the row that path names when it holds that race,
+    // else of the only row holding it, and removes the row; true also when no
+    // row has the key, false when two files hold the race and path names neither.
     Q_INVOKABLE bool remove(const QVariant &key, const QVariant &path);
     Q_INVOKABLE bool addQmlObject(const QVariantMap &entityMap) override;
     Q_INVOKABLE bool updateQmlObject(const QVariantMap &entityMap) override;
@@ -47,7 +48,9 @@ public:
     // name + " #" + a number: the first above the rows of the program that no row uses.
     Q_INVOKABLE QString getNewRaceName(const QString &name, const QString &idProgram) const;
     // Renames a row's race in its file; the row then shows the stored name.
-    Q_INVOKABLE void updateRaceName(const QVariant &idRace, const QString &raceName);
+    // The row is chosen as by remove(key, path).
+    Q_INVOKABLE void updateRaceName(const QVariant &idRace, const QString &raceName,
+                                    const QVariant &path = QVariant());
 
     QVariant dataAt(int row, int role) const;
 
@@ -59,9 +62,13 @@ protected:
     const Columns &columns() const override;
     EntityPtr storeChanged(EntityPtr entity) override;
     QStringList removeStored(const List &entities) override;
+    // Rows are files: one race may be held by two of them.
+    QString rowKey(const Entities::Race &race) const override;
+    EntityPtr readStored(const EntityPtr &race) override;
 
 private:
-    EntityPtr rowWithKey(const QString &key) const;
+    static QString fileKey(const QString &path);
+    EntityPtr rowFor(const QString &idRace, const QString &path) const;
 };
 
 } // namespace Vq::Kov3::Biz

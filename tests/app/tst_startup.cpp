@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void startAndStop_data();
     void startAndStop();
     void settingsSurviveRestart();
+    void fatalSignalLine();
 
 private:
     static QString logPath(const QTemporaryDir &home)
@@ -69,7 +71,7 @@ void TestStartup::startAndStop()
     QVERIFY(process.waitForStarted());
 
     // The window is up once init has finished.
-    QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("********End init Application********")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("Started Handle Protobuf BT Thread")), 30000);
     QCOMPARE(process.state(), QProcess::Running);
 
     // Every long-lived worker and every cyclic slot runs in a thread of its own name.
@@ -92,7 +94,10 @@ void TestStartup::startAndStop()
     const QRegularExpression start(
         QStringLiteral("^(DEBUG|WARN|ERROR)\\|\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\|"));
     QVERIFY2(start.match(lines.first()).hasMatch(), qPrintable(lines.first()));
-    QVERIFY(text.contains(QStringLiteral("|init||********Init Application********")));
+    // The log starts where init installs its handler: with the version line,
+    // the text quoted by the debug stream.
+    const QRegularExpression version(QStringLiteral("^DEBUG\\|[^|]+\\|init\\|\\|\"Version: [^\"]*\"$"));
+    QVERIFY2(version.match(lines.first()).hasMatch(), qPrintable(lines.first()));
     QVERIFY(text.contains(QStringLiteral("||") + QString::fromLatin1(signalNumber == SIGTERM ? "SIGTERM" : "SIGINT")));
     QVERIFY(text.contains(QStringLiteral("|aboutToQuit||********Application::aboutToQuit********")));
     QVERIFY(!text.contains(QStringLiteral("ERROR|")));
@@ -131,7 +136,7 @@ void TestStartup::settingsSurviveRestart()
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
         QVERIFY(process.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("********End init Application********")),
+        QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("Started Handle Protobuf BT Thread")),
                                  30000);
         ::kill(pid_t(process.processId()), SIGTERM);
         QVERIFY(process.waitForFinished(30000));
@@ -162,6 +167,45 @@ void TestStartup::settingsSurviveRestart()
     QCOMPARE(store.value(QStringLiteral("ApplicationCorrectlyClosed")).toBool(), true);
     // A clean end: the second run started a fresh synchronisation record.
     QVERIFY(store.value(QStringLiteral("LastSynchronization")).toString() != firstRecord);
+}
+
+// A fatal signal leaves one line of the log's form (time stamp included)
+// before the process ends the way the signal ends it.
+void TestStartup::fatalSignalLine()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("Started Handle Protobuf BT Thread")), 30000);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    ::kill(pid_t(process.processId()), SIGSEGV);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+    const QStringList lines = logText(home).split(QLatin1Char('\n'));
+    const QRegularExpression fatal(QStringLiteral("^ERROR\\|([^|]*)\\|fatalHandler\\|\\|SIGSEGV$"));
+    QRegularExpressionMatch match;
+    for (const QString &line : lines) {
+        match = fatal.match(line);
+        if (match.hasMatch())
+            break;
+    }
+    QVERIFY2(match.hasMatch(), qPrintable(logText(home).right(2000)));
+    const QDateTime stamp = QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    QVERIFY2(stamp.isValid(), qPrintable(match.captured(1)));
+    QVERIFY2(stamp >= before && stamp <= after, qPrintable(match.captured(1)));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -6,11 +6,15 @@
 #include "servicethread.h"
 #include "raweventslistmodel.h"
 #include "runningrace.h"
+#include "kov3enum.h"
+#include "timecontext.h"
 #include "utils.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <thread>
 
 using namespace Vq::Kov3::UI;
 
@@ -23,6 +27,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void rawEventsLists();
+    void synchronizationFromAWorker();
     void channelNames_data();
     void channelNames();
     void offeredChannels();
@@ -211,6 +216,28 @@ void TestApplication::notifyEventChanged()
     }
     while (Utils::takeMailbox(3, 0)) {
     }
+}
+
+// The record of a synchronisation made in a worker reaches the application
+// in its own thread, by a queued call.
+void TestApplication::synchronizationFromAWorker()
+{
+    QThread *changedIn = nullptr;
+    int changes = 0;
+    const auto connection = connect(application.data(), &Application::synchronizationOriginChanged,
+                                    application.data(), [&] {
+                                        changedIn = QThread::currentThread();
+                                        ++changes;
+                                    }, Qt::DirectConnection);
+    std::thread worker([] {
+        TimeContext::setLastSynchronization(Kov3Enum::SYNC_LINE_ORIGIN, 4321, TimeContext::OptionalTicks(7), boost::none);
+    });
+    worker.join();
+    QCOMPARE(changes, 0);
+    QTRY_COMPARE(changes, 1);
+    QCOMPARE(changedIn, QThread::currentThread());
+    QCOMPARE(application->synchronizationOrigin(), int(Kov3Enum::SYNC_LINE_ORIGIN));
+    disconnect(connection);
 }
 
 QTEST_GUILESS_MAIN(TestApplication)

@@ -168,6 +168,8 @@ private slots:
     void raceFileClearSparesTheOpenRace();
     void raceFileEditsAreWrittenToTheFile();
     void raceFileAddFromFileAndGet();
+    void raceFileTwoFilesOfOneRace();
+    void failedUpdateShowsWhatIsStored();
 
 private:
     // A race file in the race folder holding one race; returns its path.
@@ -771,6 +773,99 @@ void TestBiz::raceFileAddFromFileAndGet()
     QCOMPARE(object.property(QStringLiteral("Category")).toString(), QString());
     const QJSValue untouched = model.get(5, engine.newObject());
     QVERIFY(untouched.property(QStringLiteral("Index")).isUndefined());
+}
+
+// An exported race imported back keeps its id: two files, two rows, and each
+// deletion takes exactly the file picked.
+void TestBiz::raceFileTwoFilesOfOneRace()
+{
+    useRaceFolder();
+    QVariant id;
+    const QString original = makeRaceFile("OrvixDB_original.qvb", "Twice", "ST_ST", &id);
+    RacesFileSystemListModel model;
+    QAbstractItemModelTester tester(&model);
+    QCOMPARE(model.rowCount(), 1);
+    const auto copyOf = [&](const char *name) {
+        const QString path = m_folder->filePath(QString::fromLatin1(name));
+        QFile::copy(original, path);
+        return path;
+    };
+
+    const QString copy = copyOf("OrvixDB_copy.qvb");
+    QVERIFY(model.addFromFile(copy));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.dataAt(0, 265).toString(), original);
+    QCOMPARE(model.dataAt(1, 265).toString(), copy);
+
+    // The copy goes, the original stays listed.
+    QVERIFY(model.remove(id, copy));
+    QVERIFY(!QFile::exists(copy));
+    QVERIFY(QFile::exists(original));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.dataAt(0, 265).toString(), original);
+
+    // The other way round.
+    const QString second = copyOf("OrvixDB_second.qvb");
+    QVERIFY(model.addFromFile(second));
+    QVERIFY(model.remove(id, original));
+    QVERIFY(!QFile::exists(original));
+    QVERIFY(QFile::exists(second));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.dataAt(0, 265).toString(), second);
+
+    // Without a path naming one of them nothing tells the files apart.
+    const QString third = m_folder->filePath(QStringLiteral("OrvixDB_third.qvb"));
+    QVERIFY(QFile::copy(second, third));
+    QVERIFY(model.refresh());
+    QCOMPARE(model.rowCount(), 2);
+    QVERIFY(!model.remove(id, QVariant()));
+    QVERIFY(!model.remove(id, m_folder->filePath(QStringLiteral("OrvixDB_none.qvb"))));
+    QVERIFY(QFile::exists(second));
+    QVERIFY(QFile::exists(third));
+    QCOMPARE(model.rowCount(), 2);
+
+    // A rename reaches the file picked and only that one.
+    model.updateRaceName(id, QStringLiteral("Third"), third);
+    QCOMPARE(model.dataAt(0, 259).toString(), QStringLiteral("Twice"));
+    QCOMPARE(model.dataAt(1, 259).toString(), QStringLiteral("Third"));
+    QVERIFY(model.refresh());
+    QCOMPARE(model.dataAt(0, 259).toString(), QStringLiteral("Twice"));
+    QCOMPARE(model.dataAt(1, 259).toString(), QStringLiteral("Third"));
+}
+
+// The caller edited the row's own object and the store refused it: the row
+// shows the stored values again and the failure reaches the caller.
+void TestBiz::failedUpdateShowsWhatIsStored()
+{
+    {
+        RacesListModel model;
+        QAbstractItemModelTester tester(&model);
+        const auto race = model.at(0);
+        const QModelIndex row = model.index(0, 0);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        race->setRaceName(QStringLiteral("Unsaved"));
+        race->setIdConfiguration(QSharedPointer<Configuration>::create(QStringLiteral("NO_SUCH_CONFIGURATION")));
+        CriticalLog log;
+        QVERIFY_THROWS_EXCEPTION(std::exception, model.update(race));
+        QCOMPARE(model.at(0), race);
+        QCOMPARE(race->getRaceName(), QStringLiteral("Main"));
+        QCOMPARE(model.data(row, 259).toString(), QStringLiteral("Main"));
+        QCOMPARE(model.data(row, 265).toString(), QStringLiteral("ST_ST"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(Biz::RacesBiz().getSingle(m_race, false)->getRaceName(), QStringLiteral("Main"));
+    }
+
+    useRaceFolder();
+    makeRaceFile("OrvixDB_update.qvb", "Stored", "ST_ST");
+    RacesFileSystemListModel files;
+    QAbstractItemModelTester tester(&files);
+    const auto race = files.at(0);
+    race->setRaceName(QStringLiteral("Unsaved"));
+    race->setIdConfiguration(QSharedPointer<Configuration>::create(QStringLiteral("NO_SUCH_CONFIGURATION")));
+    CriticalLog log;
+    QVERIFY_THROWS_EXCEPTION(std::exception, files.update(race));
+    QCOMPARE(files.dataAt(0, 259).toString(), QStringLiteral("Stored"));
+    QCOMPARE(files.dataAt(0, 263).toString(), QStringLiteral("ST_ST"));
 }
 
 QTEST_GUILESS_MAIN(TestBiz)

@@ -16,6 +16,8 @@
 
 #include <atomic>
 
+#include "../unprivileged.h"
+
 using namespace racefixture;
 using namespace fixture;
 using Vq::Kov3::Exceptions::VqDataException;
@@ -295,6 +297,7 @@ void TestDal::unusableFileIsLeftUntouched()
 
 void TestDal::readOnlyFileIsLeftUntouched()
 {
+    VQ_RUN_UNPRIVILEGED();
     RaceFile file;
     {
         QFile f(file.path());
@@ -303,8 +306,7 @@ void TestDal::readOnlyFileIsLeftUntouched()
     QFile::setPermissions(file.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     {
         QFile probe(file.path());
-        if (probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            QSKIP("file permissions do not bind this user (root)");
+        QVERIFY2(!probe.open(QIODevice::WriteOnly | QIODevice::Append), "the file should be read-only");
     }
     QVERIFY_THROWS_EXCEPTION(VqException, file.open());
     QVERIFY(qx::QxSqlDatabase::isEmpty());

@@ -4,7 +4,9 @@
 
 #include "application.h"
 #include "configuration.h"
+#include "configurationsbiz.h"
 #include "race.h"
+#include "racesfilesystemlistmodel.h"
 #include "racesbiz.h"
 #include "runningrace.h"
 #include "setting.h"
@@ -115,6 +117,7 @@ private Q_SLOTS:
     void newDatabaseFilePath();
     void newRaceAndUndo();
     void failedOpeningLeavesNoRace();
+    void raceWithoutItsProgramIsRefused();
     void callsDuringOpeningLeaveTheRace();
     void loadDatabaseRefuses_data();
     void loadDatabaseRefuses();
@@ -128,6 +131,7 @@ private Q_SLOTS:
     void exportNeverOverwritesTheRace_data();
     void exportNeverOverwritesTheRace();
     void exportThenImport();
+    void importedCopyIsARowOfItsOwn();
     void importRefuses_data();
     void importRefuses();
     void importWritesOnlyIntoTheRaceFolder();
@@ -206,7 +210,10 @@ QSharedPointer<Entities::Race> TestLifecycle::addRace()
     auto race = QSharedPointer<Entities::Race>::create(QVariant(UI::Application::generateGUID()));
     race->setRaceName(QStringLiteral("Final"));
     race->setIdConfiguration(QSharedPointer<Entities::Configuration>::create(QStringLiteral("ST_ST")));
-    return Biz::RacesBiz().add(race);
+    const QSharedPointer<Entities::Race> stored = Biz::RacesBiz().add(race);
+    // Opened as the program selection opens it: the configuration with its program.
+    stored->setIdConfiguration(Biz::ConfigurationsBiz().getSingle(QStringLiteral("ST_ST"), true));
+    return stored;
 }
 
 void TestLifecycle::addSettings(int count)
@@ -357,6 +364,26 @@ void TestLifecycle::failedOpeningLeavesNoRace()
     QVERIFY(application->loadRaceFromId(race->getIdRace()));
     QCOMPARE(application->idRace(), race->getIdRace());
     QCOMPARE(opened.count(), 1);
+}
+
+// A configuration that holds only its id would open half a race: no program
+// object, none of its models.
+void TestLifecycle::raceWithoutItsProgramIsRefused()
+{
+    QVERIFY(application->newDatabase());
+    const QSharedPointer<Entities::Race> race = addRace();
+    race->setIdConfiguration(QSharedPointer<Entities::Configuration>::create(QStringLiteral("ST_ST")));
+    QSignalSpy opened(application.data(), &UI::Application::raceIsOpen);
+    QVERIFY_THROWS_EXCEPTION(std::exception, application->newRace(race, QString(), false, false));
+    QVERIFY(!application->runningRace());
+    QCOMPARE(opened.count(), 0);
+    race->setIdConfiguration(QSharedPointer<Entities::Configuration>());
+    QVERIFY_THROWS_EXCEPTION(std::exception, application->newRace(race, QString(), false, false));
+    QVERIFY(!application->runningRace());
+    // Through the races model, as the program selection does, it opens whole.
+    QVERIFY(application->loadRaceFromId(race->getIdRace()));
+    QVERIFY(application->runningRace());
+    QCOMPARE(application->runningRace()->programCode(), QStringLiteral("ST"));
 }
 
 void TestLifecycle::callsDuringOpeningLeaveTheRace()
@@ -576,7 +603,7 @@ void TestLifecycle::exportOfTheOpenRaceHasItsLatestRows()
 
     const QString dest = QDir(exportFolder()).filePath(QStringLiteral("open.qvb"));
     QVERIFY2(application->exportDB(dest), qPrintable(application->getLastDatabaseError()));
-    QCOMPARE(sqlValue(dest, QStringLiteral("SELECT COUNT(*) FROM Settings WHERE ParameterName LIKE 'P%'")).toInt(), 50);
+    QCOMPARE(sqlValue(dest, QStringLiteral("SELECT COUNT(*) FROM Settings WHERE ParameterName GLOB 'P[0-9]*'")).toInt(), 50);
     QCOMPARE(sqlValue(dest, QStringLiteral("SELECT COUNT(*) FROM Softwares WHERE idSoftware = '%1'").arg(NullId)).toInt(), 1);
     QCOMPARE(application->databaseExportDirectory(), exportFolder());
     QCOMPARE(QSettings().value(QStringLiteral("DatabaseExportDirectory")).toString(), exportFolder());
@@ -679,6 +706,56 @@ void TestLifecycle::exportThenImport()
     QCOMPARE(sqlValue(imported, QStringLiteral("SELECT SoftwareName FROM Softwares WHERE idSoftware = '%1'").arg(NullId))
                  .toString(),
              QString());
+    QFile::remove(dest);
+}
+
+// The import keeps the race's id: the original and the copy are two rows, and
+// deleting either leaves the other in its place and listed.
+void TestLifecycle::importedCopyIsARowOfItsOwn()
+{
+    const QVariant idRace = openNewRace();
+    const QString source = application->databaseFileName();
+    const QString dest = QDir(exportFolder()).filePath(QStringLiteral("twice.qvb"));
+    QVERIFY2(application->exportDB(dest), qPrintable(application->getLastDatabaseError()));
+    application->closeRace(false);
+    application->closeDatabase();
+    Biz::RacesFileSystemListModel *model = application->racesFileSystemListModel();
+    QVERIFY(model->refresh());
+    const auto listed = [model] {
+        QStringList paths;
+        for (int i = 0; i < model->rowCount(); ++i)
+            paths << model->dataAt(i, 265).toString();
+        return paths;
+    };
+    const int before = model->rowCount();
+    const auto importCopy = [&] {
+        if (!application->importDB(dest))
+            return QString();
+        const QString imported = application->databaseFileName();
+        application->closeRace(false);
+        application->closeDatabase();
+        return imported;
+    };
+
+    const QString first = importCopy();
+    QVERIFY2(!first.isEmpty(), qPrintable(application->getLastDatabaseError()));
+    QCOMPARE(model->rowCount(), before + 1);
+    QVERIFY(listed().contains(source) && listed().contains(first));
+    QVERIFY(model->remove(idRace, first));
+    QVERIFY(!QFile::exists(first));
+    QVERIFY(QFile::exists(source));
+    QCOMPARE(model->rowCount(), before);
+    QVERIFY(listed().contains(source));
+
+    const QString second = importCopy();
+    QVERIFY2(!second.isEmpty(), qPrintable(application->getLastDatabaseError()));
+    QVERIFY(model->remove(idRace, source));
+    QVERIFY(!QFile::exists(source));
+    QVERIFY(QFile::exists(second));
+    QCOMPARE(model->rowCount(), before);
+    QVERIFY(listed().contains(second));
+    QVERIFY(model->refresh());
+    QVERIFY(listed().contains(second) && !listed().contains(source));
     QFile::remove(dest);
 }
 

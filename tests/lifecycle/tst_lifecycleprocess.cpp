@@ -114,6 +114,11 @@ void TestLifecycleProcess::makeReopenKillRecover()
 
     // First run: a new race, as the new-race screens make it; then a clean end.
     run(QStringLiteral("newRace"), QStringLiteral("Test action newRace done"), SIGTERM);
+    // Opened whole: the configuration came with its program.
+    QVERIFY(logText().contains(QStringLiteral("Test action newRace program ST")));
+    // The lines of the race's closing name the function that closes.
+    QVERIFY(logText().contains(QStringLiteral("|closeRace||********Init RunningRace closeRace********")));
+    QVERIFY(logText().contains(QStringLiteral("|closeThreads||********Init RunningRace closeThreads********")));
     QStringList files = raceFiles();
     QCOMPARE(files.size(), 1);
     static const QRegularExpression name(

@@ -19,6 +19,7 @@
 #include "racefixture.h"
 #include "raceparameters.h"
 #include "racesbiz.h"
+#include "kovnet.h"
 #include "runningrace.h"
 #include "startinglist.h"
 #include "startinglistsbiz.h"
@@ -38,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <QTimer>
 
 #include <atomic>
 #include <cstring>
@@ -432,6 +435,8 @@ private Q_SLOTS:
     void clearRaceEventsKeepsOthers();
     void importFromOtherRaceFile_data();
     void importFromOtherRaceFile();
+    void failedImportLeavesTheRaceAsStored();
+    void poolJobsEndBeforeTheRace();
     void importKeepsRowsOfOtherRaces();
     void initFailureUndoes();
     void openAndClose100Times();
@@ -1114,6 +1119,70 @@ void TestOpenRace::importFromOtherRaceFile()
     QVERIFY(query.exec() && query.next());
     QCOMPARE(query.value(0).toInt(), 1);
     close(race);
+}
+
+// When the transaction that stores the imported values fails, the open race
+// keeps what its file holds: the values reach it only after the commit.
+void TestOpenRace::failedImportLeavesTheRaceAsStored()
+{
+    QTemporaryDir dir;
+    const QString otherPath = dir.filePath(QStringLiteral("other.qvb"));
+    const QString ownPath = m_file->path();
+    usePoolOn(otherPath);
+    {
+        auto source = open(addRace(QStringLiteral("Source")), true);
+        QVERIFY(setText(*source, QStringLiteral("SpeedUnit"), QStringLiteral("3")));
+        QVERIFY(source->saveRaceParameters());
+        close(source);
+    }
+    usePoolOn(ownPath);
+
+    auto race = open(m_race, true);
+    race->setConfirmHandler([](const QString &) { return true; });
+    const int before = race->speedUnit;
+    QVERIFY(before != 3);
+    QVERIFY(execute(QStringLiteral("CREATE TRIGGER refuseSpeedUnit BEFORE INSERT ON Settings "
+                                   "WHEN NEW.ParameterName = 'SpeedUnit' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                    {}));
+    QVERIFY(execute(QStringLiteral("CREATE TRIGGER refuseSpeedUnitUpdate BEFORE UPDATE ON Settings "
+                                   "WHEN NEW.ParameterName = 'SpeedUnit' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                    {}));
+    {
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(".*")));
+        QVERIFY(!race->importConfiguration(otherPath));
+    }
+    QCOMPARE(race->speedUnit, before);
+    QCOMPARE(race->loadValue<int>(m_race, QStringLiteral("SpeedUnit"), before), before);
+    QVERIFY(execute(QStringLiteral("DROP TRIGGER refuseSpeedUnit"), {}));
+    QVERIFY(execute(QStringLiteral("DROP TRIGGER refuseSpeedUnitUpdate"), {}));
+
+    QVERIFY(race->importConfiguration(otherPath));
+    QCOMPARE(race->speedUnit, 3);
+    QCOMPARE(race->loadValue<int>(m_race, QStringLiteral("SpeedUnit"), 0), 3);
+    close(race);
+}
+
+// A net-data job still waiting for the link when the race closes runs to its
+// end before the race's objects go; none starts once closing began.
+void TestOpenRace::poolJobsEndBeforeTheRace()
+{
+    auto race = open(m_race, true);
+    KovNet *link = race->getNet();
+    QVERIFY(link);
+    link->setActive(true);
+    std::atomic<int> sent {0};
+    connect(race.data(), &RunningRace::netDataReady, this, [&sent](const QString &) { ++sent; },
+            Qt::DirectConnection);
+    link->mutex().lock();
+    race->sendNetData(true, true);
+    bool released = false;
+    QTimer::singleShot(200, this, [link, &released] {
+        released = true;
+        link->mutex().unlock();
+    });
+    close(race);
+    QVERIFY(released);
+    QCOMPARE(sent.load(), 1);
 }
 
 void TestOpenRace::importKeepsRowsOfOtherRaces()

@@ -66,7 +66,7 @@ void TestSerialProcess::start(QTemporaryDir &home, QProcess &process)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("********End init Application********")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("Started Handle Protobuf BT Thread")), 30000);
 }
 
 void TestSerialProcess::stop(QProcess &process)

@@ -3,6 +3,7 @@
 #include "program.h"
 #include "qxorm.h"
 #include "racesfilesystemdal_qxorm.h"
+#include "sideconnection.h"
 #include "vqexception.h"
 
 #include <QDir>
@@ -13,7 +14,11 @@
 #include <QTest>
 #include <QUuid>
 
+#include <thread>
+
 #include <unistd.h>
+
+#include "../unprivileged.h"
 
 using Vq::Kov3::Dal_QxORM::RacesFileSystemDal;
 using Vq::Kov3::Entities::Race;
@@ -85,6 +90,7 @@ private slots:
     void removeWithoutPathTouchesNothing();
     void clearSparesTheOpenRace();
     void unsupportedOperationsDoNothing();
+    void listingsAtOnceAndFromAWorker();
 
 private:
     // A race file made from the program's own schema, holding the given races.
@@ -154,6 +160,8 @@ void TestRaceFiles::makeRaceFile(const QString &path, const QList<RaceRow> &race
 
 void TestRaceFiles::listing()
 {
+    // The locked file must be unreadable, which it is not to root.
+    VQ_RUN_UNPRIVILEGED();
     const QString older = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString newer = QUuid::createUuid().toString(QUuid::WithoutBraces);
     makeRaceFile(folderPath("OrvixDB_2024-01-02_10.00.00.000.qvb"), {{newer, "Newer"}});
@@ -168,11 +176,8 @@ void TestRaceFiles::listing()
     writeFile(folderPath("OrvixDB_garbage.qvb"), QByteArray("this is not a database, only some text\n").repeated(200));
     writeFile(folderPath("OrvixDB_zero.qvb"), QByteArray());
     QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("OrvixDB_folder.qvb")));
-    const bool canLockOut = geteuid() != 0;
-    if (canLockOut) {
-        makeRaceFile(folderPath("OrvixDB_locked.qvb"), {{"locked", "Locked"}});
-        QFile::setPermissions(folderPath("OrvixDB_locked.qvb"), QFileDevice::Permissions());
-    }
+    makeRaceFile(folderPath("OrvixDB_locked.qvb"), {{"locked", "Locked"}});
+    QFile::setPermissions(folderPath("OrvixDB_locked.qvb"), QFileDevice::Permissions());
     const QStringList before = entries(m_folder->path());
 
     RacesFileSystemDal dal;
@@ -437,6 +442,55 @@ void TestRaceFiles::unsupportedOperationsDoNothing()
     race->setRaceName(QStringLiteral("Changed"));
     dal.update(QList<QSharedPointer<Race>>{race});
     QCOMPARE(dal.list(true).value(0)->getRaceName(), QStringLiteral("X"));
+}
+
+// Each listing reads through a connection of its own: a second instance, or
+// one in another thread, neither takes over nor removes the first one's.
+void TestRaceFiles::listingsAtOnceAndFromAWorker()
+{
+    makeRaceFile(folderPath("OrvixDB_a.qvb"), {{QUuid::createUuid().toString(QUuid::WithoutBraces), "A"}});
+    makeRaceFile(folderPath("OrvixDB_b.qvb"), {{QUuid::createUuid().toString(QUuid::WithoutBraces), "B"}});
+    RacesFileSystemDal first;
+    QCOMPARE(first.list(true).size(), 2);
+    {
+        RacesFileSystemDal second;
+        QCOMPARE(second.list(true).size(), 2);
+        QCOMPARE(first.list(true).size(), 2);
+    }
+    QCOMPARE(first.list(true).size(), 2);
+
+    qsizetype ownCount = -1;
+    qsizetype sharedCount = -1;
+    std::thread worker([&] {
+        RacesFileSystemDal own;
+        ownCount = own.list(true).size();
+        sharedCount = first.list(true).size();
+    });
+    // The listing in this thread runs while the worker lists.
+    const qsizetype here = first.list(true).size();
+    worker.join();
+    QCOMPARE(here, 2);
+    QCOMPARE(ownCount, 2);
+    QCOMPARE(sharedCount, 2);
+    QCOMPARE(first.list(true).size(), 2);
+    QVERIFY(first.openRace(folderPath("OrvixDB_a.qvb")));
+
+    // A side connection serves only the thread that made it.
+    Vq::Kov3::Dal_QxORM::SideConnection connection(QStringLiteral("test"));
+    QVERIFY(connection.open(folderPath("OrvixDB_a.qvb")));
+    bool refused = false;
+    std::thread other([&] {
+        try {
+            connection.database();
+        } catch (const VqException &) {
+            refused = true;
+        }
+    });
+    other.join();
+    QVERIFY(refused);
+    QVERIFY(connection.database().isOpen());
+    QVERIFY(!connection.open(folderPath("OrvixDB_missing.qvb")));
+    QVERIFY(!QFile::exists(folderPath("OrvixDB_missing.qvb")));
 }
 
 QTEST_GUILESS_MAIN(TestRaceFiles)

@@ -72,6 +72,9 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void signingAFileThatIsNoRaceFileDeletesIt();
+    void resignedSchemaChangesAreRefused_data();
+    void resignedSchemaChangesAreRefused();
+    void upgradedFileIsAccepted();
 
 private:
     // A race file made by the program itself, with one race, then exported
@@ -219,6 +222,89 @@ void TestDbValidation::signingAFileThatIsNoRaceFileDeletesIt()
     DBValidation validation;
     QVERIFY(!validation.signDatabase(path));
     QVERIFY(!QFile::exists(path));
+}
+
+// The signature has no key: whoever changes a file can sign it again. Only
+// the schema itself tells a changed file. Text edits go through
+// writable_schema, as a tool would make them, leaving the pages alone.
+void TestDbValidation::resignedSchemaChangesAreRefused_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QString>("object");
+    const auto edit = [](const QString &name, const QString &from, const QString &to) {
+        return QStringList{QStringLiteral("PRAGMA writable_schema = ON"),
+                           QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, '%1', '%2') WHERE name = '%3'")
+                               .arg(from, to, name),
+                           QStringLiteral("PRAGMA writable_schema = OFF")};
+    };
+    QTest::newRow("CHECK added") << edit("Races", "[RaceName] text NOT NULL",
+                                         "[RaceName] text NOT NULL CHECK (RaceName <> ''Forbidden'')")
+                                 << "races";
+    QTest::newRow("COLLATE added") << edit("Races", "[RaceName] text NOT NULL",
+                                           "[RaceName] text NOT NULL COLLATE NOCASE")
+                                   << "races";
+    QTest::newRow("COLLATE removed") << edit("Logs", "NOT NULL COLLATE NOCASE", "NOT NULL") << "logs";
+    QTest::newRow("DEFAULT changed") << edit("Races", "[Place] text NULL", "[Place] text NULL DEFAULT ''x''")
+                                     << "races";
+    QTest::newRow("UNIQUE dropped from an index")
+        << edit("Settings_idxSettings", "CREATE UNIQUE INDEX", "CREATE INDEX") << "settings_idxsettings";
+    QTest::newRow("UNIQUE index made plain")
+        << QStringList{"DROP INDEX Groups_idxGroups",
+                       "CREATE INDEX Groups_idxGroups ON Groups (idRace ASC, Run ASC, GroupIndex ASC)"}
+        << "groups_idxgroups";
+    QTest::newRow("extra index") << QStringList{"CREATE INDEX Races_byName ON Races (RaceName)"} << "races_byname";
+    QTest::newRow("missing index") << QStringList{"DROP INDEX Rankings_idxRankings"} << "rankings_idxrankings";
+    QTest::newRow("extra trigger")
+        << QStringList{"CREATE TRIGGER Quiet AFTER INSERT ON Logs BEGIN SELECT 1; END"} << "quiet";
+    QTest::newRow("missing trigger") << QStringList{"DROP TRIGGER PointsHistoricalInsert"}
+                                     << "pointshistoricalinsert";
+    QTest::newRow("trigger body changed")
+        << edit("fki_Races_idConfiguration_Configurations_idConfiguration", "IS NULL; END", "IS NULL AND 0; END")
+        << "fki_races_idconfiguration_configurations_idconfiguration";
+    QTest::newRow("extra view") << QStringList{"CREATE VIEW vwRaces AS SELECT * FROM Races"} << "vwraces";
+    QTest::newRow("missing view") << QStringList{"DROP VIEW vwGroupBibs"} << "vwgroupbibs";
+    QTest::newRow("view changed") << edit("vwGroupBibs", "BibFrom < BibTo", "BibFrom <= BibTo") << "vwgroupbibs";
+}
+
+void TestDbValidation::resignedSchemaChangesAreRefused()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QString, object);
+    const QString exported = makeSignedExport();
+    QVERIFY(!exported.isEmpty());
+    sqlOnFile(exported, change);
+    {
+        DBValidation validation;
+        QVERIFY2(validation.signDatabase(exported), qPrintable(validation.errorString()));
+    }
+    const QByteArray before = readBytes(exported);
+
+    const QString imported = m_dir.filePath(QStringLiteral("import.qvb"));
+    DBValidation validation;
+    QVERIFY(!validation.checkSignatureDatabase(exported, imported));
+    QVERIFY2(validation.errorString().startsWith(QLatin1String("Not a race database of this program")),
+             qPrintable(validation.errorString()));
+    QVERIFY2(validation.errorString().contains(QLatin1Char('"') + object + QLatin1Char('"')),
+             qPrintable(validation.errorString()));
+    QVERIFY(!QFile::exists(imported));
+    QCOMPARE(readBytes(exported), before);
+}
+
+// A file made before the upgrade's columns existed carries them as the
+// upgrade added them, at the end of the table's text.
+void TestDbValidation::upgradedFileIsAccepted()
+{
+    const QString exported = makeSignedExport();
+    QVERIFY(!exported.isEmpty());
+    sqlOnFile(exported, {QStringLiteral("ALTER TABLE Synchronizationes DROP COLUMN Timeshift"),
+                         QStringLiteral("ALTER TABLE Synchronizationes ADD COLUMN Timeshift bigint NULL")});
+    {
+        DBValidation validation;
+        QVERIFY2(validation.signDatabase(exported), qPrintable(validation.errorString()));
+    }
+    DBValidation validation;
+    QVERIFY2(validation.checkSignatureDatabase(exported, m_dir.filePath(QStringLiteral("import.qvb"))),
+             qPrintable(validation.errorString()));
 }
 
 QTEST_GUILESS_MAIN(TestDbValidation)

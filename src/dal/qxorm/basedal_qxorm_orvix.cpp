@@ -95,6 +95,15 @@ QString queryIndexStatement()
                           "(idRace, BibNumber, Run, LogicalChannel)");
 }
 
+const QList<UpgradeColumn> &upgradeColumns()
+{
+    static const QList<UpgradeColumn> columns{
+        {QStringLiteral("Synchronizationes"), QStringLiteral("Timeshift"),
+         QStringLiteral("ALTER TABLE Synchronizationes ADD COLUMN Timeshift bigint NULL")},
+    };
+    return columns;
+}
+
 namespace {
 
 void bootstrap(QSqlDatabase &db, const QString &databaseName, const QString &scriptPath)
@@ -126,12 +135,16 @@ void upgrade()
     DbSession session;
     // A file whose version row was lost may already have the column; adding it
     // twice would make the file impossible to open.
-    qx::QxSqlQuery hasColumn(QStringLiteral(
-        "SELECT COUNT(*) FROM pragma_table_info('Synchronizationes') WHERE name = 'Timeshift'"));
-    session.callQuery(hasColumn);
-    if (hasColumn.getSqlResultAt(0, 0).toInt() == 0) {
-        qx::QxSqlQuery alter(QStringLiteral("ALTER TABLE Synchronizationes ADD COLUMN Timeshift bigint NULL"));
-        session.callQuery(alter);
+    for (const UpgradeColumn &added : upgradeColumns()) {
+        qx::QxSqlQuery hasColumn(
+            QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(:table) WHERE name = :column"));
+        hasColumn.bind(QStringLiteral(":table"), added.table);
+        hasColumn.bind(QStringLiteral(":column"), added.column);
+        session.callQuery(hasColumn);
+        if (hasColumn.getSqlResultAt(0, 0).toInt() == 0) {
+            qx::QxSqlQuery alter(added.statement);
+            session.callQuery(alter);
+        }
     }
     insertSchemaVersion(session, currentSchemaVersion());
     session.commit();

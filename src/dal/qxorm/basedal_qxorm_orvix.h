@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QVersionNumber>
 
 class QSqlDatabase;
@@ -37,6 +39,15 @@ QSqlError setConnectionPragmas(QSqlDatabase &db);
 void runSchemaScript(QSqlDatabase &db, const QString &scriptPath);
 // The index every opening adds to the events table.
 QString queryIndexStatement();
+
+// A column the upgrade adds to files made before it existed.
+struct UpgradeColumn
+{
+    QString table;
+    QString column;
+    QString statement; // the ALTER TABLE that adds it
+};
+const QList<UpgradeColumn> &upgradeColumns();
 
 // The schema version this program creates and expects.
 QVersionNumber currentSchemaVersion();

@@ -22,7 +22,7 @@ using Exceptions::VqException;
 
 namespace {
 
-const QString connectionName = QStringLiteral("RacesFileSystemConnection");
+const QString connectionPurpose = QStringLiteral("RacesFileSystemConnection");
 const QString raceFilePattern = QStringLiteral("OrvixDB") + QStringLiteral("*.") + QStringLiteral("qvb");
 
 const QString s_raceListQuery = QStringLiteral(
@@ -43,16 +43,9 @@ QString openErrorText(const QString &path, const QString &error)
 
 } // namespace
 
-RacesFileSystemDal::RacesFileSystemDal()
-    : m_db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName))
-{
-}
+RacesFileSystemDal::RacesFileSystemDal() = default;
 
-RacesFileSystemDal::~RacesFileSystemDal()
-{
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connectionName);
-}
+RacesFileSystemDal::~RacesFileSystemDal() = default;
 
 QFileInfoList RacesFileSystemDal::listRaceFiles()
 {
@@ -74,39 +67,25 @@ bool RacesFileSystemDal::isRaceFileName(const QString &fileName)
     return pattern.match(fileName).hasMatch();
 }
 
-bool RacesFileSystemDal::openFile(const QString &path, QString &error, bool writable)
+bool RacesFileSystemDal::openFile(SideConnection &connection, const QString &path, QString &error, bool writable)
 {
-    // The driver would create a missing file; reading a listing must not.
-    if (!QFileInfo(path).isFile()) {
-        error = QStringLiteral("no such file");
-        return false;
-    }
-    m_db.setDatabaseName(path);
     // The open race's own connection may hold the file for a moment.
-    m_db.setConnectOptions(writable ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000")
-                                    : QStringLiteral("QSQLITE_OPEN_READONLY"));
-    if (m_db.open()) {
-        const QSqlError pragmaError = setConnectionPragmas(m_db);
-        if (!pragmaError.isValid())
-            return true;
-        error = pragmaError.text();
-    } else {
-        error = m_db.lastError().text();
-    }
-    m_db.close();
-    return false;
+    return connection.open(path,
+                           writable ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000")
+                                    : QStringLiteral("QSQLITE_OPEN_READONLY"),
+                           &error);
 }
 
-void RacesFileSystemDal::openOrThrow(const QString &path)
+void RacesFileSystemDal::openOrThrow(SideConnection &connection, const QString &path)
 {
     QString error;
-    if (!openFile(path, error))
+    if (!openFile(connection, path, error))
         throw VqException(openErrorText(path, error));
 }
 
-std::optional<QSqlRecord> RacesFileSystemDal::readRaceRow(const QString &path)
+std::optional<QSqlRecord> RacesFileSystemDal::readRaceRow(QSqlDatabase &db, const QString &path)
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(db);
     if (!query.exec(s_raceListQuery)) {
         qCritical().noquote() << QStringLiteral("racefilesystem: ") + path + QLatin1Char('\n');
         qCritical().noquote() << QStringLiteral("SQL error: ") + query.lastError().text() + QLatin1Char('\n');
@@ -138,13 +117,13 @@ void RacesFileSystemDal::fillRace(Race &race, const QSqlRecord &row, const QStri
 
 RacesFileSystemDal::RacePtr RacesFileSystemDal::openRace(const QString &path)
 {
+    SideConnection connection(connectionPurpose);
     QString error;
-    if (!openFile(path, error)) {
+    if (!openFile(connection, path, error)) {
         qCritical().noquote() << openErrorText(path, error) + QLatin1Char('\n');
         return {};
     }
-    const auto closer = qScopeGuard([this] { m_db.close(); });
-    const std::optional<QSqlRecord> row = readRaceRow(path);
+    const std::optional<QSqlRecord> row = readRaceRow(connection.database(), path);
     if (!row)
         return {};
     auto race = RacePtr::create();
@@ -187,8 +166,8 @@ RacesFileSystemDal::RacePtr RacesFileSystemDal::add(RacePtr race)
     const QString path = pathOf(*race);
     if (path.isNull())
         return {};
-    openOrThrow(path);
-    m_db.close();
+    SideConnection connection(connectionPurpose);
+    openOrThrow(connection, path);
     return race;
 }
 
@@ -205,9 +184,9 @@ RacesFileSystemDal::RacePtr RacesFileSystemDal::update(const RacePtr race)
     const QString path = pathOf(*race);
     if (path.isNull())
         return {};
-    openOrThrow(path);
-    const auto closer = qScopeGuard([this] { m_db.close(); });
-    if (const std::optional<QSqlRecord> row = readRaceRow(path))
+    SideConnection connection(connectionPurpose);
+    openOrThrow(connection, path);
+    if (const std::optional<QSqlRecord> row = readRaceRow(connection.database(), path))
         fillRace(*race, *row, path);
     return race;
 }
@@ -262,14 +241,14 @@ RacesFileSystemDal::RacePtr RacesFileSystemDal::store(RacePtr race)
     const auto refuse = [&path](const QString &reason) {
         return VqException(QStringLiteral("Unable to write race file ") + path + QStringLiteral(": ") + reason);
     };
+    SideConnection connection(connectionPurpose);
     QString error;
-    if (!openFile(path, error, true))
+    if (!openFile(connection, path, error, true))
         throw VqException(openErrorText(path, error));
-    const auto closer = qScopeGuard([this] { m_db.close(); });
     const auto text = [](const boost::optional<QString> &value) {
         return value ? QVariant(*value) : QVariant(QMetaType::fromType<QString>());
     };
-    QSqlQuery query(m_db);
+    QSqlQuery query(connection.database());
     query.prepare(QStringLiteral(
         "UPDATE Races SET Category = :Category, RaceName = :RaceName, Sex = :Sex, RaceDate = :RaceDate, "
         "Place = :Place, idConfiguration = COALESCE(:idConfiguration, idConfiguration) WHERE idRace = :idRace"));
@@ -289,7 +268,7 @@ RacesFileSystemDal::RacePtr RacesFileSystemDal::store(RacePtr race)
     if (query.numRowsAffected() != 1)
         throw refuse(QStringLiteral("the file does not hold this race"));
     query.finish();
-    if (const std::optional<QSqlRecord> row = readRaceRow(path))
+    if (const std::optional<QSqlRecord> row = readRaceRow(connection.database(), path))
         fillRace(*race, *row, path);
     return race;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "racesfilesystemdal.h"
+#include "sideconnection.h"
 
 #include <QFileInfoList>
 #include <QSqlDatabase>
@@ -11,8 +12,9 @@
 namespace Vq::Kov3::Dal_QxORM {
 
 // The stored races over the database folder: each race file is read through
-// one private read-only connection, opened per operation and closed again,
-// never through the open race's pool. Only one instance may exist at a time.
+// a side connection of the operation's own (read-only unless it writes),
+// opened for the operation in the calling thread and removed after it, never
+// through the open race's pool. Any number of instances, in any threads.
 class RacesFileSystemDal : public Dal::RacesFileSystemDal
 {
 public:
@@ -42,10 +44,10 @@ public:
 private:
     // Opens an existing file (read-only unless asked); a missing path is
     // refused, never created.
-    bool openFile(const QString &path, QString &error, bool writable = false);
+    static bool openFile(SideConnection &connection, const QString &path, QString &error, bool writable = false);
     // The first race row of the open file; logs a failing query.
-    std::optional<QSqlRecord> readRaceRow(const QString &path);
-    void openOrThrow(const QString &path);
+    static std::optional<QSqlRecord> readRaceRow(QSqlDatabase &db, const QString &path);
+    static void openOrThrow(SideConnection &connection, const QString &path);
     static void fillRace(Entities::Race &race, const QSqlRecord &row, const QString &path);
     // Deletes one race file with its companions after checking that it is a
     // race file of the database folder and not the open race's file; when
@@ -53,8 +55,6 @@ private:
     void deleteRaceFile(const QString &path, const QVariant &idRace);
     // Throws unless path is a regular race file of the database folder.
     static void checkRaceFile(const QString &path, const QString &action);
-
-    QSqlDatabase m_db;
 };
 
 } // namespace Vq::Kov3::Dal_QxORM

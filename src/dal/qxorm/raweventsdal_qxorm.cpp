@@ -38,38 +38,24 @@ QVariant optionalValue(const boost::optional<T> &value)
 
 } // namespace
 
+// A failing opening leaves nothing registered: the connection goes with the
+// half-built object.
 RawEventsDal::RawEventsDal()
+    : m_connection(QStringLiteral("RawEvents"))
+    , m_db(m_connection.database())
 {
-    try {
-        open();
-    } catch (...) {
-        // No half-open connection may stay registered under the file's name.
-        const QString name = m_db.connectionName();
-        m_db.close();
-        m_db = QSqlDatabase();
-        if (!name.isEmpty())
-            QSqlDatabase::removeDatabase(name);
-        throw;
-    }
+    open();
 }
 
-RawEventsDal::~RawEventsDal()
-{
-    const QString name = m_db.connectionName();
-    m_db.close();
-    m_db = QSqlDatabase();
-    if (!name.isEmpty())
-        QSqlDatabase::removeDatabase(name);
-}
+RawEventsDal::~RawEventsDal() = default;
 
 void RawEventsDal::open()
 {
     const QString path = appProperty("DATABASE_NAME_RAW_EVENTS").toString();
     const QString scriptPath = appProperty("DATABASE_SCRIPT_RAW_EVENTS").toString();
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
-    m_db.setDatabaseName(path);
-    if (!m_db.open())
-        fail(nullptr, {});
+    QString error;
+    if (!m_connection.open(path, QString(), &error, SideConnection::PoolPragmas))
+        throw VqDataException<Event>(error, nullptr, {});
     if (m_db.tables(QSql::Tables).isEmpty())
         bootstrap(path, scriptPath);
     execute(QStringLiteral("PRAGMA journal_mode = WAL;"));

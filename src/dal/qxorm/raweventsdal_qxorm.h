@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raweventsdal.h"
+#include "sideconnection.h"
 
 #include <QSqlDatabase>
 
@@ -8,9 +9,9 @@ class QSqlQuery;
 
 namespace Vq::Kov3::Dal_QxORM {
 
-// The raw-events database "RawEventsDB.db" on a Qt SQL connection of its own
-// (named after the file), outside the race database's pool. Only one instance
-// may live at a time, and only on the thread that built it.
+// The raw-events database "RawEventsDB.db" on a side connection of its own,
+// outside the race database's pool. Each instance has its own connection and
+// lives on the thread that built it.
 class RawEventsDal : public Dal::RawEventsDal
 {
 public:
@@ -48,7 +49,8 @@ private:
     [[noreturn]] void fail(const QSqlQuery *query, const EventPtr &entity) const;
     EventList readAll(QSqlQuery &query);
 
-    QSqlDatabase m_db;
+    SideConnection m_connection;
+    QSqlDatabase &m_db; // the connection's, in the building thread
 };
 
 } // namespace Vq::Kov3::Dal_QxORM

@@ -1,16 +1,13 @@
 #include "schemacheck.h"
 
 #include "basedal_qxorm_orvix.h"
+#include "sideconnection.h"
 #include "vqexception.h"
 
 #include <QMap>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QThread>
-#include <QUuid>
 
 namespace Vq::Kov3::Dal_QxORM {
 
@@ -19,37 +16,18 @@ namespace {
 struct SchemaObject
 {
     QString type;
-    QString description; // what must be equal, normalised
+    QStringList texts; // the normalised CREATE texts accepted
 };
 
+// Only the layout of the text is free: blanks and line ends.
 QString normalisedSql(const QString &sql)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return sql.simplified().replace(blanks, QStringLiteral(" "));
+    return sql.simplified();
 }
 
-QString pragmaRows(QSqlDatabase &db, const QString &pragma, const QString &table)
-{
-    QSqlQuery query(db);
-    // The name comes from sqlite_master of the file itself; it is quoted as an
-    // identifier so that no name can extend the statement.
-    QString quoted = table;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    if (!query.exec(QStringLiteral("PRAGMA %1(\"%2\")").arg(pragma, quoted)))
-        return QStringLiteral("?") + query.lastError().text();
-    QStringList rows;
-    while (query.next()) {
-        QStringList fields;
-        const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
-            fields << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
-        rows << fields.join(QLatin1Char('|'));
-    }
-    return rows.join(QLatin1Char(';'));
-}
-
-// Tables are compared by their columns and foreign keys rather than by their
-// text: the upgrade adds a column with ALTER TABLE, which rewrites the text.
+// Every object with its CREATE text, SQLite's own tables (sequences,
+// statistics) and the automatic indexes aside: those have no text of their
+// own, the table's text makes them.
 QMap<QString, SchemaObject> readSchema(QSqlDatabase &db, QString *error)
 {
     QMap<QString, SchemaObject> objects;
@@ -58,55 +36,64 @@ QMap<QString, SchemaObject> readSchema(QSqlDatabase &db, QString *error)
         *error = query.lastError().text();
         return objects;
     }
-    QList<std::pair<QString, QString>> tables;
     while (query.next()) {
         const QString type = query.value(0).toString();
         const QString name = query.value(1).toString();
-        if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && type != QLatin1String("trigger")
-            && type != QLatin1String("view"))
-            continue; // SQLite's own bookkeeping
-        if (type == QLatin1String("table"))
-            tables.append({name, query.value(2).toString()});
-        else
-            objects.insert(name.toLower(), {type, normalisedSql(query.value(2).toString())});
-    }
-    query.finish();
-    for (const auto &[name, sql] : tables) {
-        // A virtual table runs a module's code on every access.
-        const bool isVirtual = normalisedSql(sql).startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);
-        objects.insert(name.toLower(),
-                       {QStringLiteral("table"), isVirtual ? normalisedSql(sql)
-                                                           : pragmaRows(db, QStringLiteral("table_xinfo"), name)
-                                                                 + QLatin1Char('#')
-                                                                 + pragmaRows(db, QStringLiteral("foreign_key_list"), name)});
+        const bool own = name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+        const bool bookkeeping = (type == QLatin1String("table") && own)
+            || (type == QLatin1String("index") && own && query.isNull(2));
+        if (bookkeeping)
+            continue;
+        objects.insert(name.toLower(), {type, {normalisedSql(query.value(2).toString())}});
     }
     return objects;
 }
 
+// Our schema, made in memory by the bootstrap script and the index every
+// opening adds. With upgraded set, the upgrade's columns are dropped and added
+// again as the upgrade adds them to older files, whose table text then
+// differs from the script's.
+QMap<QString, SchemaObject> builtSchema(const QString &scriptPath, bool upgraded, QString *error)
+{
+    QMap<QString, SchemaObject> objects;
+    SideConnection connection(QStringLiteral("SchemaReference"));
+    if (!connection.open(QStringLiteral(":memory:"), QString(), error, SideConnection::OpenFlags()))
+        return objects;
+    QSqlDatabase &db = connection.database();
+    try {
+        runSchemaScript(db, scriptPath);
+        QStringList statements{queryIndexStatement()};
+        if (upgraded) {
+            for (const UpgradeColumn &added : upgradeColumns()) {
+                statements << QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(added.table, added.column)
+                           << added.statement;
+            }
+        }
+        QSqlQuery query(db);
+        for (const QString &statement : std::as_const(statements)) {
+            if (!query.exec(statement)) {
+                *error = statement + QStringLiteral(": ") + query.lastError().text();
+                return objects;
+            }
+        }
+    } catch (const std::exception &e) {
+        *error = QString::fromUtf8(e.what());
+        return objects;
+    }
+    return readSchema(db, error);
+}
+
 QMap<QString, SchemaObject> referenceSchema(const QString &scriptPath, QString *error)
 {
-    const QString name = QStringLiteral("SchemaReference_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
-    QMap<QString, SchemaObject> objects;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        if (!db.open()) {
-            *error = db.lastError().text();
-        } else {
-            try {
-                runSchemaScript(db, scriptPath);
-                QSqlQuery index(db);
-                if (!index.exec(queryIndexStatement()))
-                    *error = index.lastError().text();
-                else
-                    objects = readSchema(db, error);
-            } catch (const std::exception &e) {
-                *error = QString::fromUtf8(e.what());
-            }
-            db.close();
-        }
+    QMap<QString, SchemaObject> objects = builtSchema(scriptPath, false, error);
+    if (!error->isEmpty())
+        return objects;
+    const QMap<QString, SchemaObject> upgraded = builtSchema(scriptPath, true, error);
+    for (auto it = upgraded.cbegin(); it != upgraded.cend(); ++it) {
+        auto own = objects.find(it.key());
+        if (own != objects.end() && !own->texts.contains(it->texts.first()))
+            own->texts.append(it->texts.first());
     }
-    QSqlDatabase::removeDatabase(name);
     return objects;
 }
 
@@ -136,7 +123,7 @@ QString raceFileSchemaProblem(QSqlDatabase &db, const QString &scriptPath)
         const auto expected = reference.constFind(it.key());
         if (expected == reference.cend())
             return QStringLiteral("unknown %1 \"%2\"").arg(it->type, it.key());
-        if (expected->type != it->type || expected->description != it->description)
+        if (expected->type != it->type || !expected->texts.contains(it->texts.first()))
             return QStringLiteral("%1 \"%2\" differs from this program's schema").arg(it->type, it.key());
     }
     for (auto it = reference.cbegin(); it != reference.cend(); ++it) {

@@ -22,11 +22,12 @@ QStringList loadApplicationFonts()
         ":/resources/fonts/Noto-Sans-Display-SemiBold.otf", ":/resources/fonts/Noto-Sans-Display-Medium.otf",
         ":/resources/fonts/Zelk.ttf",
     };
+    QStringList problems;
     bool first = true;
     for (const char *file : files) {
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
         if (id < 0)
-            qWarning() << "Cannot load the font" << file;
+            problems << QStringLiteral("Cannot load the font ") + QString::fromLatin1(file);
         if (first && id >= 0) {
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty())
@@ -34,15 +35,18 @@ QStringList loadApplicationFonts()
         }
         first = false;
     }
-    QStringList missing;
     const QStringList available = QFontDatabase::families();
     for (const QString &family : requiredFontFamilies()) {
-        if (!available.contains(family)) {
-            missing << family;
-            qWarning() << "Font family missing:" << family;
-        }
+        if (!available.contains(family))
+            problems << QStringLiteral("Font family missing: ") + family;
     }
-    return missing;
+    return problems;
+}
+
+void reportFontProblems(const QStringList &problems)
+{
+    for (const QString &problem : problems)
+        qWarning().noquote() << problem;
 }
 
 } // namespace Vq::Kov3::UI

@@ -35,6 +35,7 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QThread>
 #include <QUuid>
 #include <QVersionNumber>
 
@@ -66,9 +67,24 @@ Application::Application(QGuiApplication *guiApplication, QQmlApplicationEngine 
     m_synchroTimer.setInterval(100);
     connect(&m_synchroTimer, &QTimer::timeout, this, &Application::synchroTimerTick);
     // The time code records its synchronisations here from now on.
+    // A worker that synchronises the clock hands the record to this thread:
+    // settings, signals and the open race's store belong here.
     TimeContext::setSynchronizationRecorder(
         [this](int origin, qint64 timestamp, OptionalTicks offset, OptionalTicks sourceOrigin) {
-            setLastSynchronization(origin, timestamp, offset, sourceOrigin);
+            if (QThread::currentThread() == thread()) {
+                setLastSynchronization(origin, timestamp, offset, sourceOrigin);
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, origin, timestamp, offset, sourceOrigin]() {
+                    try {
+                        setLastSynchronization(origin, timestamp, offset, sourceOrigin);
+                    } catch (const std::exception &e) {
+                        VQ_REPORT_EXCEPTION(e);
+                    }
+                },
+                Qt::QueuedConnection);
         });
     try {
         if (m_settings.contains(CorrectlyClosedKey))
@@ -113,7 +129,6 @@ void Application::setContextProperty(const QString &name, QObject *object)
 bool Application::init()
 {
     Common::LogFile::install();
-    qDebug() << "********Init Application********";
     qDebug() << "Version: " + QCoreApplication::applicationVersion();
     try {
         // A clean end leaves no time base worth keeping; after a crash the last
@@ -175,7 +190,6 @@ bool Application::init()
         // Runs once the event loop turns, after the workers have started.
         if (qEnvironmentVariableIsSet("ORVIX_TEST_ACTION"))
             QTimer::singleShot(0, this, &Application::runTestAction);
-        qDebug() << "********End init Application********";
         return true;
     } catch (std::exception &e) {
         VQ_REPORT_EXCEPTION(e);

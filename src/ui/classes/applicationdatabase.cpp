@@ -12,6 +12,7 @@
 #include "race.h"
 #include "racesbiz.h"
 #include "racesfilesystemlistmodel.h"
+#include "raceslistmodelex.h"
 #include "raceslistmodel.h"
 #include "raweventsbiz.h"
 #include "raweventslistmodel.h"
@@ -253,7 +254,7 @@ void Application::removeRaceFile()
 void Application::createRaceModels()
 {
     // The context takes the new model before the old one goes.
-    QSharedPointer<Biz::RacesListModel> races(new Biz::RacesListModel());
+    QSharedPointer<Biz::RacesListModel> races(new RacesListModelEx());
     setContextProperty(QStringLiteral("RacesModel"), races.data());
     m_racesModel = races;
     QSharedPointer<Biz::ConfigurationsListModel> configurations(new Biz::ConfigurationsListModel());
@@ -467,17 +468,22 @@ void Application::runTestAction()
     qDebug().noquote() << "Test action " + action;
     try {
         if (action == QLatin1String("newRace")) {
-            // What the new-race screens do: a new file, a race in it, then
-            // the program screen, which marks the race as open.
+            // What the program selection does: a new file, then the races
+            // model stores the race with the program's default configuration
+            // and opens it with that configuration and its program.
             if (!newDatabase())
                 return;
-            auto race = QSharedPointer<Entities::Race>::create(QVariant(generateGUID()));
-            race->setRaceName(getRaceName(QStringLiteral("ST")));
-            race->setRaceDate(QDateTime::currentDateTime());
-            race->setIdConfiguration(
-                QSharedPointer<Entities::Configuration>::create(getDefaultRaceConfig(QStringLiteral("ST"))));
-            race = Biz::RacesBiz().add(race);
-            newRace(race, QString(), false, false);
+            auto *races = qobject_cast<RacesListModelEx *>(m_racesModel.data());
+            const QString program = QStringLiteral("ST");
+            const QVariantMap race{{QStringLiteral("idRace"), generateGUID()},
+                                   {QStringLiteral("RaceName"), getRaceName(program)},
+                                   {QStringLiteral("RaceDate"), QDateTime::currentDateTime()},
+                                   {QStringLiteral("idConfiguration"), getDefaultRaceConfig(program)}};
+            if (!races || !races->addQmlObject(race, true, QString(), false, false) || !m_runningRace) {
+                qCritical() << "Test action failed";
+                return;
+            }
+            qDebug().noquote() << "Test action newRace program " + m_runningRace->programCode();
             setRaceCorrectlyClosed(false);
         } else if (action == QLatin1String("continueLastRace")) {
             // The first screen's offer to continue the last race, then one

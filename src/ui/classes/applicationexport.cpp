@@ -8,6 +8,7 @@
 #include "race.h"
 #include "racesfilesystemlistmodel.h"
 #include "settingsbiz.h"
+#include "sideconnection.h"
 #include "utils.h"
 #include "vqexception.h"
 
@@ -62,30 +63,15 @@ bool overwritesDatabase(const QString &dest, const QStringList &databases)
 // that calls it.
 bool snapshotDatabase(const QString &source, const QString &target, QString &error)
 {
-    const QString name = QStringLiteral("ExportSnapshot_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(source);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery query(db);
-            if (!query.exec(QStringLiteral("PRAGMA trusted_schema = OFF"))) {
-                error = query.lastError().text();
-            } else {
-                query.prepare(QStringLiteral("VACUUM INTO :target"));
-                query.bindValue(QStringLiteral(":target"), target);
-                ok = query.exec();
-                if (!ok)
-                    error = query.lastError().text();
-            }
-            query.finish();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    Dal_QxORM::SideConnection connection(QStringLiteral("ExportSnapshot"));
+    if (!connection.open(source, QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"), &error))
+        return false;
+    QSqlQuery query(connection.database());
+    query.prepare(QStringLiteral("VACUUM INTO :target"));
+    query.bindValue(QStringLiteral(":target"), target);
+    const bool ok = query.exec();
+    if (!ok)
+        error = query.lastError().text();
     return ok;
 }
 

@@ -40,6 +40,7 @@
 #include "utils.h"
 #include "vqexception.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
@@ -63,11 +64,6 @@ namespace {
 std::atomic<unsigned> s_pumpMs {10};
 
 const QString RaceSource = QStringLiteral("classes\\RunningRace");
-
-void logStep(const char *text)
-{
-    qDebug().noquote() << QLatin1String(text);
-}
 
 QString newUuidText()
 {
@@ -113,7 +109,10 @@ RunningRace::RunningRace(QQmlContext *context, const RacePtr &race, bool isNew, 
     editChannels([&defaults](ChannelMaps &maps) { maps.physic2Logic = defaults; });
 }
 
-RunningRace::~RunningRace() = default;
+RunningRace::~RunningRace()
+{
+    finishPoolJobs();
+}
 
 void RunningRace::setPumpInterval(unsigned mSec)
 {
@@ -426,6 +425,15 @@ void RunningRace::emptyMailboxes()
 
 void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApplicationParameters)
 {
+    // Without its program a race would open with no program object and none
+    // of the program's models: refused before anything is built.
+    if (programCode().isEmpty()) {
+        const QString configuration = configurationId();
+        throw VqException(configuration.isEmpty()
+                              ? QStringLiteral("The race has no configuration")
+                              : QStringLiteral("The configuration %1 of the race comes without its program")
+                                    .arg(configuration));
+    }
     try {
         m_closed = false;
         const bool recovery = application && application->raceRecovery();
@@ -664,7 +672,7 @@ void RunningRace::closeThreads()
     if (threadsClosed)
         return;
     try {
-        logStep("********Init RunningRace closeThreads********");
+        qDebug().noquote() << "********Init RunningRace closeThreads********";
         if (sema)
             sema->setSequenceStatus(0);
         if (displayboard) {
@@ -679,35 +687,35 @@ void RunningRace::closeThreads()
         }
         if (timeToBeatWorker) {
             Q_EMIT timeToBeatWorker->quit();
-            logStep("emit timeToBeatThread->quit()");
+            qDebug().noquote() << "emit timeToBeatThread->quit()";
         }
         if (application && application->cyclicHandler())
             application->cyclicHandler()->stopAllCyclicEvents();
         if (timeToBeatWorker)
             Utils::stopThread(&timeToBeatWorker, false, boost::none, true);
-        logStep("resultsListModel->closeThread()");
+        qDebug().noquote() << "resultsListModel->closeThread()";
         if (resultsModel)
             resultsModel->closeThread();
-        logStep("resultsListModel->closeThread() done");
+        qDebug().noquote() << "resultsListModel->closeThread() done";
         if (rankingModel) {
             rankingModel->stopRanking();
-            logStep("rankingsListModel->closeThread()");
+            qDebug().noquote() << "rankingsListModel->closeThread()";
         }
         if (realTimeRankingModel) {
             realTimeRankingModel->stopRanking();
-            logStep("realTimeRankingsListModel->closeThread()");
+            qDebug().noquote() << "realTimeRankingsListModel->closeThread()";
         }
         if (nextTosModel) {
             nextTosModel->closeThread();
-            logStep("nextTosListModel->closeThread()");
+            qDebug().noquote() << "nextTosListModel->closeThread()";
         }
         if (prgOStopwatch)
             prgOStopwatch->closeThreads();
         else if (prgOBackup)
             prgOBackup->closeThreads();
-        logStep("program->closeThread()");
+        qDebug().noquote() << "program->closeThread()";
         threadsClosed = true;
-        logStep("********RunningRace closeThreads********");
+        qDebug().noquote() << "********RunningRace closeThreads********";
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
         throw;
@@ -774,6 +782,7 @@ void RunningRace::deleteOwnedObjects()
 
 void RunningRace::closeRace()
 {
+    finishPoolJobs();
     // Whatever fails on the way, the published objects are taken back, the
     // race's objects deleted and the application told that closing is over.
     auto done = qScopeGuard([this]() {
@@ -786,29 +795,29 @@ void RunningRace::closeRace()
         initialized = false;
         m_closed = true;
         TimeContext::setRunningRace(nullptr);
-        logStep("********RunningRace closeRace********");
+        qDebug().noquote() << "********RunningRace closeRace********";
         if (application)
             application->setIsRaceClosing(false);
     });
     try {
         const bool wasOpen = programKind != 255 || initialized;
         programKind = 255;
-        logStep("********Init RunningRace closeRace********");
+        qDebug().noquote() << "********Init RunningRace closeRace********";
         delete prgForm.data();
         prgForm = nullptr;
-        logStep("********RunningRace closeRace saveRaceParameters********");
+        qDebug().noquote() << "********RunningRace closeRace saveRaceParameters********";
         if (wasOpen && race && !saveRaceParameters())
             qWarning() << "The race parameters could not all be written on closing";
-        logStep("********RunningRace closeRace delete app********");
-        logStep("********RunningRace closeRace reset timerSoftware********");
+        qDebug().noquote() << "********RunningRace closeRace delete app********";
+        qDebug().noquote() << "********RunningRace closeRace reset timerSoftware********";
         if (application) {
             for (int i = 0; i < Application::SoftwareTimerCount; ++i) {
                 if (TimerSoftware *timer = application->timer(i))
                     timer->stop();
             }
         }
-        logStep("********RunningRace closeRace delete classes********");
-        logStep("********RunningRace closeRace delete models********");
+        qDebug().noquote() << "********RunningRace closeRace delete classes********";
+        qDebug().noquote() << "********RunningRace closeRace delete models********";
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
@@ -959,17 +968,54 @@ void RunningRace::sendNetData(bool completeParameters, bool force)
     // Changes made while the link is down stay marked for the next send.
     if (!net || !net->isActive())
         return;
-    isSettingChanged = false;
-    QPointer<RunningRace> self(this);
     KovNet *link = net;
-    QThreadPool::globalInstance()->start([self, link, completeParameters]() {
-        if (!self)
-            return;
+    const bool started = startPoolJob([this, link, completeParameters]() {
         QMutexLocker locker(&link->mutex());
-        const QString text = self->getJsonRaceParameters(completeParameters, true);
-        Q_EMIT self->netDataReady(text);
-        Dal_QxORM::closeThreadConnection();
+        const QString text = getJsonRaceParameters(completeParameters, true);
+        Q_EMIT netDataReady(text);
     });
+    if (started)
+        isSettingChanged = false;
+}
+
+bool RunningRace::startPoolJob(std::function<void()> job)
+{
+    {
+        QMutexLocker locker(&m_poolJobsMutex);
+        if (m_poolJobsClosed)
+            return false;
+        ++m_poolJobs;
+    }
+    QThreadPool::globalInstance()->start([this, job = std::move(job)]() {
+        try {
+            job();
+        } catch (const std::exception &e) {
+            VQ_REPORT_EXCEPTION(e);
+        }
+        try {
+            Dal_QxORM::closeThreadConnection();
+        } catch (const std::exception &e) {
+            VQ_REPORT_EXCEPTION(e);
+        }
+        QMutexLocker locker(&m_poolJobsMutex);
+        --m_poolJobs;
+    });
+    return true;
+}
+
+// A job may wait for this thread (a queued call, a lock taken here while
+// events are served): the wait serves events instead of blocking.
+void RunningRace::finishPoolJobs()
+{
+    QMutexLocker locker(&m_poolJobsMutex);
+    m_poolJobsClosed = true;
+    while (m_poolJobs > 0) {
+        locker.unlock();
+        if (QThread::currentThread() == thread())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+        locker.relock();
+    }
 }
 
 // ---- Synchronisation rows ----

@@ -488,8 +488,19 @@ private:
     void startTimeToBeatThread();
     void emptyMailboxes();
 
+    // Runs job on Qt's global pool unless the race is closing; false, and
+    // nothing run, when it is. Closing waits for the jobs under way, so that
+    // none outlives the race's objects.
+    bool startPoolJob(std::function<void()> job);
+    // Refuses new pool jobs and waits, serving events, for those under way.
+    void finishPoolJobs();
+
     // Parameter frames: read or write the groups through one store.
     bool loadGroups(ParameterStore &store, const QVector<ParameterGroup> &groups);
+    // What loadGroups would write into the race, parameter by parameter, with
+    // the race left as it is.
+    QVector<std::pair<const RaceParameter *, QVariant>> collectGroups(ParameterStore &store,
+                                                                      const QVector<ParameterGroup> &groups) const;
     bool saveGroups(ParameterStore &store, const QVector<ParameterGroup> &groups);
     // What a group does once its keys are read or written: signals, and the
     // devices that read or write keys of their own.
@@ -586,6 +597,10 @@ public:
     int startingListFormRun = 1;
     RunningDisplayboard *displayboard = nullptr;
     KovNet *net = nullptr;
+    // The pool jobs under way and whether new ones are refused.
+    QMutex m_poolJobsMutex;
+    int m_poolJobs = 0;
+    bool m_poolJobsClosed = false;
     Sema *sema = nullptr;
     Modem *modem = nullptr;
     Printer *printer = nullptr;

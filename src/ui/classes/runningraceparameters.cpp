@@ -20,6 +20,7 @@
 #include "race.h"
 #include "raceparameters.h"
 #include "setting.h"
+#include "sideconnection.h"
 #include "utils.h"
 #include "vqexception.h"
 #include "xmlsettingsdal.h"
@@ -72,6 +73,29 @@ private:
     Biz::SettingsBiz &m_settings;
     QSharedPointer<Entities::Race> m_race;
     bool m_asFile;
+};
+
+// The race's own store, writing the imported text of a key in place of the
+// race's current value.
+class ImportingStore : public ParameterStore
+{
+public:
+    ImportingStore(ParameterStore &own, const QHash<QString, QString> &imported)
+        : m_own(own)
+        , m_imported(imported)
+    {
+    }
+    QVariant read(const QString &key) override { return m_own.read(key); }
+    void write(const QString &key, const QString &value) override
+    {
+        const auto it = m_imported.constFind(key);
+        m_own.write(key, it != m_imported.constEnd() ? *it : value);
+    }
+    bool isForeign() const override { return m_own.isForeign(); }
+
+private:
+    ParameterStore &m_own;
+    const QHash<QString, QString> &m_imported;
 };
 
 // A file's or a message's pairs, through a store the frame owns.
@@ -336,8 +360,10 @@ QVariant readStored(const RaceParameter &p, const std::function<QVariant(const Q
 
 } // namespace
 
-bool RunningRace::loadGroups(ParameterStore &store, const QVector<ParameterGroup> &groups)
+QVector<std::pair<const RaceParameter *, QVariant>>
+RunningRace::collectGroups(ParameterStore &store, const QVector<ParameterGroup> &groups) const
 {
+    QVector<std::pair<const RaceParameter *, QVariant>> values;
     const bool foreign = store.isForeign();
     const auto read = [&store](const QString &key) { return store.read(key); };
     for (ParameterGroup group : groups) {
@@ -358,6 +384,16 @@ bool RunningRace::loadGroups(ParameterStore &store, const QVector<ParameterGroup
             // for the values that are meant to travel.
             if (ownOnly && foreign && (!stored.isValid() || !RaceParameters::travels(*p, true, value)))
                 continue;
+            values.append({p, value});
+        }
+    }
+    return values;
+}
+
+bool RunningRace::loadGroups(ParameterStore &store, const QVector<ParameterGroup> &groups)
+{
+    for (ParameterGroup group : groups) {
+        for (const auto &[p, value] : collectGroups(store, {group})) {
             if (!p->write(*this, value))
                 qWarning().noquote() << QStringLiteral("Race parameter %1: value %2 refused")
                                             .arg(p->key, value.toString());
@@ -476,17 +512,15 @@ bool RunningRace::loadFromRaceDatabase(const QString &fileName)
 {
     // The other file is read on a connection of its own, read only; the open
     // race's pool stays as it is for every other thread.
-    const QString connection = QStringLiteral("import-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QVariant foreignRace;
     QJsonObject parameters;
     QList<QSqlRecord> displayboards, athletes, groups, groupBibs;
     {
-        auto drop = qScopeGuard([&connection]() { QSqlDatabase::removeDatabase(connection); });
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(fileName);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            throw VqException(QStringLiteral("unable to open %1: %2").arg(fileName, db.lastError().text()));
+        Dal_QxORM::SideConnection connection(QStringLiteral("ParametersImport"));
+        QString error;
+        if (!connection.open(fileName, QStringLiteral("QSQLITE_OPEN_READONLY"), &error))
+            throw VqException(QStringLiteral("unable to open %1: %2").arg(fileName, error));
+        QSqlDatabase &db = connection.database();
         {
             QSqlQuery query(db);
             if (!query.exec(QStringLiteral("SELECT idRace FROM Races ORDER BY RaceDate LIMIT 1")))
@@ -513,10 +547,27 @@ bool RunningRace::loadFromRaceDatabase(const QString &fileName)
         db.close();
     }
 
+    // The imported values reach the race only once they are stored: first
+    // what the race would take from them, written into the race's file
+    // together with the rows; the race itself takes them after the commit.
     Dal_QxORM::JsonSettingsDal json(&parameters);
     DalStore store(json, foreignRace);
     pump();
-    loadGroups(store, allGroups(false));
+    const QVector<ParameterGroup> parameterGroups = allGroups(false);
+    QHash<QString, QString> imported;
+    bool takesReference = false;
+    for (const auto &[p, value] : collectGroups(store, parameterGroups)) {
+        QVariant result = value;
+        if (p->key == QLatin1String("ReferenceData")) {
+            // Reference data is merged into what the race holds.
+            QMap<int, ReferenceEntry> merged = *referenceDataSnapshot();
+            if (!convertJSonToReferenceData(value.toString(), merged))
+                continue;
+            takesReference = !merged.isEmpty();
+            result = convertReferenceDataToJSon(merged);
+        }
+        imported.insert(p->key, RaceParameters::format(*p, result));
+    }
 
     const auto confirm = [this](const QString &title) {
         if (m_confirm)
@@ -530,8 +581,10 @@ bool RunningRace::loadFromRaceDatabase(const QString &fileName)
     };
     const bool takeAthletes = !athletes.isEmpty() && confirm(tr("Import athletes"));
     const bool takeGroups = !groups.isEmpty() && confirm(tr("Import groups"));
-    if (!referenceDataSnapshot()->isEmpty() && !confirm(tr("Import reference times")))
-        setReferenceData({});
+    const bool dropReference = (takesReference || !referenceDataSnapshot()->isEmpty())
+        && !confirm(tr("Import reference times"));
+    if (dropReference)
+        imported.insert(QStringLiteral("ReferenceData"), convertReferenceDataToJSon({}));
     if (application && !m_confirm)
         application->showWaitPlease(false, true);
 
@@ -549,12 +602,16 @@ bool RunningRace::loadFromRaceDatabase(const QString &fileName)
             skipped += skippedGroups.size() + upsertRows(db, GroupBibsList, groupBibs, id, skippedGroups).size();
         }
         DatabaseStore own(settings, race);
-        if (!saveGroups(own, allGroups(false)))
+        ImportingStore importing(own, imported);
+        if (!saveGroups(importing, parameterGroups))
             throw VqException(QStringLiteral("unable to store the imported parameters"));
         session.commit();
         if (!session.isValid())
             throw VqException(session.firstError().text());
     }
+    loadGroups(store, parameterGroups);
+    if (dropReference)
+        setReferenceData({});
     refreshImportedModels();
     if (skipped > 0)
         Utils::showInfoMessage(tr("%n row(s) not imported: their ids belong to another race of this file", nullptr,

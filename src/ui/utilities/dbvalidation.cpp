@@ -2,6 +2,7 @@
 
 #include "databasefiles.h"
 #include "schemacheck.h"
+#include "sideconnection.h"
 #include "utils.h"
 #include "vqexception.h"
 
@@ -19,7 +20,7 @@ namespace Vq::Kov3::UI {
 
 namespace {
 
-const QString ConnectionName = QStringLiteral("DBValidationConnection");
+const QString ConnectionPurpose = QStringLiteral("DBValidationConnection");
 
 QString nullUuidText()
 {
@@ -51,9 +52,9 @@ DBValidation::DBValidation(QObject *parent)
     : QObject(parent)
     , pool(new QThreadPool(this))
 {
-    if (QSqlDatabase::contains(ConnectionName))
-        qCritical("DBValidation: a validation is already running; its connection is replaced");
-    database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
+    // One thread that never expires: the connection stays in the thread that made it.
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
     const QCoreApplication *app = QCoreApplication::instance();
     copyPath = (app ? app->property("DB_DIR").toString() : QString()) + QStringLiteral("//") + QStringLiteral("TempDB");
 }
@@ -61,7 +62,15 @@ DBValidation::DBValidation(QObject *parent)
 DBValidation::~DBValidation()
 {
     pool->waitForDone();
-    closeConnection();
+    if (m_connection)
+        QtConcurrent::run(pool, [this] { m_connection.reset(); }).waitForFinished();
+}
+
+QSqlDatabase &DBValidation::database()
+{
+    if (!m_connection)
+        throw Exceptions::VqException(QStringLiteral("DBValidation: no database open"));
+    return m_connection->database();
 }
 
 bool DBValidation::fail(const QString &reason)
@@ -82,35 +91,40 @@ bool DBValidation::runTask(Task task)
 
 bool DBValidation::openDatabase(const QString &fileName)
 {
-    database.setDatabaseName(fileName);
-    // The file must exist: opening a missing path would create an empty one.
-    if (!QFile::exists(fileName) || !database.open()) {
-        return fail(QStringLiteral("Error to open database ") + fileName + QStringLiteral(": ")
-                    + (QFile::exists(fileName) ? database.lastError().text() : QStringLiteral("no such file")));
-    }
-    QSqlQuery pragma(database);
-    if (!pragma.exec(QStringLiteral("PRAGMA trusted_schema = OFF"))) {
-        const QString text = pragma.lastError().text();
-        pragma.finish();
+    QString error;
+    const bool opened = runTask([this, fileName, &error] {
+        if (!m_connection)
+            m_connection = std::make_unique<Dal_QxORM::SideConnection>(ConnectionPurpose);
+        return m_connection->open(fileName, QString(), &error);
+    });
+    if (!opened) {
         closeConnection();
-        return fail(QStringLiteral("Error to open database ") + fileName + QStringLiteral(": ") + text);
+        return fail(QStringLiteral("Error to open database ") + fileName + QStringLiteral(": ") + error);
     }
     return true;
 }
 
+void DBValidation::closeDatabase()
+{
+    runTask([this] {
+        if (m_connection)
+            m_connection->close();
+        return true;
+    });
+}
+
 void DBValidation::closeConnection()
 {
-    if (database.isOpen())
-        database.close();
-    database = QSqlDatabase();
-    if (QSqlDatabase::contains(ConnectionName))
-        QSqlDatabase::removeDatabase(ConnectionName);
+    runTask([this] {
+        m_connection.reset();
+        return true;
+    });
 }
 
 bool DBValidation::readSignature(QByteArray &signature, bool &present)
 {
     try {
-        QSqlQuery query(database);
+        QSqlQuery query(database());
         query.prepare(QStringLiteral("SELECT SoftwareName FROM Softwares WHERE idSoftware = :idSoftware"));
         query.bindValue(QStringLiteral(":idSoftware"), nullUuidText());
         if (!query.exec())
@@ -133,7 +147,7 @@ bool DBValidation::readSignature(QByteArray &signature, bool &present)
 bool DBValidation::deleteSignature()
 {
     try {
-        QSqlQuery query(database);
+        QSqlQuery query(database());
         query.prepare(QStringLiteral("SELECT SoftwareName FROM Softwares WHERE idSoftware = :idSoftware"));
         query.bindValue(QStringLiteral(":idSoftware"), nullUuidText());
         if (!query.exec())
@@ -156,7 +170,7 @@ bool DBValidation::deleteSignature()
 bool DBValidation::insertSignature(const QVariant &signature)
 {
     try {
-        QSqlQuery query(database);
+        QSqlQuery query(database());
         query.prepare(QStringLiteral("INSERT INTO Softwares (idSoftware, SoftwareName, MajorVersion, MinorVersion, "
                                      "RevisionVersion, BuildVersion) VALUES (:idSoftware, :SoftwareName, 0, 0, 0, 0)"));
         query.bindValue(QStringLiteral(":idSoftware"), nullUuidText());
@@ -176,7 +190,7 @@ bool DBValidation::insertSignature(const QVariant &signature)
 
 bool DBValidation::vacuum()
 {
-    QSqlQuery query(database);
+    QSqlQuery query(database());
     if (!query.exec(QStringLiteral("VACUUM")))
         return fail(QStringLiteral("SQL error Vacuum: ") + query.lastError().text());
     return true;
@@ -268,7 +282,7 @@ bool DBValidation::signDatabase(const QString &fileName)
             return false;
         }
         pause();
-        database.close();
+        closeDatabase();
         pause();
         QByteArray signature;
         const bool copied = runTask([this, fileName] { return createDBCopy(fileName); });
@@ -316,13 +330,17 @@ bool DBValidation::checkSignatureDatabase(const QString &fileName, const QString
             return refuse(QStringLiteral("Can't open file ") + copyName);
         // Nothing of ours runs on the file before its schema is known to be ours:
         // a foreign trigger would fire on the first statement below.
-        const QString problem = Dal_QxORM::raceFileSchemaProblem(database);
+        QString problem;
+        runTask([this, &problem] {
+            problem = Dal_QxORM::raceFileSchemaProblem(database());
+            return true;
+        });
         if (!problem.isEmpty())
             return refuse(QStringLiteral("Not a race database of this program: ") + problem);
         pause();
         QByteArray stored;
         bool present = false;
-        if (!readSignature(stored, present))
+        if (!runTask([this, &stored, &present] { return readSignature(stored, present); }))
             return refuse();
         if (!present)
             return refuse(QStringLiteral("The file carries no export signature"));
@@ -331,7 +349,7 @@ bool DBValidation::checkSignatureDatabase(const QString &fileName, const QString
             || !runTask([this] { return vacuum(); }))
             return refuse();
         pause();
-        database.close();
+        closeDatabase();
         pause();
         QByteArray digest;
         const bool copied = runTask([this, copyName] { return createDBCopy(copyName); });

@@ -4,7 +4,13 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 class QThreadPool;
+
+namespace Vq::Kov3::Dal_QxORM {
+class SideConnection;
+}
 
 namespace Vq::Kov3::UI {
 
@@ -12,7 +18,9 @@ namespace Vq::Kov3::UI {
 // examines that row when a file comes back in. One object serves one call of
 // signDatabase or checkSignatureDatabase, in the thread that made it; the slow
 // steps (statements, VACUUM, the file copy) run on the object's own pool while
-// the caller keeps serving its events.
+// the caller keeps serving its events. The pool has one thread, which makes,
+// uses and removes the object's side connection: any number of validations
+// may run at once.
 //
 // The signature is a SHA-256 digest of the file without its 100-byte header,
 // taken with the signature row reset to empty and the file compacted. It has
@@ -35,7 +43,10 @@ public:
 
 private:
     bool openDatabase(const QString &fileName);
+    void closeDatabase();
     void closeConnection();
+    // The side connection; only in the pool's thread.
+    QSqlDatabase &database();
     bool readSignature(QByteArray &signature, bool &present);
     bool updateSignature(QByteArray &signature);
     bool deleteSignature();
@@ -48,7 +59,7 @@ private:
     template <typename Task>
     bool runTask(Task task);
 
-    QSqlDatabase database;
+    std::unique_ptr<Dal_QxORM::SideConnection> m_connection;
     QString copyPath;
     QThreadPool *pool = nullptr;
     QString m_errorString;
