@@ -1,5 +1,7 @@
 #include "runningrace.h"
 
+#include "raweventslistmodel.h"
+
 #include "application.h"
 #include "athleteslistmodelex.h"
 #include "availabledisplayboardslistmodel.h"
@@ -700,6 +702,10 @@ void RunningRace::closeThreads()
         else if (prgOBackup)
             prgOBackup->closeThreads();
         logStep("program->closeThread()");
+        // The queues go with the program thread; the journal keeps their
+        // impulses unconfirmed, so a later start still finds them.
+        for (int kind = 0; kind < RawEventsListModel::ListCount; ++kind)
+            RawEventsListModel::clearList(kind);
         threadsClosed = true;
         logStep("********RunningRace closeThreads********");
     } catch (const std::exception &e) {
