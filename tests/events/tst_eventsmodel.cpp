@@ -807,6 +807,22 @@ void TestEventsModel::setDataGoesThroughModifyEvent()
     QVERIFY(m_model->setData(at, 9, EventsListModelEx::BibNumberRole));
     QCOMPARE(Biz::EventsBiz().findEvent(e->getIdEvent(), false)->getBibNumber(), 9);
     QVERIFY(!m_model->setData(m_model->index(5, 0), 1, EventsListModelEx::RunRole));
+
+    // A time written through its role is a change like any other.
+    QVERIFY(m_model->setData(at, 777, EventsListModelEx::TicksRole));
+    QCOMPARE(Biz::EventsBiz().findEvent(e->getIdEvent(), false)->getTicks(), boost::optional<qlonglong>(777));
+    QCOMPARE(bt.count(), 3);
+
+    // The role shows the low 32 bits; writing it keeps the high ones.
+    e->setFlag(e->getFlag() | Flags::NO_SERIAL_OUTPUT_FLAG | qint64(0x100000000LL));
+    QVERIFY(m_model->setData(at, qlonglong(Flags::KEYB_FLAG), EventsListModelEx::FlagRole));
+    QCOMPARE(e->getFlag() & qint64(0x100000000LL), qint64(0x100000000LL));
+    QCOMPARE(e->getFlag() & 0xffffffffLL, qint64(Flags::KEYB_FLAG | Flags::OWNER_FLAG));
+
+    // Position, id and race stay the list's own.
+    QVERIFY(!m_model->setData(at, 5, EventsListModelEx::RowIndexRole));
+    QVERIFY(!m_model->setData(at, QStringLiteral("x"), EventsListModelEx::IdEventRole));
+    QCOMPARE(e->getRowIndex(), qint64(0));
 }
 
 // ---- searches ----

@@ -183,30 +183,66 @@ QVariant EventsListModelEx::data(const QModelIndex &index, int role) const
 
 bool EventsListModelEx::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != BibNumberRole && role != RunRole && role != PhysicalChannelRole && role != LogicalChannelRole)
+    // The list position, the id and the race of an event are not the view's to change.
+    if (role == IdEventRole || role == RowIndexRole || role == IdRaceRole)
+        return false;
+    const bool modifies = role == BibNumberRole || role == RunRole || role == PhysicalChannelRole
+        || role == LogicalChannelRole || role == TicksRole || role == TicksAuxRole || role == PenaltyRole
+        || role == RadioSpeedRole || role == AuxRole || role == FlagRole || role == TimeCorrectionRole
+        || role == ExtraRole || role == Aux2Role || role == DeviceIdRole;
+    if (!modifies)
         return Biz::EventsListModel::setData(index, value, role);
     try {
         const EventPtr event = get(index.row());
         if (!event)
             return false;
-        const qint64 stored = role == BibNumberRole ? event->getBibNumber()
-            : role == RunRole                       ? event->getRun()
-            : role == PhysicalChannelRole           ? event->getPhysicalChannel()
-                                                    : event->getLogicalChannel();
-        if (stored != 0 && !isNullValue(value) && value.toLongLong() == stored)
-            return true;
-        const qint64 written = isNullValue(value) ? -1 : value.toLongLong();
-        // Through the one writer of changes, so that the change is marked as
-        // this device's own, kept in the history and sent to the links.
+        // Every change goes through the one writer of changes, so that it is
+        // marked as this device's own, kept in the history and sent to the links.
         EventModification change;
-        if (role == BibNumberRole)
-            change.BibNumber = written;
-        else if (role == RunRole)
-            change.Run = written;
-        else if (role == PhysicalChannelRole)
-            change.PhysicalChannel = written;
-        else
-            change.LogicalChannel = written;
+        if (role == BibNumberRole || role == RunRole || role == PhysicalChannelRole || role == LogicalChannelRole) {
+            const qint64 stored = role == BibNumberRole ? event->getBibNumber()
+                : role == RunRole                       ? event->getRun()
+                : role == PhysicalChannelRole           ? event->getPhysicalChannel()
+                                                        : event->getLogicalChannel();
+            if (stored != 0 && !isNullValue(value) && value.toLongLong() == stored)
+                return true;
+            const qint64 written = isNullValue(value) ? -1 : value.toLongLong();
+            if (role == BibNumberRole)
+                change.BibNumber = written;
+            else if (role == RunRole)
+                change.Run = written;
+            else if (role == PhysicalChannelRole)
+                change.PhysicalChannel = written;
+            else
+                change.LogicalChannel = written;
+        } else if (isNullValue(value) && role == FlagRole) {
+            return false;
+        } else if (isNullValue(value)) {
+            // An optional column emptied: not a change modifyEvent makes.
+            return Biz::EventsListModel::setData(index, value, role);
+        } else if (role == TicksRole) {
+            change.Ticks = value.toLongLong();
+        } else if (role == TicksAuxRole) {
+            change.TicksAux = value.toLongLong();
+        } else if (role == PenaltyRole) {
+            change.Penalty = value.toDouble();
+        } else if (role == RadioSpeedRole) {
+            change.RadioSpeed = value.toLongLong();
+        } else if (role == AuxRole) {
+            change.Aux = value.toLongLong();
+        } else if (role == FlagRole) {
+            // The role shows the low 32 bits; the high bits stay as they are.
+            const quint64 low = quint64(value.toLongLong()) & 0xffffffffULL;
+            change.flags = qint64((quint64(event->getFlag()) & ~0xffffffffULL) | low);
+        } else if (role == TimeCorrectionRole) {
+            change.TimeCorrection = value.toLongLong();
+        } else if (role == ExtraRole) {
+            change.Extra = value.toString();
+        } else if (role == Aux2Role) {
+            change.Aux2 = value.toLongLong();
+        } else {
+            change.DeviceId = value.toLongLong();
+        }
         EventPtr target = event;
         return modifyEvent(target, change);
     } catch (const std::exception &e) {

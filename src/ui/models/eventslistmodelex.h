@@ -124,6 +124,10 @@ public:
         RadioSpeedRole,
         AuxRole,
         FlagRole,
+        TimeCorrectionRole,
+        ExtraRole,
+        Aux2Role,
+        DeviceIdRole,
         IdRaceRole = Qt::UserRole + 26
     };
 

@@ -48,6 +48,20 @@ boost::optional<qlonglong> optionalOf(const QVariant &value)
 
 } // namespace
 
+template<typename F>
+void RawEventsListModel::inListThread(F f)
+{
+    if (QThread::currentThread() == thread())
+        f();
+    else
+        QMetaObject::invokeMethod(this, std::move(f), Qt::BlockingQueuedConnection);
+}
+
+bool RawEventsListModel::inOwnThread() const
+{
+    return QThread::currentThread() == thread();
+}
+
 RawEventsListModel::RawEventsListModel(QObject *parent, boost::optional<int> kind)
     : QAbstractListModel(parent)
     , m_kind(kind)
@@ -290,6 +304,8 @@ int RawEventsListModel::indexOf(const EventPtr &entity) const
 
 void RawEventsListModel::add(EntityPtr<Event> entity)
 {
+    if (!inOwnThread())
+        return inListThread([this, entity] { add(entity); });
     QMutexLocker locker(&m_mutex);
     const int row = int(m_list.size());
     beginInsertRows(QModelIndex(), row, row);
@@ -312,6 +328,8 @@ void RawEventsListModel::insertAt(int row, const EventPtr &entity)
 
 void RawEventsListModel::pushEvent(EntityPtr<Event> event)
 {
+    if (!inOwnThread())
+        return inListThread([this, event] { pushEvent(event); });
     try {
         QMutexLocker locker(&m_mutex);
         if (m_list.isEmpty())
@@ -325,12 +343,19 @@ void RawEventsListModel::pushEvent(EntityPtr<Event> event)
 
 void RawEventsListModel::putEvent(EntityPtr<Event> event)
 {
+    if (!inOwnThread())
+        return inListThread([this, event] { putEvent(event); });
     QMutexLocker locker(&m_mutex);
     add(event);
 }
 
 EntityPtr<Event> RawEventsListModel::pop()
 {
+    if (!inOwnThread()) {
+        EventPtr taken;
+        inListThread([this, &taken] { taken = pop(); });
+        return taken;
+    }
     try {
         QMutexLocker locker(&m_mutex);
         if (m_list.isEmpty())
@@ -351,6 +376,11 @@ EntityPtr<Event> RawEventsListModel::pop()
 
 EntityPtr<Event> RawEventsListModel::getEvent()
 {
+    if (!inOwnThread()) {
+        EventPtr taken;
+        inListThread([this, &taken] { taken = getEvent(); });
+        return taken;
+    }
     try {
         QMutexLocker locker(&m_mutex);
         if (m_list.isEmpty())
@@ -373,6 +403,8 @@ bool RawEventsListModel::empty() const
 
 void RawEventsListModel::update(EntityPtr<Event> entity)
 {
+    if (!inOwnThread())
+        return inListThread([this, entity] { update(entity); });
     QMutexLocker locker(&m_mutex);
     int row = indexOf(entity);
     if (row < 0) {
@@ -389,6 +421,8 @@ void RawEventsListModel::update(EntityPtr<Event> entity)
 
 void RawEventsListModel::remove(EntityPtr<Event> entity)
 {
+    if (!inOwnThread())
+        return inListThread([this, entity] { remove(entity); });
     try {
         QMutexLocker locker(&m_mutex);
         remove(indexOf(entity));
@@ -405,6 +439,8 @@ void RawEventsListModel::remove(const QString &idEvent)
 
 void RawEventsListModel::remove(int row)
 {
+    if (!inOwnThread())
+        return inListThread([this, row] { remove(row); });
     try {
         QMutexLocker locker(&m_mutex);
         if (row < 0 || row >= m_list.size())
@@ -424,6 +460,11 @@ void RawEventsListModel::remove(int row)
 
 bool RawEventsListModel::clear()
 {
+    if (!inOwnThread()) {
+        bool done = false;
+        inListThread([this, &done] { done = clear(); });
+        return done;
+    }
     try {
         QMutexLocker locker(&m_mutex);
         if (m_list.isEmpty())
@@ -446,15 +487,6 @@ QList<RawEventsListModel::EventPtr> RawEventsListModel::events() const
 
 // ---- the six application lists ----
 
-template<typename F>
-void RawEventsListModel::inListThread(F f)
-{
-    if (QThread::currentThread() == thread())
-        f();
-    else
-        QMetaObject::invokeMethod(this, std::move(f), Qt::BlockingQueuedConnection);
-}
-
 RawEventsListModel *RawEventsListModel::list(int kind)
 {
     if (!application || kind < 0 || kind >= ListCount)
@@ -464,7 +496,7 @@ RawEventsListModel *RawEventsListModel::list(int kind)
 
 int RawEventsListModel::targetKind(int kind)
 {
-    if (kind != StopKind && kind != LapKind || !application)
+    if ((kind != StopKind && kind != LapKind) || !application)
         return kind;
     const QSharedPointer<RunningRace> race = application->runningRace();
     QObject *pcOnline = race ? race->otherProgramObjects[PcOnlineKind] : nullptr;

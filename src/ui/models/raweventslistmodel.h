@@ -19,10 +19,10 @@ using Entities::Event;
 // queue. Also a list model that QML shows, and, without a kind, the short-lived
 // model of the locked-events dialogs.
 //
-// The six application lists belong to the GUI thread: the static operations
-// carry every change from another thread into it by a blocking queued call, so
-// the rows and their notifications change only there and the calling worker
-// goes on once the change is made.
+// The lists belong to the GUI thread: every change made from another thread
+// is carried into it by a blocking queued call, so the rows and their
+// notifications change only there and the calling worker goes on once the
+// change is made. Nobody may hold a list's lock while making such a call.
 class RawEventsListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -117,6 +117,7 @@ public:
 private:
     int indexOf(const EventPtr &entity) const;
     void insertAt(int row, const EventPtr &entity);
+    bool inOwnThread() const;
     // Runs f in the list's thread: at once there, by a blocking queued call from elsewhere.
     template<typename F>
     void inListThread(F f);
