@@ -2,6 +2,7 @@
 #include "clima.h"
 #include "configuration.h"
 #include "configurationsbiz.h"
+#include "dbsession.h"
 #include "daofixture.h"
 #include "entitymetatypes.h"
 #include "event.h"
@@ -296,6 +297,9 @@ private Q_SLOTS:
     void recurringMasks();
 
     void storedRowsAndRoles();
+    void pagedLoad();
+    void setterEquality_data();
+    void setterEquality();
     void maxLapRule_data();
     void maxLapRule();
     void storeEventFlagsAndConfirmation_data();
@@ -556,6 +560,84 @@ void TestEventsModel::storedRowsAndRoles()
     QCOMPARE(reread.get(1)->getIdEvent(), b->getIdEvent());
     QCOMPARE(reread.count(false, boost::none), 2);
     QCOMPARE(reread.count(true, boost::none), 2);
+}
+
+void TestEventsModel::pagedLoad()
+{
+    // More rows than one page, stored behind the model's back, read in order.
+    constexpr int Count = 2345;
+    {
+        Dal_QxORM::DbSession session;
+        Biz::EventsBiz biz;
+        for (int i = 0; i < Count; ++i) {
+            auto e = EventPtr::create(QVariant(daofixture::newId()));
+            e->setIdRace(m_race->getRace());
+            e->setRowIndex(i);
+            e->setBibNumber(1 + i % 50);
+            e->setRun(1);
+            e->setLogicalChannel(i % 3 == 0 ? 0 : 65535);
+            e->setTicks(qint64(i) * 100);
+            biz.add(e);
+        }
+        session.commit();
+    }
+    EventsListModelEx reread(m_race.data());
+    QCOMPARE(reread.rowCount(), Count);
+    for (int i = 0; i < Count; ++i)
+        QCOMPARE(reread.get(i)->getRowIndex(), qint64(i));
+    // The next event takes the next position.
+    const EventPtr next = reread.storeTime(boost::none, 3, 1, 0, 3, 1, 0);
+    QVERIFY(next);
+    QCOMPARE(next->getRowIndex(), qint64(Count));
+}
+
+void TestEventsModel::setterEquality_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("second");
+    QTest::addColumn<bool>("notifies");
+
+    QTest::newRow("same bib") << "BibNumber" << QVariant(5) << QVariant(5) << false;
+    QTest::newRow("other bib") << "BibNumber" << QVariant(5) << QVariant(6) << true;
+    QTest::newRow("aux absent twice") << "Aux" << QVariant() << QVariant() << false;
+    QTest::newRow("aux absent to 0") << "Aux" << QVariant() << QVariant(0) << true;
+    QTest::newRow("aux same value") << "Aux" << QVariant(3) << QVariant(3) << false;
+    QTest::newRow("penalty equal") << "Penalty" << QVariant(1.5) << QVariant(1.5) << false;
+    QTest::newRow("penalty NaN always signals") << "Penalty" << QVariant(qQNaN()) << QVariant(qQNaN()) << true;
+    QTest::newRow("extra same text") << "Extra" << QVariant(QStringLiteral("x")) << QVariant(QStringLiteral("x"))
+                                     << false;
+    QTest::newRow("extra absent to empty") << "Extra" << QVariant() << QVariant(QString()) << true;
+    QTest::newRow("id same") << "idEvent" << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("a")) << false;
+}
+
+void TestEventsModel::setterEquality()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, second);
+    QFETCH(bool, notifies);
+
+    Entities::Event e;
+    const auto write = [&e, &field](const QVariant &v) {
+        if (field == QLatin1String("BibNumber"))
+            e.setBibNumber(v.toLongLong());
+        else if (field == QLatin1String("Aux"))
+            e.setAux(v.isValid() ? boost::optional<qlonglong>(v.toLongLong()) : boost::none);
+        else if (field == QLatin1String("Penalty"))
+            e.setPenalty(v.isValid() ? boost::optional<double>(v.toDouble()) : boost::none);
+        else if (field == QLatin1String("Extra"))
+            e.setExtra(v.isValid() ? boost::optional<QString>(v.toString()) : boost::none);
+        else
+            e.setIdEvent(v);
+    };
+    write(first);
+    const QByteArray signal = QByteArray("2") + (field == QLatin1String("idEvent") ? "idEvent" : field.toLatin1())
+        + "Changed()";
+    QSignalSpy spy(&e, signal.constData());
+    QVERIFY(spy.isValid());
+    write(second);
+    QCOMPARE(spy.count(), notifies ? 1 : 0);
 }
 
 void TestEventsModel::maxLapRule_data()
