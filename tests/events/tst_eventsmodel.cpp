@@ -739,6 +739,27 @@ void TestEventsModel::storeFromWorkerReturnsStoredEvent()
     QCOMPARE(insertThreads, QList<QThread *>{gui});
     QCOMPARE(fromWorker->thread(), gui);
 
+    // A change from a worker is written before the worker goes on, and the
+    // views hear of it in the GUI thread.
+    QList<QThread *> changeThreads;
+    connect(m_model, &QAbstractItemModel::dataChanged, &context, [&] { changeThreads << QThread::currentThread(); },
+            Qt::DirectConnection);
+    bool modified = false;
+    boost::optional<qlonglong> storedTicks;
+    runInThread([&] {
+        EventPtr target = fromWorker;
+        EventModification m;
+        m.Ticks = qint64(5000);
+        modified = m_model->modifyEvent(target, m);
+        storedTicks = Biz::EventsBiz().findEvent(fromWorker->getIdEvent(), false)->getTicks();
+        Dal_QxORM::closeThreadConnection();
+    });
+    QVERIFY(modified);
+    QCOMPARE(storedTicks, boost::optional<qlonglong>(5000));
+    QVERIFY(!changeThreads.isEmpty());
+    for (QThread *t : changeThreads)
+        QCOMPARE(t, gui);
+
     // Without an open race nothing is stored.
     application->setRunningRace({});
     QVERIFY(!storeOne(1, 1, 0, 1));

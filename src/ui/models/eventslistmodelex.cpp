@@ -555,6 +555,16 @@ bool EventsListModelEx::modifyEvent(EventPtr &event, const EventModification &ch
 {
     if (!event)
         return true;
+    // The rows' events are read by the views in the GUI thread: a change from
+    // a worker is made there as a whole, and the worker waits for it as it
+    // would for the write.
+    if (!inModelThread()) {
+        bool done = false;
+        QMetaObject::invokeMethod(
+            this, [this, &event, &change, &done] { done = modifyEvent(event, change); },
+            Qt::BlockingQueuedConnection);
+        return done;
+    }
     const EventPtr original = event;
     // What the event held, to put back when the change cannot be stored.
     QList<QVariant> before;
