@@ -260,6 +260,9 @@ public:
     // Raw-event lists, mailboxes and channel names.
     void createRawEventsLists();
     RawEventsListModel *getRawEventsList(int index) const;
+    // Called by the event searches and the bulk loops over events between
+    // steps, in this thread only; nothing to do here.
+    void eventHook() {}
     Q_INVOKABLE QVariantList getPhysicalChannelStrings() const;
     Q_INVOKABLE int getRadioChannelBit(uint index) const;
     Q_INVOKABLE bool isBufferedEvent(bool resendAllMessage = false, bool askToDelete = true);

@@ -1,5 +1,7 @@
 #include "runningrace.h"
 
+#include "raweventslistmodel.h"
+
 #include "application.h"
 #include "athleteslistmodelex.h"
 #include "availabledisplayboardslistmodel.h"
@@ -714,6 +716,10 @@ void RunningRace::closeThreads()
         else if (prgOBackup)
             prgOBackup->closeThreads();
         qDebug().noquote() << "program->closeThread()";
+        // The queues go with the program thread; the journal keeps their
+        // impulses unconfirmed, so a later start still finds them.
+        for (int kind = 0; kind < RawEventsListModel::ListCount; ++kind)
+            RawEventsListModel::clearList(kind);
         threadsClosed = true;
         qDebug().noquote() << "********RunningRace closeThreads********";
     } catch (const std::exception &e) {

@@ -4,6 +4,7 @@
 #include "runningrace.h"
 
 #include "application.h"
+#include "eventflags.h"
 #include "eventslistmodelex.h"
 #include "systemhw.h"
 #include "vqexception.h"
@@ -716,8 +717,8 @@ bool RunningRace::importReferenceData(int bibNumber, int run, int seconds)
 {
     if (!eventsModel)
         return false;
-    constexpr qulonglong LapBit = 0x2;
-    constexpr qulonglong StopBit = 0x4;
+    constexpr qulonglong LapBit = Dal::EventFlags::LAP_BIT_FLAG;
+    constexpr qulonglong StopBit = Dal::EventFlags::STOP_BIT_FLAG;
     QMap<int, ReferenceEntry> taken;
     const auto take = [&](uint key, const QSharedPointer<Entities::Event> &event) {
         const RunResult result = eventsModel->calcRunResult(event);
@@ -727,22 +728,22 @@ bool RunningRace::importReferenceData(int bibNumber, int run, int seconds)
     const boost::optional<int> maxLap = eventsModel->getMaxLogicalChannel(uint(run), bibNumber, 0, LapBit);
     EventSearch search;
     eventsModel->initEventSearch(search, 0);
-    search.bibNumber = bibNumber;
-    search.run = run;
-    search.nandBits = 0x1408230;
+    search.BibNumber = uint(bibNumber);
+    search.Run = uint(run);
+    search.nandBits = Dal::EventFlags::NOT_VALID_MASK | Dal::EventFlags::SPEED_BIT_FLAG | Dal::EventFlags::SQ_FLAG;
     if (maxLap) {
         search.andBits = LapBit;
         for (int lap = 1; lap <= *maxLap; ++lap) {
-            search.logicalChannel = uint(lap);
+            search.LogicalChannel = uint(lap);
             if (const auto event = eventsModel->findEvent(search, true)) {
                 take(uint(lap), event);
-                search.cursor = eventsModel->move(event, 1);
+                search.current = eventsModel->move(event, 1);
                 search.stop = eventsModel->last();
             }
         }
     }
     search.andBits = StopBit;
-    search.logicalChannel = 65535;
+    search.LogicalChannel = 65535;
     if (const auto event = eventsModel->findEvent(search, true))
         take(65535, event);
     if (taken.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "eventflags.h"
+
 #include <QVariant>
 #include <QtGlobal>
 
@@ -11,10 +13,12 @@ namespace Vq::Kov3::UI {
 struct EventChange
 {
     // Flag bits of an event.
-    static constexpr quint32 AuxBit = 0x8;
-    static constexpr quint32 Annulled = 0x20;
-    static constexpr quint32 NotCounted = 0x1408000; // skipped, skipped lap, memory only
-    static constexpr quint32 OutOfRace = 0x2a0;      // annulled, did not start, disqualified
+    static constexpr quint32 AuxBit = Dal::EventFlags::AUX_BIT_FLAG;
+    static constexpr quint32 Annulled = Dal::EventFlags::ANN_FLAG;
+    // skipped, skipped lap, memory only
+    static constexpr quint32 NotCounted = Dal::EventFlags::SILENT_ANNULLED_MASK;
+    // annulled, did not start, disqualified
+    static constexpr quint32 OutOfRace = Dal::EventFlags::ANN_FLAG | Dal::EventFlags::NP_FLAG | Dal::EventFlags::SQ_FLAG;
 
     quint32 bibNumber = 0;
     quint32 run = 0;

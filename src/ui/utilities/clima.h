@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QSharedPointer>
+
+namespace Vq::Kov3::Entities {
+class Event;
+}
 
 namespace Vq::Kov3::UI {
 
@@ -16,6 +21,12 @@ public:
 
     void loadSettings();
     void resetToDefault();
+
+    // Whether a weather probe feeds the events; none is connected yet.
+    bool isUsingClimaProbe() const { return false; }
+    // Writes the averaged weather values into the event's Extra; without a
+    // probe there is nothing to write.
+    void addClimaToEventInfo(const QSharedPointer<Entities::Event> &event) { Q_UNUSED(event) }
 
     // Whether weather data are printed.
     bool isPrintClimaEnabled = false;

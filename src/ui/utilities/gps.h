@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariant>
 
 namespace Vq::Kov3::UI {
 
@@ -28,6 +29,12 @@ public:
 
     void loadSettings();
     void resetToDefault();
+
+    // The position: latitude and longitude in degrees times 10^7, altitude.
+    // The desktop has no receiver, so there is no valid position.
+    QVariant locLat() const { return QVariant(); }
+    QVariant locLon() const { return QVariant(); }
+    QVariant locAlt() const { return QVariant(); }
 
 Q_SIGNALS:
     void syncModeChanged();
