@@ -232,7 +232,9 @@ int KeyEmitter::getKeyFromString(const QString &text)
     const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
     if (sequence.isEmpty())
         return 0;
-    return sequence[0].toCombined() & 0x1FFFFFF;
+    const int key = sequence[0].toCombined() & 0x1FFFFFF;
+    // A name that is no key parses as Qt::Key_unknown.
+    return key == Qt::Key_unknown ? 0 : key;
 }
 
 void KeyEmitter::addKey(int key)

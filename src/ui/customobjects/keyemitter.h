@@ -8,6 +8,7 @@
 #include <functional>
 
 class QQuickWindow;
+class TestCustomObjects;
 
 namespace Vq::Kov3::UI {
 
@@ -56,6 +57,9 @@ public Q_SLOTS:
     void sendKey(const QString &text, QObject *receiver = nullptr);
 
 private:
+    // The test holds the queue's lock from another thread.
+    friend class ::TestCustomObjects;
+
     QQuickWindow *mainWindow() const;
     bool hardwareAltPressed() const;
     // Chooses the receiver of a single press or release, as pressKey and releaseKey share it.
