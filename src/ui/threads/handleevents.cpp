@@ -9,16 +9,12 @@ HandleEvents::HandleEvents(QObject *parent)
     : ThreadWorker(parent)
 {
     connect(this, &HandleEvents::clearEvents, this, &HandleEvents::clearEventsHandler);
-}
-
-void HandleEvents::process()
-{
-    // Queued: the generator returns at once and the impulse, stamped at the
-    // press, is taken here in the intake's own thread.
+    // Connected as the worker is made, before its thread starts, so that no
+    // impulse is lost in between. Queued: the generator returns at once and
+    // the impulse, stamped at the press, is taken in the intake's own thread.
     if (application && application->eventGenerator())
         connect(application->eventGenerator(), &EventGenerator::signalEvent, this,
                 &HandleEvents::eventInputReceived, Qt::QueuedConnection);
-    ThreadWorker::process();
 }
 
 void HandleEvents::eventInputReceived(protoTimingd::EventInput eventInput)

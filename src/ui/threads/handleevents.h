@@ -22,7 +22,6 @@ Q_SIGNALS:
     void clearEvents();
 
 public Q_SLOTS:
-    void process() override;
     void clearEventsHandler() {}
     // One impulse of the event generator, queued into this thread.
     void eventInputReceived(protoTimingd::EventInput eventInput);
