@@ -2,6 +2,7 @@
 #include "datevalidator.h"
 #include "eventgenerator.h"
 #include "functionbar.h"
+#include "imageprovider.h"
 #include "infobarmessage.h"
 #include "keyemitter.h"
 #include "kov3enum.h"
@@ -15,6 +16,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -159,6 +161,7 @@ private Q_SLOTS:
 
     void svgProvider_data();
     void svgProvider();
+    void qmlTypesAndImageAddresses();
 
 private:
     // The key-emitter fixture: a window with a page, a field and another item.
@@ -856,6 +859,58 @@ void TestCustomObjects::svgProvider()
                                 .arg(probe.colour.name())
                                 .arg(probe.colour.alpha())));
     }
+}
+
+void TestCustomObjects::qmlTypesAndImageAddresses()
+{
+    // What the screens write: the types of the module and the two image addresses.
+    registerQmlTypes();
+    QQmlEngine engine;
+    engine.addImageProvider(QStringLiteral("svg"), new SvgProvider);
+    auto *pictures = new ImageProvider;
+    engine.addImageProvider(QStringLiteral("images"), pictures);
+    QImage board(200, 100, QImage::Format_ARGB32);
+    board.fill(Qt::yellow);
+    pictures->updateImage(board);
+
+    KeyEmitter emitter;
+    emitter.setSources([]() { return nullptr; }, []() { return false; });
+    engine.rootContext()->setContextProperty(QStringLiteral("keyEmitter"), &emitter);
+
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\n"
+                      "import veltrano.Kov3 1.0\n"
+                      "Item {\n"
+                      "    id: page\n"
+                      "    property string typed\n"
+                      "    Keys.onPressed: (event) => typed += event.text\n"
+                      "    function typeKeys() { keyEmitter.emitKey(Qt.Key_5, page); keyEmitter.pressKey(Qt.Key_A, page, 'a') }\n"
+                      "    property int c0: EventGenerator.EVT_GEN_TYPE_C0\n"
+                      "    property var timeValidator: TimeValidator {}\n"
+                      "    property var dateValidator: DateValidator {}\n"
+                      "    Image { objectName: 'icon'; sourceSize: Qt.size(60, 20)\n"
+                      "            source: 'image://svg//qrc:/icons/twocolours?color=%23ff0000' }\n"
+                      "    Image { objectName: 'board'; source: 'image://images/' }\n"
+                      "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    QCOMPARE(root->property("c0").toInt(), 560);
+    QVERIFY(qobject_cast<TimeValidator *>(root->property("timeValidator").value<QObject *>()));
+    QVERIFY(qobject_cast<DateValidator *>(root->property("dateValidator").value<QObject *>()));
+    auto *icon = root->findChild<QQuickItem *>(QStringLiteral("icon"));
+    auto *picture = root->findChild<QQuickItem *>(QStringLiteral("board"));
+    QVERIFY(icon && picture);
+    QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready
+    QCOMPARE(icon->implicitWidth(), 60.0);
+    QCOMPARE(icon->implicitHeight(), 20.0);
+    QTRY_COMPARE(picture->property("status").toInt(), 1);
+    QCOMPARE(picture->implicitWidth(), 200.0);
+
+    // Key codes from QML reach the emitter's slots.
+    QVERIFY(QMetaObject::invokeMethod(root.get(), "typeKeys"));
+    flushEvents();
+    QCOMPARE(root->property("typed").toString(), QStringLiteral("5a"));
 }
 
 QTEST_MAIN(TestCustomObjects)
