@@ -192,6 +192,36 @@ private:
                 [this]() { return altPressed; });
         }
     };
+
+    // A QML text field with the focus of a window, and an emitter that sees that window.
+    struct TextFieldFixture
+    {
+        QQmlEngine engine;
+        QQmlComponent component {&engine};
+        std::unique_ptr<QObject> object;
+        QQuickItem *input = nullptr;
+        QQuickWindow window;
+        KeyEmitter emitter;
+
+        explicit TextFieldFixture(const QString &text)
+        {
+            component.setData("import QtQuick\nTextInput { width: 100; height: 20 }", QUrl());
+            object.reset(component.create());
+            input = qobject_cast<QQuickItem *>(object.get());
+            if (!input)
+                return;
+            input->setProperty("text", text);
+            input->setParentItem(window.contentItem());
+            input->forceActiveFocus();
+            emitter.setSources([this]() { return &window; }, []() { return false; });
+        }
+        ~TextFieldFixture()
+        {
+            if (input)
+                input->setParentItem(nullptr);
+        }
+        QString text() const { return input->property("text").toString(); }
+    };
 };
 
 void TestCustomObjects::initTestCase()
@@ -553,47 +583,27 @@ void TestCustomObjects::handleKeySkipsBusyQueue()
 void TestCustomObjects::queuedDigitsReplayedIntoField()
 {
     // A real text field in edit mode picks up the digits typed ahead.
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nTextInput { width: 100; height: 20; focus: true }", QUrl());
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
-    auto *input = qobject_cast<QQuickItem *>(object.get());
-    QQuickWindow window;
-    input->setParentItem(window.contentItem());
-    input->forceActiveFocus();
-
-    KeyEmitter emitter;
-    emitter.setSources([&]() { return &window; }, []() { return false; });
+    TextFieldFixture field {QString()};
+    QVERIFY2(field.input, qPrintable(field.component.errorString()));
     for (int key : {Qt::Key_1, Qt::Key_2, Qt::Key_0})
-        emitter.addKey(key);
-    QVERIFY(emitter.isContainingNumbers());
-    emitter.handleKey(input);
-    QCOMPARE(input->property("text").toString(), QStringLiteral("120"));
-    QVERIFY(!emitter.isContainingNumbers());
+        field.emitter.addKey(key);
+    QVERIFY(field.emitter.isContainingNumbers());
+    field.emitter.handleKey(field.input);
+    QCOMPARE(field.text(), QStringLiteral("120"));
+    QVERIFY(!field.emitter.isContainingNumbers());
 }
 
 void TestCustomObjects::sendKeyDeleteInField()
 {
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nTextInput { width: 100; height: 20; text: \"1234\" }", QUrl());
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
-    auto *input = qobject_cast<QQuickItem *>(object.get());
-    QQuickWindow window;
-    input->setParentItem(window.contentItem());
-    input->forceActiveFocus();
-    input->setProperty("cursorPosition", 3);
-
-    KeyEmitter emitter;
-    emitter.setSources([&]() { return &window; }, []() { return false; });
-    emitter.sendKey(QStringLiteral("\x7F"));
+    TextFieldFixture field(QStringLiteral("1234"));
+    QVERIFY2(field.input, qPrintable(field.component.errorString()));
+    field.input->setProperty("cursorPosition", 3);
+    field.emitter.sendKey(QStringLiteral("\x7F"));
     flushEvents();
-    QCOMPARE(input->property("text").toString(), QStringLiteral("124"));
-    emitter.sendKey(QStringLiteral("9"));
+    QCOMPARE(field.text(), QStringLiteral("124"));
+    field.emitter.sendKey(QStringLiteral("9"));
     flushEvents();
-    QCOMPARE(input->property("text").toString(), QStringLiteral("1294"));
+    QCOMPARE(field.text(), QStringLiteral("1294"));
 }
 
 void TestCustomObjects::keyQueue()
