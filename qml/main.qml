@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import veltrano.Kov3 1.0
 import "qrc:/resources/styles"
 
 Window {
@@ -13,6 +14,14 @@ Window {
 
     // Behind the pages, and the colour of the desktop side windows.
     property color colorDefaultBackground: "#363636"
+
+    // The validators that time and date fields of every page share.
+    TimeValidator {
+        id: timeValidator
+    }
+    DateValidator {
+        id: dateValidator
+    }
 
     // After an abnormal end the last race is shown again, once.
     Timer {

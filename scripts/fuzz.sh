@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the time and framing code with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs its tests there, then runs each libFuzzer
+# UndefinedBehaviorSanitizer, runs its tests there (and the threaded picture
+# provider's test under ThreadSanitizer), then runs each libFuzzer
 # target for a bounded time from its seed corpus.
 #   FUZZ_SECONDS  time per target (default 20)
 #   FUZZ_RUNS     run this many inputs per target instead of a time limit

@@ -1,4 +1,8 @@
 #include "application.h"
+#include "eventgenerator.h"
+#include "imageprovider.h"
+#include "infobarmessage.h"
+#include "keyemitter.h"
 #include "handleevents.h"
 #include "handleprotobufbtthread.h"
 #include "serialpathfinder.h"
@@ -33,6 +37,8 @@ private Q_SLOTS:
     void offeredChannels();
     void radioChannelBit();
     void workersStopAndRestart();
+    void helperObjects();
+    void generatorReachesEventIntake();
     void closeRaceWithoutRace();
     void closeRaceReentered();
     void notifyEventChanged_data();
@@ -110,6 +116,30 @@ void TestApplication::offeredChannels()
 void TestApplication::radioChannelBit()
 {
     QCOMPARE(application->getRadioChannelBit(33), int((application->radioChannel() >> 1) & 1u));
+}
+
+void TestApplication::helperObjects()
+{
+    // Owned for the whole run, in the GUI thread, without a QML parent.
+    for (QObject *helper : {static_cast<QObject *>(application->keyEmitter()),
+                            static_cast<QObject *>(application->eventGenerator()),
+                            static_cast<QObject *>(application->infoBarMessage())}) {
+        QVERIFY(helper);
+        QCOMPARE(helper->thread(), QThread::currentThread());
+    }
+    // Without a QML engine there is no picture provider.
+    QCOMPARE(application->imageProvider(), nullptr);
+}
+
+void TestApplication::generatorReachesEventIntake()
+{
+    application->startThreads();
+    HandleEvents *intake = application->handleEventsThread();
+    QVERIFY(intake);
+    const int before = intake->receivedEventInputs();
+    application->eventGenerator()->generateEvent(EventGenerator::EVT_GEN_TYPE_C0, true);
+    application->eventGenerator()->generateEvent(EventGenerator::EVT_GEN_TYPE_C0, false);
+    QTRY_COMPARE(intake->receivedEventInputs(), before + 2);
 }
 
 void TestApplication::workersStopAndRestart()

@@ -3,13 +3,17 @@
 #include "clima.h"
 #include "cyclichandlerex.h"
 #include "datetime.h"
+#include "eventgenerator.h"
+#include "imageprovider.h"
 #include "entitymetatypes.h"
 #include "gps.h"
 #include "infobarmessage.h"
+#include "keyemitter.h"
 #include "kov3enum.h"
 #include "msgbox.h"
 #include "pendreldevice.h"
 #include "printer.h"
+#include "qmltypes.h"
 #include "race.h"
 #include "serial.h"
 #include "synchronizatione.h"
@@ -62,6 +66,8 @@ Application::Application(QGuiApplication *guiApplication, QQmlApplicationEngine 
     , m_quickStartFileName(QuickStartFileName)
     , m_infoBarMessage(new InfoBarMessage(this))
     , m_messageBox(std::make_unique<MsgBox>())
+    , m_keyEmitter(std::make_unique<KeyEmitter>())
+    , m_eventGenerator(std::make_unique<EventGenerator>())
 {
     Utils::setCurrentThreadName(QStringLiteral("Main thread"));
     m_synchroTimer.setInterval(100);
@@ -146,6 +152,14 @@ bool Application::init()
             setContextProperty(QString::fromLatin1(name), nullptr);
         setContextProperty(QStringLiteral("infoBarMessage"), m_infoBarMessage);
         setContextProperty(QStringLiteral("messageBox"), m_messageBox.get());
+        setContextProperty(QStringLiteral("keyEmitter"), m_keyEmitter.get());
+        setContextProperty(QStringLiteral("eventGenerator"), m_eventGenerator.get());
+        registerInitQmlTypes();
+        if (m_engine && !m_imageProvider) {
+            // The engine owns the provider; the pointer stays valid as long as the engine.
+            m_imageProvider = new ImageProvider;
+            m_engine->addImageProvider(QStringLiteral("images"), m_imageProvider);
+        }
         setContextProperty(QStringLiteral("systemHw"), m_systemHw);
         setContextProperty(QStringLiteral("gps"), m_gps);
         setContextProperty(QStringLiteral("pendrelDevice"), m_pendrelDevice);

@@ -43,8 +43,11 @@ class RacesListModel;
 namespace Vq::Kov3::UI {
 
 class Clima;
+class EventGenerator;
 class GPS;
+class ImageProvider;
 class InfoBarMessage;
+class KeyEmitter;
 class MsgBox;
 class PendrelDevice;
 class Printer;
@@ -173,6 +176,10 @@ public:
     void sound1250Hz();
     void sound750Hz();
     InfoBarMessage *infoBarMessage() const { return m_infoBarMessage; }
+    KeyEmitter *keyEmitter() const { return m_keyEmitter.get(); }
+    EventGenerator *eventGenerator() const { return m_eventGenerator.get(); }
+    // The "images" provider of the QML engine (owned by the engine); null without QML.
+    ImageProvider *imageProvider() const { return m_imageProvider; }
     MsgBox *messageBox() const { return m_messageBox.get(); }
     SystemHw *systemHw() const { return m_systemHw; }
     GPS *gps() const { return m_gps; }
@@ -540,6 +547,9 @@ private:
     // Helper and device objects.
     InfoBarMessage *m_infoBarMessage = nullptr;
     std::unique_ptr<MsgBox> m_messageBox;
+    std::unique_ptr<KeyEmitter> m_keyEmitter;
+    std::unique_ptr<EventGenerator> m_eventGenerator;
+    ImageProvider *m_imageProvider = nullptr;
     SystemHw *m_systemHw = nullptr;
     GPS *m_gps = nullptr;
     PendrelDevice *m_pendrelDevice = nullptr;

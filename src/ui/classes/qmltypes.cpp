@@ -1,10 +1,14 @@
 #include "qmltypes.h"
 
 #include "datetime.h"
+#include "datevalidator.h"
+#include "eventgenerator.h"
 #include "kov3enum.h"
 #include "orvixenum.h"
+#include "prototimingd.h"
 #include "race.h"
 #include "serialenum.h"
+#include "timevalidator.h"
 #include "utils.h"
 
 #include <QQmlEngine>
@@ -30,6 +34,8 @@ void registerQmlTypes()
     // Kov3Enum, SerialEnum, SemaEnum, GPSEnum, ModemEnum, BTDevicesEnum, OrvixEnum.
     qmlRegisterType<Entities::Race>(Module, Major, Minor, "Race");
     qmlRegisterType<DateTime>(Module, Major, Minor, "DateTimeUtil");
+    qmlRegisterType<TimeValidator>(Module, Major, Minor, "TimeValidator");
+    qmlRegisterType<DateValidator>(Module, Major, Minor, "DateValidator");
     qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
     qmlRegisterType<OrvixEnum>(Module, Major, Minor, "OrvixEnum");
@@ -44,6 +50,8 @@ void registerQmlTypes()
 void registerInitQmlTypes()
 {
     // EventGenerator, SystemStatusItem.
+    qmlRegisterType<EventGenerator>(Module, Major, Minor, "EventGenerator");
+    registerTimingdMetaTypes();
 }
 
 } // namespace Vq::Kov3::UI

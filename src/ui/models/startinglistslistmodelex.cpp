@@ -1,5 +1,6 @@
 #include "startinglistslistmodelex.h"
 
+#include "application.h"
 #include "athlete.h"
 #include "athletesbiz.h"
 #include "dbsession.h"
@@ -25,11 +26,6 @@ boost::optional<int> optionalInt(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return boost::none;
     return value.toInt();
-}
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 bool isSet(const QVariantMap &map, const char *key)
@@ -305,7 +301,7 @@ bool StartingListsListModelEx::addElement(StartingListPtr entry)
             entry->setIdRace(m_race->getRace());
         if (entry->getIdStartingList().isNull() || !entry->getIdStartingList().isValid()
             || entry->getIdStartingList().toString().isEmpty())
-            entry->setIdStartingList(newId());
+            entry->setIdStartingList(Application::generateGUID());
         if (!entry->getRowIndex()) {
             if (!entry->getRun())
                 throw Exceptions::VqException(QStringLiteral("An entry without run and position"));
