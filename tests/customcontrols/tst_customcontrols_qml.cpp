@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -49,6 +50,7 @@ public Q_SLOTS:
         engine->addImageProvider(QStringLiteral("svg"), new UI::SvgProvider);
         engine->rootContext()->setContextProperty(QStringLiteral("setup"), this);
         engine->rootContext()->setContextProperty(QStringLiteral("providerRecolours"), m_providerRecolours);
+        engine->rootContext()->setContextProperty(QStringLiteral("fixturesDir"), QStringLiteral(ORVIX_FIXTURES_DIR));
     }
 
 public:
@@ -103,12 +105,14 @@ public:
 
     // QML files of the project that set a per-corner radius: Qt 6.4 does not
     // know those properties, and a file that assigns one does not load at all.
-    Q_INVOKABLE QStringList perCornerRadiusUses() const
+    // The project's files unless a folder is given; each use as "file:line".
+    Q_INVOKABLE QStringList perCornerRadiusUses(const QString &folder = QString()) const
     {
         static const QRegularExpression use(
             QStringLiteral(R"(\b(top|bottom)(Left|Right)Radius\s*(:|=[^=]))"));
         QStringList found;
-        QDirIterator it(QStringLiteral(ORVIX_QML_DIR), {QStringLiteral("*.qml"), QStringLiteral("*.js")},
+        QDirIterator it(folder.isEmpty() ? QStringLiteral(ORVIX_QML_DIR) : folder,
+                        {QStringLiteral("*.qml"), QStringLiteral("*.js")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
@@ -121,7 +125,7 @@ public:
                 if (line.trimmed().startsWith(QLatin1String("//")))
                     continue;
                 if (use.match(line).hasMatch())
-                    found << QStringLiteral("%1:%2").arg(file.fileName()).arg(lineNumber);
+                    found << QStringLiteral("%1:%2").arg(QFileInfo(file).fileName()).arg(lineNumber);
             }
         }
         return found;

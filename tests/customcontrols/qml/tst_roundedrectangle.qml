@@ -253,5 +253,10 @@ Rectangle {
         function test_noneSet() {
             compare(setup.perCornerRadiusUses(), [])
         }
+
+        // The check finds assignments and bindings, not comments or comparisons.
+        function test_checkFindsUses() {
+            compare(setup.perCornerRadiusUses(fixturesDir + "/percorner"), ["Header.qml:8", "Header.qml:12"])
+        }
     }
 }

@@ -158,11 +158,14 @@ Rectangle {
             row.target.source = "qrc:/icons/Common_subMenu"
             row.target.color = row.color
             waitForRendering(row.target)
-            var image = grabImage(row.target)
-            var pixel = image.pixel(14, 12)
+            // The whole scene: a grab of an item alone is cut at its position in its parent.
+            var image = grabImage(root)
+            var at = row.target.mapToItem(root, 14, 12)
+            var pixel = image.pixel(at.x, at.y)
             verify(near(pixel, row.expected), "pixel " + pixel + " expected " + row.expected)
             // Outside the arrow the background shows through.
-            var outside = image.pixel(2, 12)
+            var beside = row.target.mapToItem(root, 2, 12)
+            var outside = image.pixel(beside.x, beside.y)
             verify(near(outside, row.target.parent.color), "outside " + outside)
         }
 
