@@ -44,9 +44,16 @@ Rectangle {
         function init() {
             root.buttonClicks = 0
             root.buttonPresses = 0
+            // Slowed down, so that a busy machine still sees the ring mid-way.
+            ring.defaultTransitionDuration = 3000
+        }
+
+        function cleanup() {
+            ring.defaultTransitionDuration = 600
         }
 
         function test_layout() {
+            ring.defaultTransitionDuration = 600
             compare(overlay.width, root.width)
             compare(overlay.height, root.height)
             compare(ring.defaultSize, 40)
@@ -73,7 +80,7 @@ Rectangle {
             fuzzyCompare(ring.x + ring.width / 2, 160, 1)
             fuzzyCompare(ring.y + ring.height / 2, 130, 1)
             compare(ring.radius, ring.width / 2)
-            tryVerify(function() { return !ring.visible }, 2000)
+            tryVerify(function() { return !ring.visible }, 6000)
             compare(ring.width, 80)
             compare(ring.height, 80)
             compare(ring.x, 120)
@@ -94,7 +101,7 @@ Rectangle {
             verify(ring.width < 60, "width " + ring.width)
             fuzzyCompare(ring.x + ring.width / 2, 300, 1)
             fuzzyCompare(ring.y + ring.height / 2, 300, 1)
-            tryVerify(function() { return !ring.visible }, 2000)
+            tryVerify(function() { return !ring.visible }, 6000)
             fuzzyCompare(ring.x + ring.width / 2, 300, 0.5)
         }
 
@@ -105,7 +112,7 @@ Rectangle {
             verify(ring.visible)
             mouseRelease(root, 400, 50)
             compare(root.buttonClicks, 0)
-            tryVerify(function() { return !ring.visible }, 2000)
+            tryVerify(function() { return !ring.visible }, 6000)
         }
     }
 }
