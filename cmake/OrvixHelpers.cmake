@@ -103,3 +103,35 @@ function(orvix_test_environment testname)
     set_tests_properties(${testname} PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;ORVIX_SILENT=1;HOME=${_home};XDG_DATA_HOME=${_home}/data;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/run;ORVIX_TEST_HOME=${_home}")
 endfunction()
+
+# The screens' files as resources, under the paths the QML expects
+# (qrc:/main.qml, qrc:/customcontrols/..., qrc:/resources/...). Icons are kept
+# as qml/icons/<Name>.svg and published without the extension, as
+# "qrc:/icons/<Name>". The aliases are source-file properties, which CMake keeps
+# per directory: call this in every directory that adds these files.
+#   qml_var     the QML and script files (outside qml/resources)
+#   assets_var  pictures: icons, logo and other SVG and PNG files
+function(orvix_qml_resource_files qml_var assets_var)
+    set(_root "${PROJECT_SOURCE_DIR}/qml")
+    file(GLOB_RECURSE _qml RELATIVE "${_root}" CONFIGURE_DEPENDS "${_root}/*.qml" "${_root}/*.js")
+    file(GLOB_RECURSE _assets RELATIVE "${_root}" CONFIGURE_DEPENDS "${_root}/*.svg" "${_root}/*.png")
+    # The palette and the fonts are resources of the ui layer, beside the code
+    # that registers and loads them.
+    list(FILTER _qml EXCLUDE REGEX "^resources/")
+    set(_qml_abs)
+    foreach(_f IN LISTS _qml)
+        set_source_files_properties("${_root}/${_f}" PROPERTIES QT_RESOURCE_ALIAS "${_f}")
+        list(APPEND _qml_abs "${_root}/${_f}")
+    endforeach()
+    set(_assets_abs)
+    foreach(_f IN LISTS _assets)
+        set(_alias "${_f}")
+        if(_f MATCHES "^icons/.*\\.svg$")
+            string(REGEX REPLACE "\\.svg$" "" _alias "${_f}")
+        endif()
+        set_source_files_properties("${_root}/${_f}" PROPERTIES QT_RESOURCE_ALIAS "${_alias}")
+        list(APPEND _assets_abs "${_root}/${_f}")
+    endforeach()
+    set(${qml_var} ${_qml_abs} PARENT_SCOPE)
+    set(${assets_var} ${_assets_abs} PARENT_SCOPE)
+endfunction()

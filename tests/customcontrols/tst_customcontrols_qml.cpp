@@ -1,0 +1,161 @@
+#include "appfonts.h"
+#include "qmltypes.h"
+#include "svgprovider.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QtQuickTest>
+
+using namespace Vq::Kov3;
+
+namespace {
+
+// Pixels that are not fully transparent.
+int visiblePixels(const QImage &image)
+{
+    int count = 0;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            count += qAlpha(line[x]) > 0 ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+// Loads the fonts, registers the types and the "svg" image provider exactly as
+// start-up does, and offers the QML tests a few looks behind the scene.
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public Q_SLOTS:
+    void applicationAvailable()
+    {
+        UI::loadApplicationFonts();
+        UI::registerQmlTypes();
+        m_providerRecolours = probeProvider();
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImageProvider(QStringLiteral("svg"), new UI::SvgProvider);
+        engine->rootContext()->setContextProperty(QStringLiteral("setup"), this);
+        engine->rootContext()->setContextProperty(QStringLiteral("providerRecolours"), m_providerRecolours);
+        engine->rootContext()->setContextProperty(QStringLiteral("fixturesDir"), QStringLiteral(ORVIX_FIXTURES_DIR));
+    }
+
+public:
+    // What the "svg" provider gives for an id: size and visible pixels.
+    Q_INVOKABLE QVariantMap providerImage(const QString &id, int width, int height) const
+    {
+        UI::SvgProvider provider;
+        QSize size;
+        const QImage image = provider.requestImage(id, &size, QSize(width, height));
+        return {{QStringLiteral("width"), image.width()},
+                {QStringLiteral("height"), image.height()},
+                {QStringLiteral("visible"), visiblePixels(image)}};
+    }
+
+    // A resource rendered by the SVG renderer alone: its natural size and the
+    // pixels it paints there, or -1 when it is no valid SVG.
+    Q_INVOKABLE QVariantMap renderResource(const QString &path) const
+    {
+        QSvgRenderer renderer(path);
+        if (!renderer.isValid())
+            return {{QStringLiteral("visible"), -1}};
+        QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        return {{QStringLiteral("width"), image.width()},
+                {QStringLiteral("height"), image.height()},
+                {QStringLiteral("visible"), visiblePixels(image)}};
+    }
+
+    // The picture as rich text and plain images load it: by the image format
+    // plugins, which must tell an SVG without extension by its content.
+    Q_INVOKABLE QVariantMap readImage(const QString &path) const
+    {
+        const QImage image(path);
+        int opaque = 0;
+        QRgb sample = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) == 255) {
+                    ++opaque;
+                    sample = image.pixel(x, y);
+                }
+            }
+        }
+        return {{QStringLiteral("width"), image.width()},
+                {QStringLiteral("height"), image.height()},
+                {QStringLiteral("opaque"), opaque},
+                {QStringLiteral("sample"), QColor(sample).name()}};
+    }
+
+    // QML files of the project that set a per-corner radius: Qt 6.4 does not
+    // know those properties, and a file that assigns one does not load at all.
+    // The project's files unless a folder is given; each use as "file:line".
+    Q_INVOKABLE QStringList perCornerRadiusUses(const QString &folder = QString()) const
+    {
+        static const QRegularExpression use(
+            QStringLiteral(R"(\b(top|bottom)(Left|Right)Radius\s*(:|=[^=]))"));
+        QStringList found;
+        QDirIterator it(folder.isEmpty() ? QStringLiteral(ORVIX_QML_DIR) : folder,
+                        {QStringLiteral("*.qml"), QStringLiteral("*.js")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            int lineNumber = 0;
+            while (!file.atEnd()) {
+                const QString line = QString::fromUtf8(file.readLine());
+                ++lineNumber;
+                if (line.trimmed().startsWith(QLatin1String("//")))
+                    continue;
+                if (use.match(line).hasMatch())
+                    found << QStringLiteral("%1:%2").arg(QFileInfo(file).fileName()).arg(lineNumber);
+            }
+        }
+        return found;
+    }
+
+private:
+    // Whether the provider in this build maps "qrc:" addresses and recolours:
+    // the pixel tests of recoloured icons need it.
+    static bool probeProvider()
+    {
+        UI::SvgProvider provider;
+        QSize size;
+        const QImage image = provider.requestImage(QStringLiteral("/qrc:/icons/Common_subMenu?color=%23ff0000"),
+                                                   &size, QSize(24, 24));
+        if (image.isNull())
+            return false;
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < argb.height(); ++y) {
+            for (int x = 0; x < argb.width(); ++x) {
+                const QRgb pixel = argb.pixel(x, y);
+                if (qAlpha(pixel) == 255)
+                    return qRed(pixel) == 255 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
+            }
+        }
+        return false;
+    }
+
+    bool m_providerRecolours = false;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_customcontrols_qml, Setup)
+
+#include "tst_customcontrols_qml.moc"
