@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "bizhw.h"
 #include "clima.h"
 #include "cyclichandlerex.h"
 #include "datetime.h"
@@ -9,6 +10,7 @@
 #include "kov3enum.h"
 #include "msgbox.h"
 #include "pendreldevice.h"
+#include "qmltypes.h"
 #include "printer.h"
 #include "race.h"
 #include "serial.h"
@@ -114,7 +116,7 @@ bool Application::init()
 {
     Common::LogFile::install();
     qDebug() << "********Init Application********";
-    qDebug() << "Version: " + QCoreApplication::applicationVersion();
+    qDebug() << "Version: " + BizHW::getVersion();
     try {
         // A clean end leaves no time base worth keeping; after a crash the last
         // record still holds, unless the clock moved meanwhile.
@@ -125,6 +127,7 @@ bool Application::init()
             loadLastSynchronization(now);
         saveSettings();
         createDeviceObjects();
+        registerInitQmlTypes();
         Utils::processEvents(10);
         // Filled when a race opens.
         for (const char *name : {"displayboard", "net", "sema", "currentRace"})

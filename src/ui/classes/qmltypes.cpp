@@ -1,9 +1,11 @@
 #include "qmltypes.h"
 
 #include "datetime.h"
+#include "gpsenum.h"
 #include "kov3enum.h"
 #include "orvixenum.h"
 #include "race.h"
+#include "systemstatus.h"
 #include "utils.h"
 
 #include <QQmlEngine>
@@ -31,6 +33,7 @@ void registerQmlTypes()
     qmlRegisterType<DateTime>(Module, Major, Minor, "DateTimeUtil");
     qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
+    qmlRegisterType<GPSEnum>(Module, Major, Minor, "GPSEnum");
     qmlRegisterType<OrvixEnum>(Module, Major, Minor, "OrvixEnum");
 
     // For code that imports the module; the screens reach the same file through
@@ -42,6 +45,7 @@ void registerQmlTypes()
 void registerInitQmlTypes()
 {
     // EventGenerator, SystemStatusItem.
+    qmlRegisterType<SystemStatus>(Module, Major, Minor, "SystemStatusItem");
 }
 
 } // namespace Vq::Kov3::UI
