@@ -5,9 +5,27 @@
 #include "volumesource.h"
 
 #include <QMap>
+#include <QtGlobal>
 #include <QStringList>
 
 namespace HardwareFakes {
+
+// Every message printed while a test runs, still passed on to the usual output.
+inline QStringList &capturedMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+inline void installMessageCapture()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        capturedMessages() << message;
+        if (previous)
+            previous(type, context, message);
+    });
+}
 
 using namespace Vq::Kov3::UI;
 

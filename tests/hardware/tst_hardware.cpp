@@ -28,19 +28,6 @@ using namespace Vq::Kov3;
 using namespace Vq::Kov3::UI;
 using namespace HardwareFakes;
 
-namespace {
-
-QStringList capturedLog;
-QtMessageHandler previousHandler = nullptr;
-
-void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    capturedLog << message;
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-} // namespace
 
 class TestHardware : public QObject
 {
@@ -110,7 +97,7 @@ void TestHardware::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("OrvixTests"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_hardware"));
     qputenv("ORVIX_SILENT", "1");
-    previousHandler = qInstallMessageHandler(captureMessage);
+    installMessageCapture();
 }
 
 void TestHardware::init()
@@ -120,7 +107,7 @@ void TestHardware::init()
     m_secrets.clear();
     m_roots.clear();
     m_volumes.clear();
-    capturedLog.clear();
+    capturedMessages().clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -563,7 +550,7 @@ void TestHardware::passwordsNeverInTheClear()
     QString raceText;
     for (auto it = race.rows.cbegin(); it != race.rows.cend(); ++it)
         raceText += it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
-    const QString log = capturedLog.join(QLatin1Char('\n'));
+    const QString log = capturedMessages().join(QLatin1Char('\n'));
     for (const QString &secret : secrets) {
         QVERIFY2(!settings.contains(secret), qPrintable(secret));
         QVERIFY2(!raceText.contains(secret), qPrintable(secret));
@@ -584,7 +571,7 @@ void TestHardware::refusedPasswordKeptNowhere()
     hw->setWifiPassword("Cafe", secret);
     QCOMPARE(hw->getWifiData("Net", "password").toString(), QString());
     QCOMPARE(hw->getWifiPassword("Cafe"), QString());
-    const QString log = capturedLog.join(QLatin1Char('\n'));
+    const QString log = capturedMessages().join(QLatin1Char('\n'));
     QVERIFY(log.contains(QStringLiteral("Wi-Fi password of Net not kept by the secret store")));
     QVERIFY(!log.contains(secret));
     QVERIFY(!settingsText().contains(secret));

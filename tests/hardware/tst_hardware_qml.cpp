@@ -12,29 +12,19 @@
 using namespace Vq::Kov3::UI;
 using namespace HardwareFakes;
 
-namespace {
-
-QStringList qmlWarnings;
-QtMessageHandler previousQmlHandler = nullptr;
-
-void recordWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg)
-        qmlWarnings << message;
-    if (previousQmlHandler)
-        previousQmlHandler(type, context, message);
-}
-
-} // namespace
 
 // The objects as the application publishes them, over fake secrets and
-// volumes; every warning printed while the page binds them is counted.
+// volumes; every message printed while the page binds them is kept.
 class Setup : public QObject
 {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE QStringList warnings() const { return qmlWarnings; }
+    // Qt Test puts its own message handler in place when the tests start, so
+    // the capture goes in front of it from within a test.
+    Q_INVOKABLE void startCapture() const { installMessageCapture(); }
+    // Everything printed since; the page must add nothing to it.
+    Q_INVOKABLE QStringList messages() const { return capturedMessages(); }
     // The names of the object's own properties and signals, in their order.
     Q_INVOKABLE QStringList propertyNames(QObject *object) const
     {
@@ -63,7 +53,6 @@ public Q_SLOTS:
         qputenv("ORVIX_SILENT", "1");
         registerQmlTypes();
         registerInitQmlTypes();
-        previousQmlHandler = qInstallMessageHandler(recordWarning);
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {

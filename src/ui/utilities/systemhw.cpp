@@ -63,7 +63,7 @@ QString systemHwParameterText(ParameterStore &store, const QString &key)
     return value.isValid() ? value.toString() : QString();
 }
 
-QString boolText(bool value)
+QString systemHwBoolText(bool value)
 {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -217,13 +217,13 @@ void SystemHw::loadRaceParameters(ParameterStore &store)
 
 void SystemHw::saveRaceParameters(ParameterStore &store)
 {
-    store.write(QStringLiteral("AmbientLightEnabled"), boolText(m_ambientLightEnabled));
+    store.write(QStringLiteral("AmbientLightEnabled"), systemHwBoolText(m_ambientLightEnabled));
     store.write(QStringLiteral("PowerSaveTime"), QString::number(m_powerSaveTime));
     store.write(QStringLiteral("Brightness"), QString::number(brightness()));
-    store.write(QStringLiteral("IsKeyBeepOn"), boolText(m_isKeyBeepOn));
-    store.write(QStringLiteral("IsBluetoothEnabled"), boolText(isBluetoothEnabled()));
+    store.write(QStringLiteral("IsKeyBeepOn"), systemHwBoolText(m_isKeyBeepOn));
+    store.write(QStringLiteral("IsBluetoothEnabled"), systemHwBoolText(isBluetoothEnabled()));
     store.write(QStringLiteral("IsDorvelEnabled"), QStringLiteral("0"));
-    store.write(QStringLiteral("IsWifiEnabled"), boolText(m_isWifiEnabled));
+    store.write(QStringLiteral("IsWifiEnabled"), systemHwBoolText(m_isWifiEnabled));
     // Only the names of the password table travel, never a password.
     loadPasswordTableNames();
     QJsonObject names;
@@ -231,7 +231,7 @@ void SystemHw::saveRaceParameters(ParameterStore &store)
         names.insert(name, QString());
     store.write(QStringLiteral("WifiPasswords"), QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
     store.write(QStringLiteral("WifiData"), wifiDataText());
-    store.write(QStringLiteral("IsNtpServerEnabled"), boolText(isNtpServerEnabled()));
+    store.write(QStringLiteral("IsNtpServerEnabled"), systemHwBoolText(isNtpServerEnabled()));
 }
 
 // ---- Properties ----
@@ -320,24 +320,14 @@ void SystemHw::setAllLineStatusLocked(bool value)
 
 void SystemHw::setLineLock(Line line, bool value)
 {
+    static constexpr void (SystemHw::*changed[4])(bool) = {
+        &SystemHw::lineStatusStartLockedChanged, &SystemHw::lineStatusLapLockedChanged,
+        &SystemHw::lineStatusStopLockedChanged, &SystemHw::lineStatusAuxLockedChanged};
     // Written on every call, also unchanged: the screens toggle and the race
     // locks lines from its workers; every run starts unlocked all the same.
     m_lineLocked[line] = value;
     writeSetting(QString::fromLatin1(SystemHwLockKeys[line]), value);
-    switch (line) {
-    case StartLine:
-        Q_EMIT lineStatusStartLockedChanged(value);
-        break;
-    case LapLine:
-        Q_EMIT lineStatusLapLockedChanged(value);
-        break;
-    case StopLine:
-        Q_EMIT lineStatusStopLockedChanged(value);
-        break;
-    case AuxLine:
-        Q_EMIT lineStatusAuxLockedChanged(value);
-        break;
-    }
+    Q_EMIT(this->*changed[line])(value);
 }
 
 void SystemHw::setLineStatusStartLocked(bool value) { setLineLock(StartLine, value); }
@@ -347,21 +337,11 @@ void SystemHw::setLineStatusAuxLocked(bool value) { setLineLock(AuxLine, value);
 
 void SystemHw::setHoldoff(Line line, bool value)
 {
+    static constexpr void (SystemHw::*changed[4])(bool) = {
+        &SystemHw::lineStatusStartHoldoffChanged, &SystemHw::lineStatusLapHoldoffChanged,
+        &SystemHw::lineStatusStopHoldoffChanged, &SystemHw::lineStatusAuxHoldoffChanged};
     m_holdoff[line] = value;
-    switch (line) {
-    case StartLine:
-        Q_EMIT lineStatusStartHoldoffChanged(value);
-        break;
-    case LapLine:
-        Q_EMIT lineStatusLapHoldoffChanged(value);
-        break;
-    case StopLine:
-        Q_EMIT lineStatusStopHoldoffChanged(value);
-        break;
-    case AuxLine:
-        Q_EMIT lineStatusAuxHoldoffChanged(value);
-        break;
-    }
+    Q_EMIT(this->*changed[line])(value);
 }
 
 void SystemHw::setLineStatusStartHoldoff(bool value) { setHoldoff(StartLine, value); }
@@ -371,23 +351,12 @@ void SystemHw::setLineStatusAuxHoldoff(bool value) { setHoldoff(AuxLine, value);
 
 void SystemHw::setLineBreak(Line line, bool value)
 {
+    static constexpr void (SystemHw::*changed[4])() = {&SystemHw::startLineBreakChanged, &SystemHw::lapLineBreakChanged,
+                                                       &SystemHw::stopLineBreakChanged, &SystemHw::auxLineBreakChanged};
     if (m_lineBreak[line] == value)
         return;
     m_lineBreak[line] = value;
-    switch (line) {
-    case StartLine:
-        Q_EMIT startLineBreakChanged();
-        break;
-    case LapLine:
-        Q_EMIT lapLineBreakChanged();
-        break;
-    case StopLine:
-        Q_EMIT stopLineBreakChanged();
-        break;
-    case AuxLine:
-        Q_EMIT auxLineBreakChanged();
-        break;
-    }
+    Q_EMIT(this->*changed[line])();
 }
 
 void SystemHw::setStartLineBreak(bool value) { setLineBreak(StartLine, value); }

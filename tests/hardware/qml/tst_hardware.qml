@@ -178,7 +178,8 @@ TestCase {
     }
 
     function test_everythingBindsWithoutWarning() {
-        var before = setup.warnings().length
+        setup.startCapture()
+        var before = setup.messages().length
         var item = createTemporaryObject(page, testCase)
         verify(item !== null)
         compare(item.st_battVoltage, "8030")
@@ -203,6 +204,6 @@ TestCase {
         verify(received > 10)
         compare(gps.secondsUntil15Min() > 0, true)
         compare(systemHw.getVoltageData().AdcTimingStart, "0.06")
-        compare(setup.warnings().slice(before), [])
+        compare(setup.messages().slice(before), [])
     }
 }
