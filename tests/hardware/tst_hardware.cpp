@@ -46,6 +46,8 @@ private Q_SLOTS:
     void resetToDefault();
     void raceParametersRoundTrip();
     void raceParametersDefaults();
+    void raceParameter_data();
+    void raceParameter();
     void lineLockFromWorker();
     void touchListener_data();
     void touchListener();
@@ -367,20 +369,78 @@ void TestHardware::raceParametersDefaults()
     QCOMPARE(hw->getWifiData("Net", "ipAddress").toString(), QStringLiteral("10.0.0.9"));
 }
 
+void TestHardware::raceParameter_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("AmbientLightEnabled") << "AmbientLightEnabled" << "1" << "ambientLightEnabled" << QVariant(true) << "1";
+    QTest::newRow("PowerSaveTime") << "PowerSaveTime" << "10" << "powerSaveTime" << QVariant(10) << "10";
+    QTest::newRow("Brightness") << "Brightness" << "8" << "brightness" << QVariant(8) << "8";
+    QTest::newRow("Brightness beyond the panel") << "Brightness" << "32" << "brightness" << QVariant(10) << "10";
+    QTest::newRow("IsKeyBeepOn") << "IsKeyBeepOn" << "0" << "isKeyBeepOn" << QVariant(false) << "0";
+    QTest::newRow("IsBluetoothEnabled") << "IsBluetoothEnabled" << "1" << "isBluetoothEnabled" << QVariant(true) << "1";
+    QTest::newRow("IsWifiEnabled") << "IsWifiEnabled" << "1" << "isWifiEnabled" << QVariant(true) << "1";
+    QTest::newRow("IsDorvelEnabled is not loaded") << "IsDorvelEnabled" << "1" << "isDorvelEnabled" << QVariant(false)
+                                                   << "0";
+    QTest::newRow("IsNtpServerEnabled is ignored") << "IsNtpServerEnabled" << "1" << "isNtpServerEnabled"
+                                                   << QVariant(false) << "0";
+    QTest::newRow("PowerSaveTime not a number") << "PowerSaveTime" << "ten" << "powerSaveTime" << QVariant(0) << "0";
+    QTest::newRow("WifiPasswords are never taken") << "WifiPasswords" << R"({"Net":"pass"})" << ""
+                                                   << QVariant() << "{}";
+    QTest::newRow("WifiData") << "WifiData" << R"([{"key":"Net","isStatic":true}])" << "" << QVariant()
+                              << R"([{"ipAddress":"","isStatic":true,"key":"Net","networkPrefixLength":0}])";
+}
+
+void TestHardware::raceParameter()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, loaded);
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    QFETCH(QString, saved);
+
+    auto hw = makeHw();
+    hw->loadSettings();
+    MemoryParameterStore in;
+    in.rows.insert(key, loaded);
+    hw->loadRaceParameters(in);
+    if (!property.isEmpty())
+        QCOMPARE(hw->property(qPrintable(property)).toString(), value.toString());
+    MemoryParameterStore out;
+    hw->saveRaceParameters(out);
+    QCOMPARE(out.rows.value(key), saved);
+    QVERIFY(m_secrets.isEmpty());
+}
+
 void TestHardware::lineLockFromWorker()
 {
+    // A timing worker locks a line while the screen changes a setting of the
+    // same settings object and reads the lock.
     auto hw = makeHw();
     QSignalSpy spy(hw.get(), &SystemHw::lineStatusStopLockedChanged);
+    constexpr int Writes = 200;
     QThread *worker = QThread::create([&hw]() {
-        hw->setLineStatusStopLocked(true);
+        for (int i = 0; i < Writes; ++i)
+            hw->setLineStatusStopLocked(i % 2 == 0);
         hw->setLineStatusStopLocked(true);
     });
     worker->start();
+    int seenLocked = 0;
+    for (int i = 0; i < Writes; ++i) {
+        hw->setPowerSaveTime(i % 3);
+        seenLocked += hw->lineStatusStopLocked() ? 1 : 0;
+    }
     QVERIFY(worker->wait(5000));
     delete worker;
-    QTRY_COMPARE(spy.count(), 2);
+    Q_UNUSED(seenLocked)
+    QTRY_COMPARE(spy.count(), Writes + 1);
     QCOMPARE(hw->lineStatusStopLocked(), true);
     QCOMPARE(QSettings().value("LineStatusStopLocked").toBool(), true);
+    QCOMPARE(QSettings().value("PowerSaveTime").toInt(), (Writes - 1) % 3);
 }
 
 // ---------------------------------------------------------------------------
