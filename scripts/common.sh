@@ -14,7 +14,7 @@ PACKAGES=(
     qml6-module-qttest
     libprotobuf-dev protobuf-compiler
     libboost-dev libboost-stacktrace-dev
-    libxlsxwriter-dev libminizip-dev
+    libxlsxwriter-dev libminizip-dev qtkeychain-qt6-dev
     fonts-noto-core fonts-noto-extra fonts-dejavu-core fonttools python3
     xvfb xauth
     clang-14 libclang-rt-14-dev

@@ -356,7 +356,7 @@ void TestSettings::resetToDefault()
     QVERIFY(!application->biboInversion().isValid());
     QVERIFY(!store().contains(QStringLiteral("BiboInversion")));
     QCOMPARE(application->pdfResultType(), 0);
-    QCOMPARE(application->gps()->syncMode(), int(GPS::GPS_SYNC_NONE));
+    QCOMPARE(application->gps()->syncMode(), GPS::GPS_SYNC_NONE);
     QVERIFY(!quickStart.exists());
     QCOMPARE(application->getFileNameDefaultConfiguration(), QString());
 

@@ -1,4 +1,5 @@
 #include "cyclichandler.h"
+#include "timer10ms.h"
 #include "datetime.h"
 #include "testapplication.h"
 #include "timersoftware.h"
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void softwareTimersCountOnTheTick();
     void timerEndMayRestartTheTimer();
     void callbackStopsItsOwnSlot();
+    void tickLivesInTheHandlerThread();
 
 private:
     CyclicHandler *m_handler = nullptr;
@@ -91,6 +93,18 @@ void TestCyclicHandler::cleanup()
     QVERIFY(thread.isNull());
     // The system thread lingers a moment after its QThread has finished.
     QTRY_COMPARE(countThreadsNamed(QStringLiteral("CyclicTask")), 0);
+}
+
+void TestCyclicHandler::tickLivesInTheHandlerThread()
+{
+    // The tick is the handler's child, so it fires in the handler's thread
+    // (checked by the thread's object name: the kernel cuts it at 15 bytes).
+    const auto *tick = m_handler->findChild<Vq::Kov3::BizHW::Timer10ms *>();
+    QVERIFY(tick);
+    QCOMPARE(tick->thread()->objectName(), QStringLiteral("CyclicHandler thread"));
+    QCOMPARE(tick->timerType(), Qt::PreciseTimer);
+    QCOMPARE(tick->interval(), 10);
+    QTRY_VERIFY(tick->isActive());
 }
 
 void TestCyclicHandler::timerTick_data()

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "bizhw.h"
 #include "clima.h"
 #include "cyclichandlerex.h"
 #include "datetime.h"
@@ -12,6 +13,7 @@
 #include "kov3enum.h"
 #include "msgbox.h"
 #include "pendreldevice.h"
+#include "qmltypes.h"
 #include "printer.h"
 #include "qmltypes.h"
 #include "race.h"
@@ -135,7 +137,7 @@ void Application::setContextProperty(const QString &name, QObject *object)
 bool Application::init()
 {
     Common::LogFile::install();
-    qDebug() << "Version: " + QCoreApplication::applicationVersion();
+    qDebug() << "Version: " + BizHW::getVersion();
     try {
         // A clean end leaves no time base worth keeping; after a crash the last
         // record still holds, unless the clock moved meanwhile.
@@ -146,6 +148,7 @@ bool Application::init()
             loadLastSynchronization(now);
         saveSettings();
         createDeviceObjects();
+        registerInitQmlTypes();
         Utils::processEvents(10);
         // Filled when a race opens.
         for (const char *name : {"displayboard", "net", "sema", "currentRace"})

@@ -24,7 +24,7 @@ CyclicHandler::~CyclicHandler() = default;
 
 void CyclicHandler::process()
 {
-    m_timer = new Timer10ms(this);
+    m_timer = new BizHW::Timer10ms(this);
     QMutexLocker locker(&m_mutex);
     m_activeMask = 0;
     m_pendingMask = 0;
@@ -41,7 +41,7 @@ void CyclicHandler::process()
         m_tasks.append(task);
     }
     locker.unlock();
-    connect(m_timer, &QTimer::timeout, this, &CyclicHandler::cyclicTimerTick, Qt::DirectConnection);
+    connect(m_timer, &BizHW::Timer10ms::timeout, this, &CyclicHandler::cyclicTimerTick, Qt::DirectConnection);
     m_timer->start();
 }
 

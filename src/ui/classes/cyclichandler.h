@@ -11,10 +11,13 @@
 #include <atomic>
 #include <functional>
 
+namespace Vq::Kov3::BizHW {
+class Timer10ms;
+}
+
 namespace Vq::Kov3::UI {
 
 class CyclicTask;
-class Timer10ms;
 
 // Runs the periodic work of the program on a 10 ms tick: 16 slots, each with a
 // thread of its own that runs the slot's callback when the tick wakes it, so a
@@ -90,7 +93,7 @@ private:
     // Read by the slot workers without the mutex; written under it.
     std::atomic<quint32> m_activeMask {0};
     quint32 m_pendingMask = 0;
-    Timer10ms *m_timer = nullptr;
+    BizHW::Timer10ms *m_timer = nullptr;
     QList<CyclicTask *> m_tasks;
     std::array<QWaitCondition, SlotCount> m_wakeCondition;
     std::array<QMutex, SlotCount> m_wakeMutex;

@@ -3,12 +3,14 @@
 #include "datetime.h"
 #include "datevalidator.h"
 #include "eventgenerator.h"
+#include "gpsenum.h"
 #include "kov3enum.h"
 #include "orvixenum.h"
 #include "prototimingd.h"
 #include "race.h"
 #include "serialenum.h"
 #include "timevalidator.h"
+#include "systemstatus.h"
 #include "utils.h"
 
 #include <QQmlEngine>
@@ -38,6 +40,7 @@ void registerQmlTypes()
     qmlRegisterType<DateValidator>(Module, Major, Minor, "DateValidator");
     qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
+    qmlRegisterType<GPSEnum>(Module, Major, Minor, "GPSEnum");
     qmlRegisterType<OrvixEnum>(Module, Major, Minor, "OrvixEnum");
     qmlRegisterType<SerialEnum>(Module, Major, Minor, "SerialEnum");
 
@@ -52,6 +55,7 @@ void registerInitQmlTypes()
     // EventGenerator, SystemStatusItem.
     qmlRegisterType<EventGenerator>(Module, Major, Minor, "EventGenerator");
     registerTimingdMetaTypes();
+    qmlRegisterType<SystemStatus>(Module, Major, Minor, "SystemStatusItem");
 }
 
 } // namespace Vq::Kov3::UI

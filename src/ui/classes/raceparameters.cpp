@@ -959,7 +959,8 @@ QVector<RaceParameter> buildTable()
                 race.gps->setTimeZoneShift(v.toInt());
             return true;
         },
-        -720, 840);
+        // UTC-14:00 to UTC+14:00, every value the GPS page offers.
+        -840, 840);
     zone.defaultFor = zone.read;
     t << zone;
     // Through the link's setters, which also keep them in the application's settings.

@@ -1,5 +1,8 @@
 #include "printer.h"
 
+#include "application.h"
+#include "systemhw.h"
+
 #include <QDebug>
 
 namespace Vq::Kov3::UI {
@@ -34,6 +37,9 @@ void Printer::printText(int mode, int attribute, const QString &text, bool isUse
     Q_UNUSED(attribute)
     Q_UNUSED(isUseUtf8)
     Q_UNUSED(forcePrintout)
+    // A printout on a flat battery would stop half way.
+    if (application && application->systemHw() && application->systemHw()->isBatteryTooLow())
+        return;
     printedTexts.append(text);
 }
 

@@ -14,7 +14,10 @@ QString versionLine(int index)
         return QString();
     for (int i = 0; i < index && !file.atEnd(); ++i)
         file.readLine();
-    return QString::fromUtf8(file.readLine()).trimmed();
+    QString line = QString::fromUtf8(file.readLine());
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
 }
 
 } // namespace
