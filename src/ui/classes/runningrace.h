@@ -203,7 +203,10 @@ public:
     Q_INVOKABLE bool isOBackup() const { return programKind == 11; }
     Q_INVOKABLE bool isPcOnlineOrOBackup() const { return programKind == 7 || programKind == 11; }
     // The single-start program object (slot 8), null while another program runs.
-    QObject *singleStartProgram() const { return otherProgramObjects[8]; }
+    // Slots of otherProgramObjects.
+    static constexpr int PcOnlineProgramSlot = 7;
+    static constexpr int SingleStartProgramSlot = 8;
+    QObject *singleStartProgram() const { return otherProgramObjects[SingleStartProgramSlot]; }
     // Gundersen mode: the single-start program's isGundersen property is on.
     bool isGundersen() const;
     Q_INVOKABLE bool isVintageCarsRace() const { return false; }

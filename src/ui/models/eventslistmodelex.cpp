@@ -27,7 +27,6 @@ namespace Flags = Dal::EventFlags;
 
 namespace {
 
-constexpr int PcOnlineKind = 7;
 // POEnum::Configuration NO_ASSEGNAZIONE_PETTORALI
 constexpr int PcOnlineWithoutBibs = 0;
 constexpr int PcOnlineSingleList = 2;
@@ -760,7 +759,7 @@ void EventsListModelEx::startEventSearch(EventSearch &search, int direction) con
 
 bool EventsListModelEx::bibRequiredByRace() const
 {
-    QObject *pcOnline = m_race ? m_race->otherProgramObjects[PcOnlineKind] : nullptr;
+    QObject *pcOnline = m_race ? m_race->otherProgramObjects[RunningRace::PcOnlineProgramSlot] : nullptr;
     if (!pcOnline)
         return true;
     return !(pcOnline->property("configuration").toInt() == PcOnlineWithoutBibs
@@ -1001,7 +1000,7 @@ uint EventsListModelEx::getMaxLapNumber(uint run)
     query.idRace = m_race->getIdRace();
     if (run != 0)
         query.Run = int(run);
-    QObject *pcOnline = m_race->otherProgramObjects[PcOnlineKind];
+    QObject *pcOnline = m_race->otherProgramObjects[RunningRace::PcOnlineProgramSlot];
     const bool singleList = pcOnline && pcOnline->property("configuration").toInt() == PcOnlineSingleList;
     qint64 andBits = singleList ? 0 : Flags::LAP_BIT_FLAG;
     qint64 nandBits = Flags::ANN_FLAG | Flags::NP_FLAG | Flags::NA_FLAG | Flags::SKIP_FLAG;

@@ -25,7 +25,6 @@ constexpr int StopKind = 1;
 constexpr int LapKind = 2;
 // The PC-online program's configuration that keeps one list (AUTOSTORICHE).
 constexpr int SingleListConfiguration = 2;
-constexpr int PcOnlineKind = 7;
 constexpr int ShowJumpingKind = 4;
 constexpr int TwoPhasesConcourse = 1;
 
@@ -499,7 +498,7 @@ int RawEventsListModel::targetKind(int kind)
     if ((kind != StopKind && kind != LapKind) || !application)
         return kind;
     const QSharedPointer<RunningRace> race = application->runningRace();
-    QObject *pcOnline = race ? race->otherProgramObjects[PcOnlineKind] : nullptr;
+    QObject *pcOnline = race ? race->otherProgramObjects[RunningRace::PcOnlineProgramSlot] : nullptr;
     if (pcOnline && pcOnline->property("configuration").toInt() == SingleListConfiguration)
         return StartKind;
     return kind;

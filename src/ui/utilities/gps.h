@@ -87,9 +87,8 @@ public:
     void loadSettings();
     void resetToDefault();
 
-    // The position: latitude and longitude in degrees times 10^7, altitude.
+    // The position besides locLat: longitude in degrees times 10^7, altitude.
     // The desktop has no receiver, so there is no valid position.
-    QVariant locLat() const { return QVariant(); }
     QVariant locLon() const { return QVariant(); }
     QVariant locAlt() const { return QVariant(); }
     // The settings object, for the tests that look at what was written.
