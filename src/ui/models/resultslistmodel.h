@@ -19,10 +19,14 @@ public:
     RunningRace *race() const { return m_race; }
     void clear() {}
     void refresh() {}
+    // Counted, for the lists that change the athletes under it.
+    void refreshAthleteList() { ++m_athleteRefreshes; }
+    int athleteRefreshes() const { return m_athleteRefreshes; }
     void closeThread() {}
 
 private:
     RunningRace *m_race;
+    int m_athleteRefreshes = 0;
 };
 
 } // namespace Vq::Kov3::UI
