@@ -1,4 +1,5 @@
 #include "athlete.h"
+#include "basedal_qxorm_orvix.h"
 #include "athletes.pb.h"
 #include "athletesbiz.h"
 #include "athleteslistmodelex.h"
@@ -22,6 +23,7 @@
 #include "startinglistsbiz.h"
 #include "startinglistslistmodelex.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
@@ -169,8 +171,9 @@ private slots:
     void groupProtobufTransferInTwoPackets();
     void copyGroupsToAnotherRun();
 
-    // publication
+    // publication and the link's thread
     void sendNetDataThroughTheLink();
+    void listsReceivedInTheLinksThread();
 
     // the peer
     void pythonPeerReadsAndWritesTheSameBytes();
@@ -503,6 +506,14 @@ void TestExchange::athleteListKeepsLinkedEntries()
     QCOMPARE(table(QStringLiteral("SELECT Surname FROM Athletes")), QStringLiteral("New"));
     QCOMPARE(table(QStringLiteral("SELECT BibNumber, idAthlete FROM StartingLists ORDER BY BibNumber")),
              QStringLiteral("1:%1 2:null").arg(kept.toString()));
+    // A peer does not take over an athlete of another race in the file.
+    const QVariant other = daofixture::addRace(QStringLiteral("Other"));
+    const QVariant foreign = addAthlete(other, 5);
+    QVERIFY(!m_athletes->convertJSonArray(QJsonArray{QJsonObject{{"idAthlete", foreign.toString()}, {"BibNumber", 5}}}));
+    QCOMPARE(table(QStringLiteral("SELECT idRace, BibNumber FROM Athletes WHERE idAthlete = '%1'").arg(foreign.toString())),
+             QStringLiteral("%1:5").arg(other.toString()));
+    QCOMPARE(table(QStringLiteral("SELECT Surname FROM Athletes WHERE idRace = '%1'").arg(m_race.toString())),
+             QStringLiteral("New"));
 }
 
 void TestExchange::athleteProtobufPackets()
@@ -679,6 +690,45 @@ void TestExchange::sendNetDataThroughTheLink()
         types << type;
     }
     QCOMPARE(types, (QStringList{"Groups", "Athletes", "StartingLists", "Groups", "GroupBibs", "GroupBibs"}));
+}
+
+// The link applies what it receives in its own thread; the rows reach the
+// views in theirs, checked by the model testers meanwhile.
+void TestExchange::listsReceivedInTheLinksThread()
+{
+    for (int bib = 1; bib <= 3; ++bib)
+        addEntry(m_race, 1, bib, bib, addAthlete(m_race, bib));
+    addGroup(m_race, 1, 0, QStringLiteral("Old"), {{1, 3}});
+    openModels();
+    QAbstractItemModelTester athletesTester(m_athletes.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester entriesTester(m_startingList.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester groupsTester(m_groups.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester rangesTester(m_groupBibs.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QVariant athlete = newId();
+    const QList<QByteArray> messages{
+        R"({"Header": {"Type": "Athletes"}, "Data": [{"idAthlete": ")" + athlete.toString().toUtf8()
+            + R"(", "BibNumber": 10}, {"BibNumber": 11}]})",
+        R"({"Header": {"Type": "StartingLists"}, "Data": [{"idAthlete": ")" + athlete.toString().toUtf8()
+            + R"(", "BibNumber": 10, "Run": 1, "RowIndex": 1}, {"BibNumber": 11, "Run": 1, "RowIndex": 2}]})",
+        R"({"Header": {"Type": "Groups"}, "Data": [{"Run": 1, "GroupIndex": 0, "GroupName": "New",
+            "Bibs": [{"BibFrom": 10, "BibTo": 11}]}]})",
+    };
+    QList<bool> results;
+    std::unique_ptr<QThread> link(QThread::create([&] {
+        for (const QByteArray &message : messages)
+            results << m_net->receiveList(message);
+        Dal_QxORM::closeThreadConnection();
+    }));
+    link->start();
+    QTRY_VERIFY(link->isFinished());
+    QCOMPARE(results, (QList<bool>{true, true, true}));
+    QTRY_COMPARE(m_athletes->rowCount(), 2);
+    QTRY_COMPARE(m_startingList->rowCount(), 2);
+    QTRY_COMPARE(m_groups->rowCount(), 1);
+    QTRY_COMPARE(m_groupBibs->rowCount(), 1);
+    QTRY_COMPARE(m_groups->getGroupNameByBibNumber(11, 1), QStringLiteral("New"));
+    QCOMPARE(m_startingList->at(0)->getBibNumber(), boost::optional<qlonglong>(10));
+    QCOMPARE(m_startingList->at(0)->thread(), m_startingList->thread());
 }
 
 // ---- the peer ----

@@ -259,7 +259,8 @@ void AthletesListModelEx::saveListToDatabase()
         const ListType copy = m_rows;
         if (copy.isEmpty() || !m_race)
             return;
-        storeAthletes(copy, true);
+        // Rows loaded from another race of the file move to this one.
+        storeAthletes(copy, true, true);
         locker.unlock();
         refresh();
         refreshStartingLists();
@@ -272,8 +273,9 @@ void AthletesListModelEx::saveListToDatabase()
 // Athletes are updated or added by id, never deleted and added again, so the
 // starting-list entries that link them stay; when replacing, an athlete of
 // the race that the list lacks is deleted after its entries lost the link to
-// it. An id that another race of the file holds is refused.
-void AthletesListModelEx::storeAthletes(const ListType &athletes, bool replace)
+// it. An id that another race of the file holds moves to this race when
+// taking over is asked for, and is refused otherwise.
+void AthletesListModelEx::storeAthletes(const ListType &athletes, bool replace, bool takeOver)
 {
     if (!m_race)
         throw Exceptions::VqException(QStringLiteral("No race is open"));
@@ -299,7 +301,7 @@ void AthletesListModelEx::storeAthletes(const ListType &athletes, bool replace)
         QList<QVariant> owner;
         execSql(db, QStringLiteral("SELECT idRace FROM Athletes WHERE idAthlete = :id"),
                 {{QStringLiteral(":id"), athlete->getIdAthlete()}}, &owner);
-        if (!owner.isEmpty() && owner.first().toString() != idRace.toString())
+        if (!takeOver && !owner.isEmpty() && owner.first().toString() != idRace.toString())
             throw Exceptions::VqException(
                 QStringLiteral("The athlete %1 belongs to another race").arg(athlete->getIdAthlete().toString()));
         athlete->setIdRace(m_race->getRace());
@@ -315,7 +317,7 @@ bool AthletesListModelEx::applyReceived(const ListType &athletes, bool replace)
 {
     {
         QMutexLocker locker(&m_lock);
-        storeAthletes(athletes, replace);
+        storeAthletes(athletes, replace, false);
     }
     refresh();
     // The swimming program shows its own athlete columns.

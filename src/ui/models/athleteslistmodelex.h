@@ -86,7 +86,7 @@ private:
     void refreshStartingLists();
     // Stores the athletes as the race's (replace) or besides them, updating
     // those that exist by id, in one transaction on the calling thread.
-    void storeAthletes(const ListType &athletes, bool replace);
+    void storeAthletes(const ListType &athletes, bool replace, bool takeOver);
     bool applyReceived(const ListType &athletes, bool replace);
 
     RunningRace *m_race;
