@@ -396,14 +396,8 @@ void AthletesListModelEx::convertToProtobuf(protoKov3::Athletes &message)
 
 void AthletesListModelEx::sendNetData()
 {
-    KovNet *net = m_race ? m_race->getNet() : nullptr;
-    if (!net)
-        return;
-    const QPointer<AthletesListModelEx> self(this);
-    net->runJob([self] {
-        if (self)
-            Q_EMIT self->netDataReady(self->convertToJSonString(true));
-    });
+    if (KovNet *net = m_race ? m_race->getNet() : nullptr)
+        net->publish(this, [](AthletesListModelEx *model) { return model->convertToJSonString(true); });
 }
 
 void AthletesListModelEx::refreshStartingLists()

@@ -156,7 +156,8 @@ QString newId()
 void checkCount(qsizetype count)
 {
     if (count > MaxRecords)
-        throw Exceptions::VqException(QStringLiteral("A list of %1 records is longer than %2").arg(count).arg(MaxRecords));
+        throw Exceptions::VqException(
+            QStringLiteral("A list of %1 records is longer than %2").arg(count).arg(MaxRecords));
 }
 
 QJsonArray readListMessage(const QByteArray &text, QString &type)
@@ -173,7 +174,8 @@ QJsonArray readListMessage(const QByteArray &text, QString &type)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw Exceptions::VqException(QStringLiteral("A list message is not a JSON object: %1").arg(error.errorString()));
+        throw Exceptions::VqException(
+            QStringLiteral("A list message is not a JSON object: %1").arg(error.errorString()));
     const QJsonObject root = document.object();
     const QJsonObject header = root.value(QStringLiteral("Header")).toObject();
     if (!header.value(QStringLiteral("Type")).isString() || !root.value(QStringLiteral("Data")).isArray())

@@ -306,14 +306,8 @@ bool GroupBibsListModelEx::convertProtobufToGroupBibs(
 
 void GroupBibsListModelEx::sendNetData()
 {
-    KovNet *net = m_race ? m_race->getNet() : nullptr;
-    if (!net)
-        return;
-    const QPointer<GroupBibsListModelEx> self(this);
-    net->runJob([self] {
-        if (self)
-            Q_EMIT self->netDataReady(self->convertToJSonString(QVariant(), true));
-    });
+    if (KovNet *net = m_race ? m_race->getNet() : nullptr)
+        net->publish(this, [](GroupBibsListModelEx *model) { return model->convertToJSonString(QVariant(), true); });
 }
 
 } // namespace Vq::Kov3::UI

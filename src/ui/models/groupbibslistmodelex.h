@@ -74,7 +74,8 @@ private:
     static constexpr int BibToRole = IndexRole + 3;
 
     // Stores the ranges of the records (see convertJSonArray) and refreshes.
-    bool storeReceived(const QList<Exchange::GroupBibRecord> &records, const Entities::EntityPtr<Entities::Group> &group);
+    bool storeReceived(const QList<Exchange::GroupBibRecord> &records,
+                       const Entities::EntityPtr<Entities::Group> &group);
 
     RunningRace *m_race;
 };

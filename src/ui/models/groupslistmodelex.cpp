@@ -810,7 +810,8 @@ void GroupsListModelEx::storeGroups(const QList<Exchange::GroupRecord> &records,
         if (owner.isEmpty()) {
             m_biz.add(group);
         } else {
-            execSql(db, QStringLiteral("DELETE FROM GroupBibs WHERE idGroup = :id"), {{QStringLiteral(":id"), record.id}});
+            execSql(db, QStringLiteral("DELETE FROM GroupBibs WHERE idGroup = :id"),
+                    {{QStringLiteral(":id"), record.id}});
             m_biz.update(group);
         }
         for (const Exchange::GroupBibRecord &bibs : record.bibs) {
@@ -911,11 +912,8 @@ void GroupsListModelEx::sendNetData(bool waitEnd)
     KovNet *net = m_race ? m_race->getNet() : nullptr;
     if (!net)
         return;
-    const QPointer<GroupsListModelEx> self(this);
-    const KovNet::Done done = net->runJob([self] {
-        if (self)
-            Q_EMIT self->netDataReady(self->convertToJSonString(true));
-    });
+    const KovNet::Done done =
+        net->publish(this, [](GroupsListModelEx *model) { return model->convertToJSonString(true); });
     while (waitEnd && done && !done->load())
         Utils::processEvents(5);
 }

@@ -864,14 +864,8 @@ void StartingListsListModelEx::convertToProtobuf(protoKov3::StartingList &messag
 
 void StartingListsListModelEx::sendNetData()
 {
-    KovNet *net = m_race ? m_race->getNet() : nullptr;
-    if (!net)
-        return;
-    const QPointer<StartingListsListModelEx> self(this);
-    net->runJob([self] {
-        if (self)
-            Q_EMIT self->netDataReady(self->convertToJSonString(true));
-    });
+    if (KovNet *net = m_race ? m_race->getNet() : nullptr)
+        net->publish(this, [](StartingListsListModelEx *model) { return model->convertToJSonString(true); });
 }
 
 } // namespace Vq::Kov3::UI

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QRecursiveMutex>
 #include <QStringList>
 #include <QThreadPool>
@@ -39,6 +40,16 @@ public:
     // lists reach the peers in the order they were sent. Null, and nothing
     // run, while the link is inactive; otherwise a flag set when it is done.
     Done runJob(std::function<void()> job);
+    // A job that emits the model's netDataReady with what build makes of it.
+    template <typename Model, typename Build>
+    Done publish(Model *model, Build build)
+    {
+        const QPointer<Model> guard(model);
+        return runJob([guard, build] {
+            if (guard)
+                Q_EMIT guard->netDataReady(build(guard.data()));
+        });
+    }
     // All lists of the race for a peer, in one job: athletes before the
     // starting lists whose entries link them, then groups and their ranges.
     Q_INVOKABLE void sendLists();
