@@ -858,6 +858,8 @@ void TestExchange::insertAutoStart_data()
     QTest::newRow("time without date") << 1 << 2 << 1 << QVariant(10) << "10:00:00" << false << true
                                        << "1:1:null 2:2:null";
     QTest::newRow("step 0 refused") << 1 << 3 << 0 << QVariant(10) << "10:00:00" << true << false << "";
+    QTest::newRow("beyond the bibs refused") << 59999 << 60001 << 1 << QVariant() << QString() << false << false
+                                             << "";
     QTest::newRow("bib taken: stops there") << 6 << 8 << 1 << QVariant() << QString() << false << false
                                             << "6:3:null";
 }

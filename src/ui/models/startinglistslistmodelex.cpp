@@ -610,6 +610,13 @@ bool StartingListsListModelEx::insertAutoStart(int fromNumber, int toNumber, int
         qWarning().noquote() << QStringLiteral("Automatic start times: the step %1 is below 1").arg(increment);
         return false;
     }
+    // The bibs of the program: also bounds the number of entries made at once.
+    for (const int number : {fromNumber, toNumber}) {
+        if (number < Exchange::MinBib || number > Exchange::MaxBib) {
+            qWarning().noquote() << QStringLiteral("Automatic start times: %1 is no bib").arg(number);
+            return false;
+        }
+    }
     QMutexLocker locker(&m_lock);
     StartingListPtr entry;
     try {

@@ -85,7 +85,8 @@ public:
     // Entries for the bibs from fromNumber to toNumber (either way) in steps
     // of increment, numbered after the run's last; with a start time and date
     // that parse, start times from there, interval seconds apart. Stops at the
-    // first entry that cannot be stored (printed); an increment below 1 is refused.
+    // first entry that cannot be stored (printed); an increment below 1 or a
+    // number outside the bibs is refused before anything is stored.
     Q_INVOKABLE bool insertAutoStart(int fromNumber, int toNumber, int run, int increment, const QVariant &interval,
                                      const QString &startTime, const QString &startDate);
     Q_INVOKABLE bool insertAutoStart(int fromNumber, int toNumber, int run, int increment, const QVariant &interval,
