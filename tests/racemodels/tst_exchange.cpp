@@ -184,6 +184,7 @@ private slots:
     void addTimeAutoStart_data();
     void addTimeAutoStart();
     void nextAutoStartByStartTime();
+    void nextAutoStartPursuitFirst();
 
 private:
     void openModels();
@@ -965,6 +966,38 @@ void TestExchange::nextAutoStartByStartTime()
     m_startingList->clearStartingLists();
     m_nextStartingList->refreshNextAutoStart();
     QVERIFY(!m_nextStartingList->getNextAutoStart());
+}
+
+// A pursuit entry starts its gap after its leader's start, before the
+// entries with a start time.
+void TestExchange::nextAutoStartPursuitFirst()
+{
+    const qint64 leaderStart = 1000000000;
+    addEntry(m_race, 1, 1, 1, QVariant(), QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
+    addEntry(m_race, 1, 3, 3, QVariant(), QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    auto pursuit = QSharedPointer<Entities::StartingList>::create(QVariant(newId()));
+    pursuit->setIdRace(raceRef(m_race));
+    pursuit->setRun(1);
+    pursuit->setBibNumber(2);
+    pursuit->setRowIndex(2);
+    pursuit->setReference(1);
+    pursuit->setGap(QDateTime(QDate(1970, 1, 1), QTime(0, 0, 30)));
+    Biz::StartingListsBiz().add(pursuit);
+    openModels();
+    // Before the leader starts, the earliest start time is next.
+    QCOMPARE(*m_nextStartingList->getNextAutoStart()->getBibNumber(), 3);
+    QSqlQuery insert(qx::QxSqlDatabase::getDatabase());
+    insert.prepare(QStringLiteral("INSERT INTO Events (idEvent, idRace, RowIndex, BibNumber, Run, Ticks, "
+                                  "PhysicalChannel, LogicalChannel, Flag) VALUES (:id, :race, 1, 1, 1, :ticks, 0, 0, 0)"));
+    insert.bindValue(QStringLiteral(":id"), newId());
+    insert.bindValue(QStringLiteral(":race"), m_race);
+    insert.bindValue(QStringLiteral(":ticks"), leaderStart);
+    QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    m_nextStartingList->refreshNextAutoStart();
+    const StartingListsListModelEx::StartingListPtr next = m_nextStartingList->getNextAutoStart();
+    QVERIFY(next);
+    QCOMPARE(*next->getBibNumber(), 2);
+    QCOMPARE(next->getAux(), boost::optional<qlonglong>(leaderStart + 1500000));
 }
 
 QTEST_MAIN(TestExchange)
