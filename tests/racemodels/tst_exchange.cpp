@@ -373,6 +373,7 @@ void TestExchange::receivedListRefusedWhole_data()
     QTest::newRow("groups: range out of range")
         << "Groups" << QByteArray(R"([{"Run": 1, "GroupIndex": 0, "Bibs": [{"BibFrom": 1, "BibTo": 70000}]}])") << false;
     QTest::newRow("groups: empty changes nothing") << "Groups" << QByteArray("[]") << true;
+    QTest::newRow("groups: all left out changes nothing") << "Groups" << QByteArray(R"([{"GroupIndex": 1}])") << true;
     QTest::newRow("group bibs: unknown group")
         << "GroupBibs" << QByteArray(R"([{"idGroup": "nowhere", "BibFrom": 1, "BibTo": 5}])") << false;
 }
@@ -394,7 +395,7 @@ void TestExchange::receivedListRefusedWhole()
     const bool result = m_net->receiveList(message);
     QCOMPARE(result, accepted);
     const QString after = entries() + table(AthletesSql) + table(GroupsSql) + table(RangesSql);
-    if (!accepted || data == "[]")
+    if (!accepted || !data.contains("BibNumber"))
         QCOMPARE(after, before);
     else
         QCOMPARE(table(QStringLiteral("SELECT BibNumber FROM StartingLists ORDER BY BibNumber")), QStringLiteral("1 8"));
@@ -722,6 +723,8 @@ void TestExchange::listsReceivedInTheLinksThread()
     }));
     link->start();
     QTRY_VERIFY(link->isFinished());
+    // Joins the thread: what it wrote is seen from here on.
+    link->wait();
     QCOMPARE(results, (QList<bool>{true, true, true}));
     QTRY_COMPARE(m_athletes->rowCount(), 2);
     QTRY_COMPARE(m_startingList->rowCount(), 2);

@@ -842,8 +842,9 @@ bool GroupsListModelEx::convertJSonArray(const QJsonArray &data)
 {
     try {
         const QList<Exchange::GroupRecord> records = Exchange::readGroups(data);
-        // An empty list is no order to delete every group.
-        if (data.isEmpty()) {
+        // An empty list (or one whose every record was left out) is no order
+        // to delete every group.
+        if (records.isEmpty()) {
             qInfo().noquote() << QStringLiteral("An empty group list changes nothing");
             return true;
         }

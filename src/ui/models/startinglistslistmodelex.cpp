@@ -47,9 +47,6 @@ bool isSet(const QVariantMap &map, const char *key)
     return value.isValid() && !value.isNull();
 }
 
-constexpr qint64 TicksPerSecond = 50000;
-constexpr qint64 TicksPerDay = 4320000000LL;
-
 // A moment in ticks counts the local wall-clock time as if it were UTC.
 QDateTime localDateTimeOfTicks(qint64 ticks)
 {
@@ -628,7 +625,7 @@ bool StartingListsListModelEx::insertAutoStart(int fromNumber, int toNumber, int
                            && DateTime::stringToDateWithPoint(startDate, dateTicks);
         qint64 ticks = dateTicks + timeTicks;
         const bool stepped = interval.isValid() && !interval.isNull();
-        const qint64 step = stepped ? qint64(interval.toInt()) * TicksPerSecond : 0;
+        const qint64 step = stepped ? qint64(interval.toInt()) * DateTime::QSEC1 : 0;
         const bool upwards = fromNumber <= toNumber;
         for (qint64 number = fromNumber; upwards ? number <= toNumber : number >= toNumber;
              number += upwards ? increment : -increment) {
@@ -684,7 +681,7 @@ bool StartingListsListModelEx::addTimeAutoStart(const QVariant &fromNumber, cons
         qWarning().noquote() << QStringLiteral("Automatic start times: \"%1\" is no time to add").arg(addTime);
         return false;
     }
-    shift += days * TicksPerDay;
+    shift += days * DateTime::Day;
     const qint64 shiftMs = shift / 50;
     const auto unset = [](const QVariant &value) { return !value.isValid() || value.isNull(); };
     QMutexLocker locker(&m_lock);
