@@ -15,7 +15,7 @@ PACKAGES=(
     libprotobuf-dev protobuf-compiler
     libboost-dev libboost-stacktrace-dev
     libxlsxwriter-dev libminizip-dev qtkeychain-qt6-dev
-    fonts-noto-core fonts-noto-extra fonts-dejavu-core fonttools python3
+    fonts-noto-core fonts-noto-extra fonts-dejavu-core fonttools python3 python3-protobuf
     xvfb xauth
     clang-14 libclang-rt-14-dev
 )

@@ -524,6 +524,14 @@ void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApp
         make(resultsModel, "ResultsListModel", new ResultsListModel(this));
         make(realTimeRankingModel, "RealTimeRankingModel", new RankingsListModelEx(this, id, true, false));
         make(rankingModel, "RankingModel", new RankingsListModelEx(this, newUuidText(), false, false));
+        // What the lists publish goes to the mirroring link's sender.
+        if (net) {
+            connect(athletesModel, &AthletesListModelEx::netDataReady, net, &KovNet::onNetDataReady);
+            connect(groupsModel, &GroupsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
+            connect(groupBibsModel, &GroupBibsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
+            if (startingListModel)
+                connect(startingListModel, &StartingListsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
+        }
 
         if (application)
             Q_EMIT application->resetModels();

@@ -1,5 +1,14 @@
 #include "athleteslistmodelex.h"
 
+#include "athletes.pb.h"
+#include "exchangerecords.h"
+#include "kovnet.h"
+#include "protobuf_envelope.pb.h"
+#include "rankingslistmodelex.h"
+#include "resultslistmodel.h"
+#include "utils.h"
+
+#include "modelsql.h"
 #include "modelvalues.h"
 #include "dbsession.h"
 #include "race.h"
@@ -7,9 +16,8 @@
 #include "startinglist.h"
 #include "startinglistslistmodelex.h"
 
+#include <QPointer>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace Vq::Kov3::UI {
 
@@ -17,17 +25,42 @@ using Entities::Athlete;
 
 namespace {
 
-void exec(QSqlDatabase &db, const QString &sql, const QVariantMap &binds, QList<QVariant> *column = nullptr)
+using AthleteText = boost::optional<QString> (Athlete::*)() const;
+using AthleteTextSetter = void (Athlete::*)(const boost::optional<QString> &);
+
+// The record's texts in Exchange::AthleteRecord::TextKeys order.
+const std::array<std::pair<AthleteText, AthleteTextSetter>, Exchange::AthleteRecord::TextCount> AthleteTexts = {{
+    {&Athlete::getSurname, &Athlete::setSurname},
+    {&Athlete::getName, &Athlete::setName},
+    {&Athlete::getAuxiliaryName, &Athlete::setAuxiliaryName},
+    {&Athlete::getNation, &Athlete::setNation},
+    {&Athlete::getSex, &Athlete::setSex},
+    {&Athlete::getBirthDate, &Athlete::setBirthDate},
+    {&Athlete::getCategory, &Athlete::setCategory},
+    {&Athlete::getGroupName, &Athlete::setGroupName},
+    {&Athlete::getClub, &Athlete::setClub},
+    {&Athlete::getCode, &Athlete::setCode},
+    {&Athlete::getNotes, &Athlete::setNotes},
+}};
+
+Exchange::AthleteRecord athleteRecordOf(const Athlete &athlete)
 {
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        throw Exceptions::VqException(sql + QStringLiteral(": ") + query.lastError().text());
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        query.bindValue(it.key(), it.value());
-    if (!query.exec())
-        throw Exceptions::VqException(sql + QStringLiteral(": ") + query.lastError().text());
-    while (column && query.next())
-        column->append(query.value(0));
+    Exchange::AthleteRecord record;
+    record.id = athlete.getIdAthlete().toString();
+    record.bibNumber = athlete.getBibNumber();
+    for (int t = 0; t < Exchange::AthleteRecord::TextCount; ++t)
+        record.texts[t] = (athlete.*AthleteTexts[t].first)();
+    return record;
+}
+
+QSharedPointer<Athlete> athleteOfRecord(const Exchange::AthleteRecord &record, const RunningRace &race)
+{
+    auto athlete = QSharedPointer<Athlete>::create(QVariant(record.id));
+    athlete->setIdRace(race.getRace());
+    athlete->setBibNumber(record.bibNumber);
+    for (int t = 0; t < Exchange::AthleteRecord::TextCount; ++t)
+        (athlete.get()->*AthleteTexts[t].second)(record.texts[t]);
+    return athlete;
 }
 
 } // namespace
@@ -226,32 +259,8 @@ void AthletesListModelEx::saveListToDatabase()
         const ListType copy = m_rows;
         if (copy.isEmpty() || !m_race)
             return;
-        const QVariant idRace = m_race->getIdRace();
-        {
-            Dal_QxORM::DbSession session;
-            QSqlDatabase &db = *session.database();
-            QSet<QString> listed;
-            for (const AthletePtr &athlete : copy)
-                listed.insert(athlete->getKey());
-            QList<QVariant> stored;
-            exec(db, QStringLiteral("SELECT idAthlete FROM Athletes WHERE idRace = :idRace"),
-                 {{QStringLiteral(":idRace"), idRace}}, &stored);
-            for (const QVariant &id : stored) {
-                if (listed.contains(id.toString()))
-                    continue;
-                const QVariantMap byId{{QStringLiteral(":id"), id}};
-                exec(db, QStringLiteral("UPDATE StartingLists SET idAthlete = NULL WHERE idAthlete = :id"), byId);
-                exec(db, QStringLiteral("DELETE FROM Athletes WHERE idAthlete = :id"), byId);
-            }
-            for (const AthletePtr &athlete : copy) {
-                athlete->setIdRace(m_race->getRace());
-                if (m_biz.getSingle(athlete->getIdAthlete(), false))
-                    m_biz.update(athlete);
-                else
-                    m_biz.add(athlete);
-            }
-            session.commit();
-        }
+        // Rows loaded from another race of the file move to this one.
+        storeAthletes(copy, true, true);
         locker.unlock();
         refresh();
         refreshStartingLists();
@@ -259,6 +268,136 @@ void AthletesListModelEx::saveListToDatabase()
         VQ_REPORT_EXCEPTION(e);
         refresh();
     }
+}
+
+// Athletes are updated or added by id, never deleted and added again, so the
+// starting-list entries that link them stay; when replacing, an athlete of
+// the race that the list lacks is deleted after its entries lost the link to
+// it. An id that another race of the file holds moves to this race when
+// taking over is asked for, and is refused otherwise.
+void AthletesListModelEx::storeAthletes(const ListType &athletes, bool replace, bool takeOver)
+{
+    if (!m_race)
+        throw Exceptions::VqException(QStringLiteral("No race is open"));
+    const QVariant idRace = m_race->getIdRace();
+    Dal_QxORM::DbSession session;
+    QSqlDatabase &db = *session.database();
+    if (replace) {
+        QSet<QString> listed;
+        for (const AthletePtr &athlete : athletes)
+            listed.insert(athlete->getKey());
+        QList<QVariant> stored;
+        execSql(db, QStringLiteral("SELECT idAthlete FROM Athletes WHERE idRace = :idRace"),
+                {{QStringLiteral(":idRace"), idRace}}, &stored);
+        for (const QVariant &id : stored) {
+            if (listed.contains(id.toString()))
+                continue;
+            const QVariantMap byId{{QStringLiteral(":id"), id}};
+            execSql(db, QStringLiteral("UPDATE StartingLists SET idAthlete = NULL WHERE idAthlete = :id"), byId);
+            execSql(db, QStringLiteral("DELETE FROM Athletes WHERE idAthlete = :id"), byId);
+        }
+    }
+    for (const AthletePtr &athlete : athletes) {
+        QList<QVariant> owner;
+        execSql(db, QStringLiteral("SELECT idRace FROM Athletes WHERE idAthlete = :id"),
+                {{QStringLiteral(":id"), athlete->getIdAthlete()}}, &owner);
+        if (!takeOver && !owner.isEmpty() && owner.first().toString() != idRace.toString())
+            throw Exceptions::VqException(
+                QStringLiteral("The athlete %1 belongs to another race").arg(athlete->getIdAthlete().toString()));
+        athlete->setIdRace(m_race->getRace());
+        if (owner.isEmpty())
+            m_biz.add(athlete);
+        else
+            m_biz.update(athlete);
+    }
+    session.commit();
+}
+
+bool AthletesListModelEx::applyReceived(const ListType &athletes, bool replace)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        storeAthletes(athletes, replace, false);
+    }
+    refresh();
+    // The swimming program shows its own athlete columns.
+    if (m_race->getProgramKind() != 5) {
+        refreshStartingLists();
+        if (m_race->getRealTimeRankingModel())
+            m_race->getRealTimeRankingModel()->redoRanking(true, false);
+    }
+    if (m_race->resultsModel)
+        m_race->resultsModel->refreshAthleteList();
+    return true;
+}
+
+QString AthletesListModelEx::convertToJSonString(bool framed)
+{
+    try {
+        QJsonArray data;
+        {
+            QMutexLocker locker(&m_lock);
+            for (const AthletePtr &athlete : std::as_const(m_rows))
+                data.append(Exchange::athleteJson(athleteRecordOf(*athlete)));
+        }
+        return Utils::createJsonData(QStringLiteral("Athletes"), QStringLiteral(""), QString(), data, framed);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return QString();
+    }
+}
+
+bool AthletesListModelEx::convertJSonArray(const QJsonArray &array)
+{
+    try {
+        if (!m_race)
+            throw Exceptions::VqException(QStringLiteral("No race is open"));
+        const QList<Exchange::AthleteRecord> records = Exchange::readAthletes(array);
+        // An empty list is no order to delete every athlete.
+        if (records.isEmpty()) {
+            qInfo().noquote() << QStringLiteral("An empty athlete list changes nothing");
+            return true;
+        }
+        ListType athletes;
+        for (const Exchange::AthleteRecord &record : records)
+            athletes.append(athleteOfRecord(record, *m_race));
+        return applyReceived(athletes, true);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+bool AthletesListModelEx::convertProtobufToAthletes(
+    const google::protobuf::RepeatedPtrField<protoKov3::Athlete> &athletes, bool clearData)
+{
+    try {
+        if (!m_race)
+            throw Exceptions::VqException(QStringLiteral("No race is open"));
+        Exchange::checkCount(athletes.size());
+        ListType list;
+        for (int i = 0; i < athletes.size(); ++i)
+            list.append(athleteOfRecord(Exchange::readAthlete(athletes.Get(i), i), *m_race));
+        if (list.isEmpty() && !clearData)
+            return true;
+        return applyReceived(list, clearData);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+void AthletesListModelEx::convertToProtobuf(protoKov3::Athletes &message)
+{
+    QMutexLocker locker(&m_lock);
+    for (const AthletePtr &athlete : std::as_const(m_rows))
+        Exchange::writeAthlete(athleteRecordOf(*athlete), *message.add_athletes());
+}
+
+void AthletesListModelEx::sendNetData()
+{
+    if (KovNet *net = m_race ? m_race->getNet() : nullptr)
+        net->publish(this, [](AthletesListModelEx *model) { return model->convertToJSonString(true); });
 }
 
 void AthletesListModelEx::refreshStartingLists()

@@ -2,7 +2,18 @@
 
 #include "athleteslistmodel.h"
 
+#include <QJsonArray>
+
 #include <boost/optional.hpp>
+
+namespace google::protobuf {
+template <typename T>
+class RepeatedPtrField;
+}
+namespace protoKov3 {
+class Athlete;
+class Athletes;
+}
 
 namespace Vq::Kov3::UI {
 
@@ -47,6 +58,21 @@ public:
     // Deletes the athletes without bib (database only; the page refreshes).
     Q_INVOKABLE void removeEmptyValues();
 
+    // ---- exchange with other devices ----
+    // The "Athletes" list message of every row; empty on an error.
+    QString convertToJSonString(bool framed);
+    // Makes the race's athletes those of a received list, in one transaction;
+    // an empty list changes nothing. A list with one bad record is refused
+    // whole: false, nothing changed.
+    bool convertJSonArray(const QJsonArray &array);
+    // An app-link packet: added to the athletes, or replacing them when
+    // clearData (then an empty packet clears them). All or nothing.
+    bool convertProtobufToAthletes(const google::protobuf::RepeatedPtrField<protoKov3::Athlete> &athletes,
+                                   bool clearData);
+    void convertToProtobuf(protoKov3::Athletes &message);
+    // Hands the list message to the mirroring link when it is active.
+    Q_INVOKABLE void sendNetData();
+
     RunningRace *race() const { return m_race; }
 
 Q_SIGNALS:
@@ -58,6 +84,10 @@ private:
     // The athlete behind a bib, through the Gundersen renumbering of the run.
     AthletePtr athleteOf(uint bibNumber, boost::optional<uint> run);
     void refreshStartingLists();
+    // Stores the athletes as the race's (replace) or besides them, updating
+    // those that exist by id, in one transaction on the calling thread.
+    void storeAthletes(const ListType &athletes, bool replace, bool takeOver);
+    bool applyReceived(const ListType &athletes, bool replace);
 
     RunningRace *m_race;
 };

@@ -2,6 +2,18 @@
 
 #include "groupbibslistmodel.h"
 
+#include "exchangerecords.h"
+
+#include <QJsonArray>
+
+namespace google::protobuf {
+template <typename T>
+class RepeatedPtrField;
+}
+namespace protoKov3 {
+class GroupBib;
+}
+
 namespace Vq::Kov3::UI {
 
 class RunningRace;
@@ -36,11 +48,34 @@ public:
     // Drops ranges without a start, closes ranges without an end (database only).
     Q_INVOKABLE void removeEmptyValues();
 
+    // ---- exchange with other devices ----
+    // The range records of one group (a null idGroup: of all), in row order.
+    QJsonArray convertToJSonArray(const QVariant &idGroup);
+    // With a null idGroup the "GroupBibs" list message, else the bare array.
+    QString convertToJSonString(const QVariant &idGroup, bool framed);
+    // Received ranges, in one transaction. Without a group they replace all
+    // ranges of the race (an empty list changes nothing), each going to the
+    // group its record names, or the last one named; with a group they are
+    // added to the ranges, starting with that group. A record that names a
+    // group the race lacks refuses the list: false, nothing changed.
+    bool convertJSonArray(const QJsonArray &records, Entities::EntityPtr<Entities::Group> group);
+    bool convertProtobufToGroupBibs(const google::protobuf::RepeatedPtrField<protoKov3::GroupBib> &messages,
+                                    Entities::EntityPtr<Entities::Group> group);
+    // Hands the list message to the mirroring link when it is active.
+    Q_INVOKABLE void sendNetData();
+
     RunningRace *race() const { return m_race; }
+
+Q_SIGNALS:
+    void netDataReady(const QString &netData);
 
 private:
     static constexpr int BibFromRole = IndexRole + 2;
     static constexpr int BibToRole = IndexRole + 3;
+
+    // Stores the ranges of the records (see convertJSonArray) and refreshes.
+    bool storeReceived(const QList<Exchange::GroupBibRecord> &records,
+                       const Entities::EntityPtr<Entities::Group> &group);
 
     RunningRace *m_race;
 };

@@ -1,7 +1,15 @@
 #include "groupslistmodelex.h"
 
 #include "application.h"
+#include "athletes.pb.h"
+#include "dbsession.h"
 #include "groupbib.h"
+#include "groupbibsbiz.h"
+#include "kovnet.h"
+#include "modelsql.h"
+#include "nexttoslistmodelex.h"
+#include "protobuf_envelope.pb.h"
+#include "rankingslistmodelex.h"
 #include "groupbibslistmodelex.h"
 #include "race.h"
 #include "runningdisplayboard.h"
@@ -9,6 +17,7 @@
 #include "startinglistslistmodelex.h"
 #include "utils.h"
 
+#include <QPointer>
 #include <QUuid>
 
 namespace Vq::Kov3::UI {
@@ -21,6 +30,20 @@ namespace {
 uint low32(qlonglong value)
 {
     return uint(quint64(value) & 0xFFFFFFFFu);
+}
+
+Exchange::GroupRecord groupRecordOf(const Group &group)
+{
+    Exchange::GroupRecord record;
+    record.id = group.getIdGroup().toString();
+    record.run = group.getRun();
+    record.groupIndex = group.getGroupIndex();
+    record.groupName = group.getGroupName();
+    record.startTime = group.getStartTime();
+    record.isStartGroup = group.getIsStartGroup();
+    record.totalLaps = group.getTotalLaps();
+    record.header = group.getHeader();
+    return record;
 }
 
 } // namespace
@@ -722,6 +745,219 @@ void GroupsListModelEx::saveListToDatabase()
         VQ_REPORT_EXCEPTION(e);
     }
     refresh();
+}
+
+// ---- exchange with other devices and copies ----
+
+QString GroupsListModelEx::convertToJSonString(bool framed)
+{
+    try {
+        // The ranges first, under the ranges' lock alone: no two model locks at once.
+        QHash<QString, QJsonArray> rangesOf;
+        if (m_race && m_race->groupBibsModel) {
+            const QJsonArray all = m_race->groupBibsModel->convertToJSonArray(QVariant());
+            for (const QJsonValue &range : all)
+                rangesOf[range.toObject().value(QStringLiteral("idGroup")).toString()].append(range);
+        }
+        QJsonArray data;
+        QMutexLocker locker(&m_lock);
+        for (const GroupPtr &group : std::as_const(m_rows)) {
+            QJsonObject object = Exchange::groupJson(groupRecordOf(*group));
+            object.insert(QStringLiteral("Bibs"), rangesOf.value(group->getIdGroup().toString()));
+            data.append(object);
+        }
+        locker.unlock();
+        return Utils::createJsonData(QStringLiteral("Groups"), QStringLiteral(""), QString(), data, framed);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return QString();
+    }
+}
+
+// The groups of the records with their ranges, in one transaction on the
+// calling thread. Replacing deletes the race's groups first (their ranges go
+// with them); otherwise a group that is there already is written over and
+// gets the received ranges in place of its own.
+void GroupsListModelEx::storeGroups(const QList<Exchange::GroupRecord> &records, bool replace)
+{
+    if (!m_race)
+        throw Exceptions::VqException(QStringLiteral("No race is open"));
+    const QVariant idRace = m_race->getIdRace();
+    Biz::GroupBibsBiz ranges;
+    Dal_QxORM::DbSession session;
+    QSqlDatabase &db = *session.database();
+    if (replace)
+        m_biz.deleteByRace(idRace);
+    for (const Exchange::GroupRecord &record : records) {
+        QList<QVariant> owner;
+        execSql(db, QStringLiteral("SELECT idRace FROM Groups WHERE idGroup = :id"),
+                {{QStringLiteral(":id"), record.id}}, &owner);
+        if (!owner.isEmpty() && owner.first().toString() != idRace.toString())
+            throw Exceptions::VqException(QStringLiteral("The group %1 belongs to another race").arg(record.id));
+        auto group = GroupPtr::create(QVariant(record.id));
+        group->setIdRace(m_race->getRace());
+        group->setRun(record.run);
+        group->setGroupIndex(record.groupIndex);
+        group->setGroupName(record.groupName);
+        group->setStartTime(record.startTime);
+        group->setIsStartGroup(record.isStartGroup);
+        group->setTotalLaps(record.totalLaps);
+        group->setHeader(record.header);
+        if (owner.isEmpty()) {
+            m_biz.add(group);
+        } else {
+            execSql(db, QStringLiteral("DELETE FROM GroupBibs WHERE idGroup = :id"),
+                    {{QStringLiteral(":id"), record.id}});
+            m_biz.update(group);
+        }
+        for (const Exchange::GroupBibRecord &bibs : record.bibs) {
+            auto range = GroupBibPtr::create(QVariant(bibs.id));
+            range->setIdGroup(GroupPtr::create(QVariant(record.id)));
+            range->setBibFrom(bibs.bibFrom);
+            range->setBibTo(bibs.bibTo);
+            ranges.add(range);
+        }
+    }
+    session.commit();
+}
+
+void GroupsListModelEx::afterReceived()
+{
+    refresh();
+    refreshRanges();
+    if (m_race) {
+        if (m_race->getRealTimeRankingModel())
+            m_race->getRealTimeRankingModel()->redoRanking(false, false);
+        if (m_race->isGroupMode && m_race->nextTosModel)
+            m_race->nextTosModel->refresh();
+    }
+    Q_EMIT changedFromBackground();
+}
+
+bool GroupsListModelEx::convertJSonArray(const QJsonArray &data)
+{
+    try {
+        const QList<Exchange::GroupRecord> records = Exchange::readGroups(data);
+        // An empty list (or one whose every record was left out) is no order
+        // to delete every group.
+        if (records.isEmpty()) {
+            qInfo().noquote() << QStringLiteral("An empty group list changes nothing");
+            return true;
+        }
+        storeGroups(records, true);
+        afterReceived();
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+bool GroupsListModelEx::convertProtobufToGroups(const google::protobuf::RepeatedPtrField<protoKov3::Group> &groups,
+                                                bool clearData, bool lastPacket)
+{
+    try {
+        Exchange::checkCount(groups.size());
+        QList<Exchange::GroupRecord> records;
+        for (int i = 0; i < groups.size(); ++i)
+            records.append(Exchange::readGroup(groups.Get(i), i));
+        for (Exchange::GroupRecord &record : records) {
+            // The ranges of a group message belong to it.
+            for (Exchange::GroupBibRecord &range : record.bibs)
+                range.idGroup = record.id;
+        }
+        if (!records.isEmpty() || clearData)
+            storeGroups(records, clearData);
+        if (lastPacket)
+            afterReceived();
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+void GroupsListModelEx::convertToProtobuf(protoKov3::Groups &message)
+{
+    QHash<QString, QList<Exchange::GroupBibRecord>> rangesOf;
+    if (m_race && m_race->groupBibsModel) {
+        for (const QJsonValue &value : m_race->groupBibsModel->convertToJSonArray(QVariant())) {
+            const QJsonObject object = value.toObject();
+            Exchange::GroupBibRecord range;
+            range.id = object.value(QStringLiteral("idGroupBib")).toString();
+            range.idGroup = object.value(QStringLiteral("idGroup")).toString();
+            range.bibFrom = object.value(QStringLiteral("BibFrom")).toInteger();
+            range.bibTo = object.value(QStringLiteral("BibTo")).toInteger();
+            rangesOf[*range.idGroup].append(range);
+        }
+    }
+    QMutexLocker locker(&m_lock);
+    for (const GroupPtr &group : std::as_const(m_rows)) {
+        Exchange::GroupRecord record = groupRecordOf(*group);
+        record.bibs = rangesOf.value(record.id);
+        Exchange::writeGroup(record, *message.add_groups());
+    }
+}
+
+void GroupsListModelEx::sendNetData()
+{
+    sendNetData(false);
+}
+
+void GroupsListModelEx::sendNetData(bool waitEnd)
+{
+    KovNet *net = m_race ? m_race->getNet() : nullptr;
+    if (!net)
+        return;
+    const KovNet::Done done =
+        net->publish(this, [](GroupsListModelEx *model) { return model->convertToJSonString(true); });
+    while (waitEnd && done && !done->load())
+        Utils::processEvents(5);
+}
+
+bool GroupsListModelEx::copyGroups(uint fromRun, uint toRun)
+{
+    try {
+        {
+            QMutexLocker locker(&m_lock);
+            m_groupsByRun.remove(toRun);
+            m_biz.copyFromRun(m_race ? m_race->getIdRace() : QVariant(), int(fromRun), int(toRun));
+        }
+        refresh();
+        refreshRanges();
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        refresh();
+        return false;
+    }
+}
+
+GroupsListModelEx::GroupPtr GroupsListModelEx::addEntity(GroupPtr group)
+{
+    if (inModelThread())
+        return add(group);
+    // The caller waits while the model's thread stores and appends.
+    GroupPtr result;
+    QMetaObject::invokeMethod(
+        this, [&] { result = add(group); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+void GroupsListModelEx::clearModels()
+{
+    m_isGroupVectorValid = false;
+    const auto clearIn = [](auto *model) {
+        if (!model)
+            return;
+        if (QThread::currentThread() == model->thread())
+            model->clear();
+        else
+            QMetaObject::invokeMethod(
+                model, [model] { model->clear(); }, Qt::BlockingQueuedConnection);
+    };
+    clearIn(this);
+    clearIn(m_race ? m_race->groupBibsModel : nullptr);
 }
 
 } // namespace Vq::Kov3::UI

@@ -1,12 +1,24 @@
 #pragma once
 
+#include "exchangerecords.h"
 #include "groupslistmodel.h"
+
+#include <QJsonArray>
 
 #include <QMap>
 #include <QMutex>
 #include <QSet>
 
 #include <boost/optional.hpp>
+
+namespace google::protobuf {
+template <typename T>
+class RepeatedPtrField;
+}
+namespace protoKov3 {
+class Group;
+class Groups;
+}
 
 namespace Vq::Kov3::Entities {
 class GroupBib;
@@ -84,6 +96,29 @@ public:
     bool isEmpty(const QVariant &idRace);
     void saveListToDatabase();
 
+    // ---- exchange with other devices and copies ----
+    // The "Groups" list message of every row, each group with its ranges.
+    QString convertToJSonString(bool framed);
+    // Makes the race's groups and ranges those of a received list, in one
+    // transaction; an empty list changes nothing. A list with one bad record
+    // is refused whole: false, nothing changed.
+    bool convertJSonArray(const QJsonArray &data);
+    // An app-link packet of groups with their ranges, stored in one
+    // transaction: added (a group that exists is replaced with its ranges),
+    // or replacing all when clearData. The views follow with the last packet.
+    bool convertProtobufToGroups(const google::protobuf::RepeatedPtrField<protoKov3::Group> &groups, bool clearData,
+                                 bool lastPacket);
+    void convertToProtobuf(protoKov3::Groups &message);
+    // Hands the list message to the mirroring link when it is active; with
+    // waitEnd returns only once it was handed over.
+    Q_INVOKABLE void sendNetData();
+    Q_INVOKABLE void sendNetData(bool waitEnd);
+    // Replaces the groups of toRun by copies of those of fromRun with their ranges.
+    Q_INVOKABLE bool copyGroups(uint fromRun, uint toRun);
+    // add() and the clearing of both group models from any thread.
+    GroupPtr addEntity(GroupPtr group);
+    void clearModels();
+
     RunningRace *race() const { return m_race; }
 
 Q_SIGNALS:
@@ -106,6 +141,9 @@ private:
     static GroupBibPtr storedCopy(const GroupBibPtr &range, const GroupPtr &group);
     void refreshRanges();
     void storeRange(const GroupBibPtr &range, const GroupPtr &group, bool isNew);
+    void storeGroups(const QList<Exchange::GroupRecord> &records, bool replace);
+    // What follows a received list: views, ranges, the live ranking.
+    void afterReceived();
 
     RunningRace *m_race;
     QMap<uint, QList<GroupPtr>> m_groupsByRun;

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include <atomic>
+
 namespace Vq::Kov3::UI {
 
 class RunningRace;
@@ -19,10 +21,14 @@ public:
     RunningRace *race() const { return m_race; }
     void clear() {}
     void refresh() {}
+    // Counted (from any thread), for the lists that change the athletes under it.
+    void refreshAthleteList() { ++m_athleteRefreshes; }
+    int athleteRefreshes() const { return m_athleteRefreshes; }
     void closeThread() {}
 
 private:
     RunningRace *m_race;
+    std::atomic_int m_athleteRefreshes {0};
 };
 
 } // namespace Vq::Kov3::UI

@@ -2,13 +2,22 @@
 
 #include "application.h"
 #include "athlete.h"
+#include "athletes.pb.h"
 #include "athletesbiz.h"
+#include "datetime.h"
 #include "dbsession.h"
+#include "exchangerecords.h"
+#include "kovnet.h"
+#include "modelsql.h"
+#include "protobuf_envelope.pb.h"
+#include "utils.h"
 #include "groupslistmodelex.h"
 #include "printer.h"
 #include "race.h"
 #include "runningrace.h"
 
+#include <QPointer>
+#include <QSet>
 #include <QUuid>
 
 namespace Vq::Kov3::UI {
@@ -32,6 +41,46 @@ bool isSet(const QVariantMap &map, const char *key)
 {
     const QVariant value = map.value(QLatin1String(key));
     return value.isValid() && !value.isNull();
+}
+
+// A moment in ticks counts the local wall-clock time as if it were UTC.
+QDateTime localDateTimeOfTicks(qint64 ticks)
+{
+    const QDateTime wallClock = QDateTime::fromMSecsSinceEpoch(ticks / 50, Qt::UTC);
+    return QDateTime(wallClock.date(), wallClock.time(), Qt::LocalTime);
+}
+
+Exchange::StartingListRecord startingListRecordOf(const StartingList &entry)
+{
+    Exchange::StartingListRecord record;
+    record.id = entry.getIdStartingList().toString();
+    if (entry.getIdAthlete() && !entry.getIdAthlete()->getIdAthlete().isNull()
+        && entry.getIdAthlete()->getIdAthlete().isValid())
+        record.idAthlete = entry.getIdAthlete()->getIdAthlete().toString();
+    record.bibNumber = entry.getBibNumber();
+    record.run = entry.getRun();
+    record.heat = entry.getHeat();
+    record.lane = entry.getLane();
+    record.rowIndex = entry.getRowIndex();
+    record.notes = entry.getNotes();
+    record.startTime = entry.getStartTime();
+    return record;
+}
+
+QSharedPointer<StartingList> startingListOfRecord(const Exchange::StartingListRecord &record, const RunningRace &race)
+{
+    auto entry = QSharedPointer<StartingList>::create(QVariant(record.id));
+    entry->setIdRace(race.getRace());
+    if (record.idAthlete)
+        entry->setIdAthlete(QSharedPointer<Athlete>::create(QVariant(*record.idAthlete)));
+    entry->setBibNumber(record.bibNumber);
+    entry->setRun(record.run);
+    entry->setHeat(record.heat);
+    entry->setLane(record.lane);
+    entry->setRowIndex(record.rowIndex);
+    entry->setNotes(record.notes);
+    entry->setStartTime(record.startTime);
+    return entry;
 }
 
 } // namespace
@@ -91,6 +140,7 @@ StartingListsListModelEx::ListType StartingListsListModelEx::loadRows()
                                      .arg(__LINE__);
     }
     refreshAthleteList();
+    refreshNextAutoStart();
     return rows;
 }
 
@@ -313,21 +363,23 @@ bool StartingListsListModelEx::addElement(StartingListPtr entry)
         return true;
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
-        printFailure(entry);
+        if (entry)
+            printFailure(entry);
         return false;
     }
 }
 
 // The printed line takes the bib in place of its one placeholder; a
 // translation that lost or changed the placeholder falls back to the original.
-void StartingListsListModelEx::printFailure(const StartingListPtr &entry)
+void StartingListsListModelEx::printFailure(const StartingListPtr &entry, bool isUpdate)
 {
     if (!m_race || !m_race->printer)
         return;
     static const QString Placeholder = QStringLiteral("%lld");
-    QString format = tr("Failed to add N.%lld");
+    const QString original = isUpdate ? QStringLiteral("Failed to update N.%lld") : QStringLiteral("Failed to add N.%lld");
+    QString format = isUpdate ? tr("Failed to update N.%lld") : tr("Failed to add N.%lld");
     if (format.count(Placeholder) != 1 || format.count(QLatin1Char('%')) != 1)
-        format = QStringLiteral("Failed to add N.%lld");
+        format = original;
     const QString bib = entry && entry->getBibNumber() ? QString::number(*entry->getBibNumber()) : QString();
     m_race->printer->printText(0, 0, format.replace(Placeholder, bib) + QStringLiteral("\r\n"));
 }
@@ -538,6 +590,282 @@ boost::optional<int> StartingListsListModelEx::getBibNumberChallenge(int run, ui
         VQ_REPORT_EXCEPTION(e);
         return boost::none;
     }
+}
+
+// ---- automatic start times ----
+
+bool StartingListsListModelEx::insertAutoStart(int fromNumber, int toNumber, int run, int increment,
+                                               const QVariant &interval, const QString &startTime,
+                                               const QString &startDate)
+{
+    // A step of 0 would repeat the first bib until the store refuses it.
+    if (increment < 1) {
+        qWarning().noquote() << QStringLiteral("Automatic start times: the step %1 is below 1").arg(increment);
+        return false;
+    }
+    // The bibs of the program: also bounds the number of entries made at once.
+    for (const int number : {fromNumber, toNumber}) {
+        if (number < Exchange::MinBib || number > Exchange::MaxBib) {
+            qWarning().noquote() << QStringLiteral("Automatic start times: %1 is no bib").arg(number);
+            return false;
+        }
+    }
+    QMutexLocker locker(&m_lock);
+    StartingListPtr entry;
+    try {
+        const QVariant idRace = m_race ? m_race->getIdRace() : QVariant();
+        qint64 rowIndex = m_biz.getMaxRowIndexByRun(idRace, run);
+        qint64 timeTicks = 0;
+        qint64 dateTicks = 0;
+        const bool timed = DateTime::stringToTimeWithPoint(startTime, timeTicks)
+                           && DateTime::stringToDateWithPoint(startDate, dateTicks);
+        qint64 ticks = dateTicks + timeTicks;
+        const bool stepped = interval.isValid() && !interval.isNull();
+        const qint64 step = stepped ? qint64(interval.toInt()) * DateTime::QSEC1 : 0;
+        const bool upwards = fromNumber <= toNumber;
+        for (qint64 number = fromNumber; upwards ? number <= toNumber : number >= toNumber;
+             number += upwards ? increment : -increment) {
+            entry = StartingListPtr::create(QVariant(newId()));
+            if (m_race)
+                entry->setIdRace(m_race->getRace());
+            entry->setBibNumber(number);
+            entry->setRun(qlonglong(run));
+            entry->setRowIndex(++rowIndex);
+            if (timed) {
+                entry->setStartTime(localDateTimeOfTicks(ticks));
+                ticks += step;
+            }
+            if (!add(entry))
+                throw Exceptions::VqException(QStringLiteral("The entry was not stored"));
+        }
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        if (entry)
+            printFailure(entry);
+        return false;
+    }
+}
+
+bool StartingListsListModelEx::insertAutoStart(int fromNumber, int toNumber, int run, int increment,
+                                               const QVariant &interval, const QString &startTime)
+{
+    return insertAutoStart(fromNumber, toNumber, run, increment, interval, startTime, QString());
+}
+
+bool StartingListsListModelEx::insertAutoStart(int fromNumber, int toNumber, int run, int increment,
+                                               const QVariant &interval)
+{
+    return insertAutoStart(fromNumber, toNumber, run, increment, interval, QString(), QString());
+}
+
+bool StartingListsListModelEx::insertAutoStart(int fromNumber, int toNumber, int run, int increment)
+{
+    return insertAutoStart(fromNumber, toNumber, run, increment, QVariant(), QString(), QString());
+}
+
+bool StartingListsListModelEx::addTimeAutoStart(const QVariant &fromNumber, const QVariant &toNumber, int run,
+                                                const QVariant &group, const QString &addTime,
+                                                const QString &addDate)
+{
+    qint64 shift = 0;
+    const bool timeRead = DateTime::stringToTimeWithPoint(addTime, shift);
+    if (!timeRead)
+        shift = 0;
+    const qint64 days = addDate.isEmpty() ? 0 : addDate.toLongLong();
+    if (!timeRead && days == 0) {
+        qWarning().noquote() << QStringLiteral("Automatic start times: \"%1\" is no time to add").arg(addTime);
+        return false;
+    }
+    shift += days * DateTime::Day;
+    const qint64 shiftMs = shift / 50;
+    const auto unset = [](const QVariant &value) { return !value.isValid() || value.isNull(); };
+    QMutexLocker locker(&m_lock);
+    StartingListPtr entry;
+    boost::optional<QDateTime> before;
+    try {
+        const ListType rows = m_rows;
+        for (const StartingListPtr &row : rows) {
+            entry = row;
+            if (!row->getRun() || !row->getBibNumber() || *row->getRun() != run || !row->getStartTime())
+                continue;
+            const qlonglong bib = *row->getBibNumber();
+            if (!unset(fromNumber) && bib < fromNumber.toLongLong())
+                continue;
+            if (!unset(toNumber) && bib > toNumber.toLongLong())
+                continue;
+            if (!unset(group)) {
+                if (!m_race || !m_race->groupsModel
+                    || !m_race->groupsModel->isOfGroup(uint(bib), uint(run), group.toInt() - 1))
+                    continue;
+            }
+            before = row->getStartTime();
+            row->setStartTime(row->getStartTime()->addMSecs(shiftMs));
+            if (!update(row))
+                throw Exceptions::VqException(QStringLiteral("The entry was not stored"));
+            before.reset();
+        }
+        return true;
+    } catch (const std::exception &e) {
+        // What is shown stays what is stored.
+        if (entry && before)
+            entry->setStartTime(before);
+        VQ_REPORT_EXCEPTION(e);
+        if (entry && before)
+            printFailure(entry, true);
+        return false;
+    }
+}
+
+void StartingListsListModelEx::refreshNextAutoStart()
+{
+    try {
+        QMutexLocker locker(&m_lock);
+        m_nextAutoStart = m_biz.getNextAutoStart(m_race ? m_race->getIdRace() : QVariant());
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+    }
+}
+
+StartingListsListModelEx::StartingListPtr StartingListsListModelEx::getNextAutoStart()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_nextAutoStart)
+        return StartingListPtr();
+    auto copy = StartingListPtr::create(m_nextAutoStart->getIdStartingList());
+    copy->setBibNumber(m_nextAutoStart->getBibNumber());
+    copy->setRun(m_nextAutoStart->getRun());
+    copy->setStartTime(m_nextAutoStart->getStartTime());
+    copy->setAux(m_nextAutoStart->getAux());
+    return copy;
+}
+
+// ---- exchange with other devices ----
+
+QString StartingListsListModelEx::convertToJSonString(bool framed)
+{
+    try {
+        QJsonArray data;
+        {
+            QMutexLocker locker(&m_lock);
+            for (const StartingListPtr &entry : std::as_const(m_rows))
+                data.append(Exchange::startingListJson(startingListRecordOf(*entry)));
+        }
+        return Utils::createJsonData(QStringLiteral("StartingLists"), QStringLiteral(""), QString(), data, framed);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return QString();
+    }
+}
+
+// Entries are updated or added by id, so that what hangs on a kept entry
+// stays; their bibs are let go first, because entries may swap bibs within a
+// run. When replacing, the race's entries that the list lacks are deleted,
+// whether or not this model shows them (it shows none while forerunners run).
+void StartingListsListModelEx::storeEntries(const ListType &entries, bool replace)
+{
+    if (!m_race)
+        throw Exceptions::VqException(QStringLiteral("No race is open"));
+    const QVariant idRace = m_race->getIdRace();
+    Dal_QxORM::DbSession session;
+    QSqlDatabase &db = *session.database();
+    const QVariantMap byRace{{QStringLiteral(":idRace"), idRace}};
+    if (replace) {
+        QSet<QString> listed;
+        for (const StartingListPtr &entry : entries)
+            listed.insert(entry->getKey());
+        QList<QVariant> stored;
+        execSql(db, QStringLiteral("SELECT idStartingList FROM StartingLists WHERE idRace = :idRace"), byRace, &stored);
+        for (const QVariant &id : stored) {
+            if (!listed.contains(id.toString()))
+                execSql(db, QStringLiteral("DELETE FROM StartingLists WHERE idStartingList = :id"),
+                        {{QStringLiteral(":id"), id}});
+        }
+        execSql(db, QStringLiteral("UPDATE StartingLists SET BibNumber = NULL WHERE idRace = :idRace"), byRace);
+    }
+    for (const StartingListPtr &entry : entries) {
+        QList<QVariant> owner;
+        execSql(db, QStringLiteral("SELECT idRace FROM StartingLists WHERE idStartingList = :id"),
+                {{QStringLiteral(":id"), entry->getIdStartingList()}}, &owner);
+        if (!owner.isEmpty() && owner.first().toString() != idRace.toString())
+            throw Exceptions::VqException(QStringLiteral("The starting-list entry %1 belongs to another race")
+                                              .arg(entry->getIdStartingList().toString()));
+        if (owner.isEmpty())
+            m_biz.add(entry);
+        else
+            m_biz.update(entry);
+    }
+    session.commit();
+}
+
+bool StartingListsListModelEx::applyReceived(const ListType &entries, bool replace)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        storeEntries(entries, replace);
+    }
+    // Both lists of the race show the new entries, the next start included.
+    QList<StartingListsListModelEx *> models{this};
+    for (StartingListsListModelEx *model : {m_race->startingListModel, m_race->nextStartingListModel}) {
+        if (model && !models.contains(model))
+            models.append(model);
+    }
+    for (StartingListsListModelEx *model : models)
+        model->refresh();
+    return true;
+}
+
+bool StartingListsListModelEx::convertJSonArray(const QJsonArray &array)
+{
+    try {
+        if (!m_race)
+            throw Exceptions::VqException(QStringLiteral("No race is open"));
+        const QList<Exchange::StartingListRecord> records = Exchange::readStartingLists(array);
+        // An empty list is no order to delete the starting list.
+        if (records.isEmpty()) {
+            qInfo().noquote() << QStringLiteral("An empty starting list changes nothing");
+            return true;
+        }
+        ListType entries;
+        for (const Exchange::StartingListRecord &record : records)
+            entries.append(startingListOfRecord(record, *m_race));
+        return applyReceived(entries, true);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+bool StartingListsListModelEx::convertProtobufToStartingLists(
+    const google::protobuf::RepeatedPtrField<protoKov3::StartingListItem> &items, bool clearData)
+{
+    try {
+        if (!m_race)
+            throw Exceptions::VqException(QStringLiteral("No race is open"));
+        Exchange::checkCount(items.size());
+        ListType entries;
+        for (int i = 0; i < items.size(); ++i)
+            entries.append(startingListOfRecord(Exchange::readStartingList(items.Get(i), i), *m_race));
+        if (entries.isEmpty() && !clearData)
+            return true;
+        return applyReceived(entries, clearData);
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
+void StartingListsListModelEx::convertToProtobuf(protoKov3::StartingList &message)
+{
+    QMutexLocker locker(&m_lock);
+    for (const StartingListPtr &entry : std::as_const(m_rows))
+        Exchange::writeStartingList(startingListRecordOf(*entry), *message.add_starting_list_items());
+}
+
+void StartingListsListModelEx::sendNetData()
+{
+    if (KovNet *net = m_race ? m_race->getNet() : nullptr)
+        net->publish(this, [](StartingListsListModelEx *model) { return model->convertToJSonString(true); });
 }
 
 } // namespace Vq::Kov3::UI

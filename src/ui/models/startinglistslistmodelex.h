@@ -3,8 +3,18 @@
 #include "startinglistslistmodel.h"
 
 #include <QHash>
+#include <QJsonArray>
 
 #include <boost/optional.hpp>
+
+namespace google::protobuf {
+template <typename T>
+class RepeatedPtrField;
+}
+namespace protoKov3 {
+class StartingList;
+class StartingListItem;
+}
 
 namespace Vq::Kov3::UI {
 
@@ -71,6 +81,41 @@ public:
     // The athlete shown for an entry (its bib, or its old bib in a renumbered run).
     QSharedPointer<Entities::Athlete> getAthlete(const StartingListPtr &entry) const;
 
+    // ---- automatic start times ----
+    // Entries for the bibs from fromNumber to toNumber (either way) in steps
+    // of increment, numbered after the run's last; with a start time and date
+    // that parse, start times from there, interval seconds apart. Stops at the
+    // first entry that cannot be stored (printed); an increment below 1 or a
+    // number outside the bibs is refused before anything is stored.
+    Q_INVOKABLE bool insertAutoStart(int fromNumber, int toNumber, int run, int increment, const QVariant &interval,
+                                     const QString &startTime, const QString &startDate);
+    Q_INVOKABLE bool insertAutoStart(int fromNumber, int toNumber, int run, int increment, const QVariant &interval,
+                                     const QString &startTime);
+    Q_INVOKABLE bool insertAutoStart(int fromNumber, int toNumber, int run, int increment, const QVariant &interval);
+    Q_INVOKABLE bool insertAutoStart(int fromNumber, int toNumber, int run, int increment);
+    // Moves the start times of a run by a time and a number of days; a null
+    // bound or group is no limit (group: the 1-based group number).
+    Q_INVOKABLE bool addTimeAutoStart(const QVariant &fromNumber, const QVariant &toNumber, int run,
+                                      const QVariant &group, const QString &addTime, const QString &addDate);
+    // The entry that starts next automatically (a pursuit start's due tick in Aux).
+    void refreshNextAutoStart();
+    StartingListPtr getNextAutoStart();
+
+    // ---- exchange with other devices ----
+    // The "StartingLists" list message of every row; empty on an error.
+    QString convertToJSonString(bool framed);
+    // Makes the race's starting list that of a received list, in one
+    // transaction (also while forerunners run and the model shows none); an
+    // empty list changes nothing. A list with one bad record is refused whole.
+    bool convertJSonArray(const QJsonArray &array);
+    // An app-link packet: added to the list, or replacing it when clearData
+    // (then an empty packet clears it). All or nothing.
+    bool convertProtobufToStartingLists(const google::protobuf::RepeatedPtrField<protoKov3::StartingListItem> &items,
+                                        bool clearData);
+    void convertToProtobuf(protoKov3::StartingList &message);
+    // Hands the list message to the mirroring link when it is active.
+    Q_INVOKABLE void sendNetData();
+
     RunningRace *race() const { return m_race; }
 
 Q_SIGNALS:
@@ -90,7 +135,9 @@ private:
     ListType loadRows();
     bool insertInModelThread(int row, const StartingListPtr &entry);
     StartingListPtr addInModelThread(const StartingListPtr &entry);
-    void printFailure(const StartingListPtr &entry);
+    void printFailure(const StartingListPtr &entry, bool isUpdate = false);
+    void storeEntries(const ListType &entries, bool replace);
+    bool applyReceived(const ListType &entries, bool replace);
 
     RunningRace *m_race;
     QVariant m_run;
