@@ -625,7 +625,7 @@ bool StartingListsListModelEx::insertAutoStart(int fromNumber, int toNumber, int
         const bool upwards = fromNumber <= toNumber;
         for (qint64 number = fromNumber; upwards ? number <= toNumber : number >= toNumber;
              number += upwards ? increment : -increment) {
-            entry = StartingListPtr::create(QVariant(newId()));
+            entry = StartingListPtr::create(QVariant(Application::generateGUID()));
             if (m_race)
                 entry->setIdRace(m_race->getRace());
             entry->setBibNumber(number);
