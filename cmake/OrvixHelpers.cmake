@@ -1,6 +1,10 @@
 # Build speed: each layer compiles its sources in batches (unity build) over a
 # small precompiled header; the tests share two precompiled headers instead of
 # building one each. ORVIX_DEBUG_INFO=OFF leaves debug information out (CI).
+#
+# Everything generated here names sources relative to the tree (the batches
+# include "src/...", the precompiled headers are included by name), so a
+# clone in another folder produces the same inputs and hits the compiler cache.
 option(ORVIX_UNITY_BUILD "Compile each layer's sources in batches" ON)
 set(ORVIX_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per batch of a layer's unity build")
 option(ORVIX_DEBUG_INFO "Compile with debug information" ON)
@@ -14,6 +18,39 @@ if(NOT ORVIX_DEBUG_INFO)
 endif()
 
 set(ORVIX_PCH_DIR "${CMAKE_CURRENT_LIST_DIR}/pch")
+include_directories("${ORVIX_PCH_DIR}")
+
+# Compiles a layer's .cpp files in batches of ORVIX_UNITY_BATCH_SIZE. CMake's
+# own unity files name each source by its absolute path, which would make
+# every batch differ from one clone to the next.
+function(orvix_unity_batches target)
+    set(_cpp ${ARGN})
+    list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+    list(SORT _cpp)
+    set(_batch 0)
+    set(_count 0)
+    set(_content "")
+    set(_batches)
+    list(LENGTH _cpp _total)
+    set(_index 0)
+    foreach(_file IN LISTS _cpp)
+        file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${_file}")
+        string(APPEND _content "#include \"${_rel}\"\n")
+        math(EXPR _count "${_count} + 1")
+        math(EXPR _index "${_index} + 1")
+        if(_count EQUAL ORVIX_UNITY_BATCH_SIZE OR _index EQUAL _total)
+            set(_out "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${_batch}.cpp")
+            file(CONFIGURE OUTPUT "${_out}" CONTENT "${_content}" @ONLY)
+            list(APPEND _batches "${_out}")
+            math(EXPR _batch "${_batch} + 1")
+            set(_count 0)
+            set(_content "")
+        endif()
+    endforeach()
+    set_source_files_properties(${_cpp} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${_batches})
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+endfunction()
 
 # One static library per layer. Sources are picked up from the layer's folder
 # (recursively), so adding a class never needs a CMake edit.
@@ -44,10 +81,10 @@ function(orvix_add_layer name)
     list(REMOVE_DUPLICATES _include_dirs)
     target_include_directories(${name} PUBLIC ${_include_dirs})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-    target_precompile_headers(${name} PRIVATE "${ORVIX_PCH_DIR}/${ARG_PCH}.h")
-    set_target_properties(${name} PROPERTIES
-        UNITY_BUILD ${ORVIX_UNITY_BUILD}
-        UNITY_BUILD_BATCH_SIZE ${ORVIX_UNITY_BATCH_SIZE})
+    target_precompile_headers(${name} PRIVATE "<orvix_pch_${ARG_PCH}.h>")
+    if(ORVIX_UNITY_BUILD)
+        orvix_unity_batches(${name} ${_sources})
+    endif()
 endfunction()
 
 # The precompiled headers the tests reuse: one for tests of the lower layers,
@@ -58,7 +95,7 @@ function(orvix_add_test_pch name)
     add_library(${name} OBJECT "${_source}")
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${name} PRIVATE ${ARGN})
-    target_precompile_headers(${name} PRIVATE "${ORVIX_PCH_DIR}/test.h")
+    target_precompile_headers(${name} PRIVATE "<orvix_pch_test.h>")
 endfunction()
 
 # A Qt Test executable registered with ctest. Every test runs offscreen with
@@ -68,8 +105,8 @@ endfunction()
 function(orvix_add_test name)
     cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    # Qt SQL's headers are in the shared precompiled header.
-    target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Sql ${ARG_LINKS})
+    # Qt SQL's and Boost's headers are in the shared precompiled header.
+    target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Sql Boost::headers ${ARG_LINKS})
     target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     orvix_reuse_test_pch(${name} ${ARG_LINKS})
     add_test(NAME ${name} COMMAND ${name})

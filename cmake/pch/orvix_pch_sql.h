@@ -1,7 +1,7 @@
 // Precompiled for the layers and tests that speak SQL.
 #pragma once
 
-#include "core.h"
+#include "orvix_pch_core.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -3,6 +3,6 @@
 // test to test and would make one header unusable for the others.
 #pragma once
 
-#include "sql.h"
+#include "orvix_pch_sql.h"
 
 #include <QTemporaryDir>
