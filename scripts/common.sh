@@ -42,6 +42,9 @@ install_packages() {
 # the objects carry no absolute source paths (see CMakeLists.txt).
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+# The prefix map names the clone's own folder, yet its output is the same in
+# every clone (paths relative to the tree); hashing it would defeat the above.
+export CCACHE_IGNOREOPTIONS="${CCACHE_IGNOREOPTIONS:--ffile-prefix-map=*}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
 configure_and_build() {
