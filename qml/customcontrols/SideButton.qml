@@ -36,6 +36,7 @@ RoundedRectangle {
 
         Row {
             id: dots
+            objectName: "pageDots"
             spacing: 4
             visible: root.isNext
             Repeater {
@@ -54,6 +55,7 @@ RoundedRectangle {
 
         Text {
             id: textButton
+            objectName: "textButton"
             width: root.isNext ? implicitWidth : column.width
             text: root.text
             color: root.isReversed ? Style.colorAccent_Over : Style.colorLevel6_Over
@@ -64,6 +66,7 @@ RoundedRectangle {
 
             SvgImage {
                 id: arrow
+                objectName: "arrow"
                 width: 24
                 height: 24
                 visible: root.isNext
