@@ -49,6 +49,8 @@ Item {
     QtObject {
         id: mainForm
         property var backs: []
+        property var activeFocusItem: null
+        property var activeFocusControl: null
         function backPressed(quitFromTimingMenu, force) {
             backs.push([quitFromTimingMenu, force])
         }
@@ -85,8 +87,9 @@ Item {
     Item {
         id: mainItem
         property int messageBoxListCounter: 0
+        property var lastBox: undefined
         function getLastMessageBox() {
-            return undefined
+            return lastBox
         }
     }
 
@@ -139,6 +142,7 @@ Item {
             applicationQML.raceQML = undefined
             messageBox.shown = []
             mainItem.messageBoxListCounter = 0
+            mainItem.lastBox = undefined
             drawer.opened = false
             dropDown.executed = 0
             application.currentLanguage = "en_EN"
@@ -512,6 +516,86 @@ Item {
             compare(a.x, 0)
             compare(a.opacity, 1)
             compare(page.colorTextF4, Style.colorAccent_Base)
+        }
+
+        QtObject {
+            id: keyboard
+            property var virtualKeyboardItem: undefined
+        }
+
+        QtObject {
+            id: lowerKeyboard
+            property var virtualKeyboardItem: focusTarget
+        }
+
+        Item {
+            id: focusTarget
+        }
+
+        function test_keyboardTarget() {
+            pushPage({ title: "" })
+            var lower = stack.get(0)
+            var page = pushPage({ title: "Edit" })
+            page.virtualKeyboard = keyboard
+            lower.virtualKeyboard = lowerKeyboard
+            // Only the current page's keyboard follows the focus.
+            mainForm.activeFocusItem = focusTarget
+            compare(keyboard.virtualKeyboardItem, focusTarget)
+            compare(lowerKeyboard.virtualKeyboardItem, undefined)
+            lower.virtualKeyboard = undefined
+            // Without an item the control stands in.
+            mainForm.activeFocusItem = null
+            compare(keyboard.virtualKeyboardItem, undefined)
+            mainForm.activeFocusControl = focusTarget
+            compare(keyboard.virtualKeyboardItem, focusTarget)
+            mainForm.activeFocusControl = null
+            // A box on top takes the target from the page.
+            mainItem.lastBox = focusTarget
+            mainForm.activeFocusItem = focusTarget
+            compare(keyboard.virtualKeyboardItem, undefined)
+            mainItem.lastBox = page
+            mainForm.activeFocusItem = null
+            mainForm.activeFocusItem = focusTarget
+            compare(keyboard.virtualKeyboardItem, focusTarget)
+            mainForm.activeFocusItem = null
+            page.virtualKeyboard = undefined
+        }
+
+        Flickable {
+            id: flick
+            width: 200
+            height: 100
+            contentHeight: column.height
+            Column {
+                id: column
+                Item { width: 200; height: 30 }
+                ListView {
+                    id: rows
+                    width: 200
+                    height: contentHeight
+                    interactive: false
+                    model: 10
+                    delegate: Item { width: 200; height: 40 }
+                }
+            }
+        }
+
+        function test_ensureVisible() {
+            var page = pushPage({ title: "T" })
+            rows.focus = true
+            flick.contentY = 0
+            page.ensureVisible(flick, rows, 5)
+            compare(flick.contentY, 30 + 6 * 40 - 100)
+            page.ensureVisible(flick, rows, 1)
+            compare(flick.contentY, 30 + 40)
+            page.ensureVisible(flick, rows, -1)
+            compare(flick.contentY, 70)
+            // No delegate at that index: nothing moves.
+            page.ensureVisible(flick, rows, 40)
+            compare(flick.contentY, 70)
+            rows.focus = false
+            page.ensureVisible(flick, rows, 9)
+            compare(flick.contentY, 70)
         }
 
         function test_hooksAndImages() {
