@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QTranslator>
 #include <QtQuickTest>
 
 using namespace Vq::Kov3;
@@ -87,6 +88,7 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImageProvider(QStringLiteral("svg"), new UI::SvgProvider);
+        m_engine = engine;
         engine->rootContext()->setContextProperty(QStringLiteral("setup"), this);
         engine->rootContext()->setContextProperty(QStringLiteral("providerRecolours"), m_providerRecolours);
         engine->rootContext()->setContextProperty(QStringLiteral("fixturesDir"), QStringLiteral(ORVIX_FIXTURES_DIR));
@@ -100,6 +102,22 @@ public Q_SLOTS:
     }
 
 public:
+    // The interface language as the application switches it: the built-in
+    // catalogue, then the bindings re-evaluated; "en_EN" has none.
+    Q_INVOKABLE bool loadLanguage(const QString &language)
+    {
+        QCoreApplication::removeTranslator(&m_translator);
+        bool loaded = true;
+        if (language != QLatin1String("en_EN")) {
+            loaded = m_translator.load(QStringLiteral("Orvix_") + language, QStringLiteral(":/resources/languages"));
+            if (loaded)
+                QCoreApplication::installTranslator(&m_translator);
+        }
+        if (m_engine)
+            m_engine->retranslate();
+        return loaded;
+    }
+
     // What the "svg" provider gives for an id: size and visible pixels.
     Q_INVOKABLE QVariantMap providerImage(const QString &id, int width, int height) const
     {
@@ -200,6 +218,8 @@ private:
     }
 
     bool m_providerRecolours = false;
+    QQmlEngine *m_engine = nullptr;
+    QTranslator m_translator;
     UI::KeyEmitter m_keyEmitter;
     UI::Printer m_printer;
     AltState m_altState;

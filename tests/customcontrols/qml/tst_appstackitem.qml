@@ -184,13 +184,16 @@ Item {
                 { tag: "Menu opens drawer", bar: single, key: Qt.Key_Menu, emitted: Qt.Key_Menu, toParent: true, drawer: true },
                 { tag: "arrow goes on", bar: single, key: Qt.Key_Up, emitted: Qt.Key_Up, toParent: true },
                 { tag: "Ctrl+F12 English", bar: single, key: Qt.Key_F12, control: true, emitted: Qt.Key_F12, toParent: true, snapshots: 1 },
-                { tag: "Ctrl+F12 German", bar: single, key: Qt.Key_F12, control: true, language: "de_DE", emitted: 0, toParent: true, snapshots: 0, message: "Please select English/1500" },
+                { tag: "Ctrl+F12 German", bar: single, key: Qt.Key_F12, control: true, language: "de_DE", emitted: 0, toParent: true, snapshots: 0, message: "Bitte Englisch auswählen/1500" },
+                { tag: "FASTBAR in German", bar: fast, key: F4, language: "de_DE", emitted: 0, toParent: false, listOpen: true },
             ]
         }
 
         function test_keys(data) {
-            if (data.language !== undefined)
+            if (data.language !== undefined) {
+                verify(setup.loadLanguage(data.language))
                 application.currentLanguage = data.language
+            }
             var page = pushPage({
                 textF1: data.bar.texts[0], textF2: data.bar.texts[1], textF3: data.bar.texts[2], textF4: data.bar.texts[3],
                 appearanceF1: data.bar.appearances[0], appearanceF2: data.bar.appearances[1],
@@ -216,6 +219,7 @@ Item {
                 compare(applicationQML.snapshots, data.snapshots)
             compare(messageBox.shown, data.message === undefined ? [] : [data.message])
             keyRelease(data.key, modifiers)
+            setup.loadLanguage("en_EN")
         }
 
         function test_releases_data() {
@@ -413,6 +417,18 @@ Item {
             compare(page.settingsLoaded, 1)
             compare(page.breadCrumbText, "")
             compare(stack.get(0).itemsLoaded, 1)
+        }
+
+        function test_timekeepingCrumbTranslated() {
+            applicationQML.raceQML = { idProgram: "ST" }
+            pushPage({ title: "" })
+            var page = pushPage({ title: "Memory" })
+            verify(setup.loadLanguage("de_DE"))
+            application.currentLanguage = "de_DE"
+            compare(page.breadCrumbText, crumbs(["Stopwatch", "Zeitmessung"]))
+            verify(setup.loadLanguage("en_EN"))
+            application.currentLanguage = "en_EN"
+            compare(page.breadCrumbText, crumbs(["Stopwatch", "Timekeeping"]))
         }
 
         function test_languageChangeRebuildsWithTitles() {
