@@ -1,15 +1,20 @@
 #include "appfonts.h"
+#include "keyemitter.h"
+#include "printer.h"
 #include "qmltypes.h"
 #include "svgprovider.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QTranslator>
 #include <QtQuickTest>
 
 using namespace Vq::Kov3;
@@ -27,6 +32,41 @@ int visiblePixels(const QImage &image)
             count += qAlpha(line[x]) > 0 ? 1 : 0;
     }
     return count;
+}
+
+// The device's Alt state as the pages share it.
+class AltState : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isAltPressed READ isAltPressed WRITE setIsAltPressed NOTIFY isAltPressedChanged)
+
+public:
+    using QObject::QObject;
+    bool isAltPressed() const { return m_isAltPressed; }
+    void setIsAltPressed(bool value)
+    {
+        m_isAltPressed = value;
+        Q_EMIT isAltPressedChanged();
+    }
+
+Q_SIGNALS:
+    void isAltPressedChanged();
+
+private:
+    bool m_isAltPressed = false;
+};
+
+// The window that shows the test document.
+QQuickWindow *testWindow()
+{
+    if (auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow()))
+        return window;
+    const auto windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && quick->isVisible())
+            return quick;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -48,12 +88,36 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImageProvider(QStringLiteral("svg"), new UI::SvgProvider);
+        m_engine = engine;
         engine->rootContext()->setContextProperty(QStringLiteral("setup"), this);
         engine->rootContext()->setContextProperty(QStringLiteral("providerRecolours"), m_providerRecolours);
         engine->rootContext()->setContextProperty(QStringLiteral("fixturesDir"), QStringLiteral(ORVIX_FIXTURES_DIR));
+        // The key emitter and the printer are the program's own; the Alt
+        // state stands in for the system hardware.
+        m_keyEmitter.setSources(testWindow, [this] { return m_altState.isAltPressed(); });
+        engine->rootContext()->setContextProperty(QStringLiteral("keyEmitter"), &m_keyEmitter);
+        engine->rootContext()->setContextProperty(QStringLiteral("printer"), &m_printer);
+        engine->rootContext()->setContextProperty(QStringLiteral("systemHw"), &m_altState);
+        engine->rootContext()->setContextProperty(QStringLiteral("appEmulator"), true);
     }
 
 public:
+    // The interface language as the application switches it: the built-in
+    // catalogue, then the bindings re-evaluated; "en_EN" has none.
+    Q_INVOKABLE bool loadLanguage(const QString &language)
+    {
+        QCoreApplication::removeTranslator(&m_translator);
+        bool loaded = true;
+        if (language != QLatin1String("en_EN")) {
+            loaded = m_translator.load(QStringLiteral("Orvix_") + language, QStringLiteral(":/resources/languages"));
+            if (loaded)
+                QCoreApplication::installTranslator(&m_translator);
+        }
+        if (m_engine)
+            m_engine->retranslate();
+        return loaded;
+    }
+
     // What the "svg" provider gives for an id: size and visible pixels.
     Q_INVOKABLE QVariantMap providerImage(const QString &id, int width, int height) const
     {
@@ -154,6 +218,11 @@ private:
     }
 
     bool m_providerRecolours = false;
+    QQmlEngine *m_engine = nullptr;
+    QTranslator m_translator;
+    UI::KeyEmitter m_keyEmitter;
+    UI::Printer m_printer;
+    AltState m_altState;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_customcontrols_qml, Setup)

@@ -1,6 +1,7 @@
 #include "application.h"
 #include "datetime.h"
 #include "pendreldevice.h"
+#include "printer.h"
 #include "gps.h"
 #include "infobarmessage.h"
 #include "kov3enum.h"
@@ -82,6 +83,7 @@ private Q_SLOTS:
 
     void waitOverlay();
     void infoBar();
+    void printerOutOfPaper();
     void tones();
 
     void manualShifts();
@@ -576,6 +578,27 @@ void TestSettings::waitOverlay()
     Q_EMIT application->showMessageBox(QStringLiteral("Repetition"), 2000);
     QCOMPARE(box.count(), 1);
     QCOMPARE(box.at(0), (QVariantList {QStringLiteral("Repetition"), 2000}));
+}
+
+void TestSettings::printerOutOfPaper()
+{
+    start();
+    Printer *printer = application->printer();
+    QVERIFY(printer);
+    QSignalSpy bar(application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    QSignalSpy changed(printer, &Printer::isOutOfPaperChanged);
+    printer->setIsOutOfPaper(false);
+    QCOMPARE(changed.count(), 0);
+    printer->setIsOutOfPaper(true);
+    printer->setIsOutOfPaper(true);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(bar.count(), 1);
+    QCOMPARE(bar.at(0), (QVariantList {QStringLiteral("Printer is out of paper"), 1500, QStringLiteral("#d12f2f")}));
+    // Paper back in: told by the flag alone.
+    printer->setIsOutOfPaper(false);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(bar.count(), 1);
+    QVERIFY(printer->property("isOutOfPaper").isValid());
 }
 
 void TestSettings::infoBar()

@@ -351,4 +351,19 @@
         <translation>Nummer %u nicht vergeben  !</translation>
     </message>
 </context>
+<context>
+    <name>AppStackItem</name>
+    <message>
+        <source>FASTBAR</source>
+        <translation>FASTBAR</translation>
+    </message>
+    <message>
+        <source>Timekeeping</source>
+        <translation>Zeitmessung</translation>
+    </message>
+    <message>
+        <source>Please select English</source>
+        <translation>Bitte Englisch auswählen</translation>
+    </message>
+</context>
 </TS>

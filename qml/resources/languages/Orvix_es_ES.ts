@@ -351,4 +351,19 @@
         <translation>Número %u no asignado  !</translation>
     </message>
 </context>
+<context>
+    <name>AppStackItem</name>
+    <message>
+        <source>FASTBAR</source>
+        <translation>FASTBAR</translation>
+    </message>
+    <message>
+        <source>Timekeeping</source>
+        <translation>Cronometraje</translation>
+    </message>
+    <message>
+        <source>Please select English</source>
+        <translation>Seleccione el idioma inglés</translation>
+    </message>
+</context>
 </TS>

@@ -351,4 +351,19 @@
         <translation>Numéro %u non attribué  !</translation>
     </message>
 </context>
+<context>
+    <name>AppStackItem</name>
+    <message>
+        <source>FASTBAR</source>
+        <translation>FASTBAR</translation>
+    </message>
+    <message>
+        <source>Timekeeping</source>
+        <translation>Chronométrage</translation>
+    </message>
+    <message>
+        <source>Please select English</source>
+        <translation>Veuillez sélectionner l&apos;anglais</translation>
+    </message>
+</context>
 </TS>

@@ -351,4 +351,19 @@
         <translation>Numero %u non assegnato  !</translation>
     </message>
 </context>
+<context>
+    <name>AppStackItem</name>
+    <message>
+        <source>FASTBAR</source>
+        <translation>FASTBAR</translation>
+    </message>
+    <message>
+        <source>Timekeeping</source>
+        <translation>Cronometraggio</translation>
+    </message>
+    <message>
+        <source>Please select English</source>
+        <translation>Selezionare la lingua inglese</translation>
+    </message>
+</context>
 </TS>

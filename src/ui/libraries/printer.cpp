@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "systemhw.h"
+#include "utils.h"
 
 #include <QDebug>
 
@@ -41,6 +42,27 @@ void Printer::printText(int mode, int attribute, const QString &text, bool isUse
     if (application && application->systemHw() && application->systemHw()->isBatteryTooLow())
         return;
     printedTexts.append(text);
+}
+
+void Printer::setIsOutOfPaper(bool value)
+{
+    if (m_isOutOfPaper == value)
+        return;
+    m_isOutOfPaper = value;
+    qInfo() << "Printer: out of paper" << value;
+    if (value)
+        Utils::showInfoMessage(tr("Printer is out of paper"), 1500, QStringLiteral("#d12f2f"));
+    Q_EMIT isOutOfPaperChanged();
+}
+
+void Printer::printForward()
+{
+    ++m_forwardFeeds;
+}
+
+void Printer::printBackward()
+{
+    ++m_backwardFeeds;
 }
 
 void Printer::printLineFeed(int numberOfLines)

@@ -19,6 +19,7 @@ class Printer : public QObject
     Q_PROPERTY(bool isPrintGap MEMBER isPrintGap)
     Q_PROPERTY(bool isPrinterEnabled MEMBER isPrinterEnabled)
     Q_PROPERTY(bool isPrintLogo MEMBER isPrintLogo)
+    Q_PROPERTY(bool isOutOfPaper READ isOutOfPaper WRITE setIsOutOfPaper NOTIFY isOutOfPaperChanged)
 
 public:
     explicit Printer(QObject *parent = nullptr);
@@ -35,6 +36,17 @@ public:
     // kept in printedTexts so that what would be printed can be checked.
     void printText(int mode, int attribute, const QString &text, bool isUseUtf8 = false, bool forcePrintout = false);
     void printLineFeed(int numberOfLines);
+    // The printer reports no paper; turning true tells the operator on the info bar.
+    bool isOutOfPaper() const { return m_isOutOfPaper; }
+    void setIsOutOfPaper(bool value);
+
+    // Paper feed by the operator (Alt with the arrows). The desktop has no
+    // paper to move, so the feeds are only counted there.
+    Q_INVOKABLE void printForward();
+    Q_INVOKABLE void printBackward();
+    int forwardFeeds() const { return m_forwardFeeds; }
+    int backwardFeeds() const { return m_backwardFeeds; }
+
     bool isPrintConfiguration() const { return m_isPrintConfiguration; }
     void setIsPrintConfiguration(bool value) { m_isPrintConfiguration = value; }
     QStringList printedTexts;
@@ -50,8 +62,14 @@ public:
     bool isPrinterEnabled = true;
     bool isPrintLogo = true;
 
+Q_SIGNALS:
+    void isOutOfPaperChanged();
+
 private:
     QObject *m_currentRace = nullptr;
+    bool m_isOutOfPaper = false;
+    int m_forwardFeeds = 0;
+    int m_backwardFeeds = 0;
     bool m_isPrintConfiguration = true;
 };
 
