@@ -1,6 +1,7 @@
 #include "appfonts.h"
 #include "application.h"
 #include "bizhw.h"
+#include "imageprovider.h"
 #include "kovproapplication.h"
 #include "logfile.h"
 #include "qmltypes.h"
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
 
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QStringLiteral("svg"), new UI::SvgProvider);
+    // The graphic displayboard emulator's picture, written by its drawing thread.
+    engine.addImageProvider(QStringLiteral("images"), new UI::ImageProvider);
 
     const QString dataDirectory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString logFile = QStringLiteral("%1/%2.log").arg(dataDirectory, QCoreApplication::applicationName());

@@ -1,3 +1,4 @@
+#include "modelvalues.h"
 #include "groupslistmodelex.h"
 
 #include "groupbib.h"
@@ -16,11 +17,6 @@ using Entities::Group;
 using Entities::GroupBib;
 
 namespace {
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 uint low32(qlonglong value)
 {
@@ -414,7 +410,7 @@ GroupsListModelEx::GroupPtr GroupsListModelEx::update(GroupPtr entity)
 GroupsListModelEx::GroupPtr GroupsListModelEx::newGroup(uint run, qlonglong groupIndex, const QString &name,
                                                        bool isStartGroup) const
 {
-    auto group = GroupPtr::create(QVariant(newId()));
+    auto group = GroupPtr::create(QVariant(newRowId()));
     if (m_race)
         group->setIdRace(m_race->getRace());
     group->setRun(run);
@@ -426,7 +422,7 @@ GroupsListModelEx::GroupPtr GroupsListModelEx::newGroup(uint run, qlonglong grou
 
 GroupsListModelEx::GroupBibPtr GroupsListModelEx::newRange(const GroupPtr &group, qlonglong from, qlonglong to)
 {
-    auto range = GroupBibPtr::create(QVariant(newId()));
+    auto range = GroupBibPtr::create(QVariant(newRowId()));
     range->setBibFrom(from);
     range->setBibTo(to);
     Q_UNUSED(group)

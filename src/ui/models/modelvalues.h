@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUuid>
 #include <QVariant>
 
 namespace Vq::Kov3::UI {
@@ -12,6 +13,12 @@ inline bool sameNumber(const QVariant &value, qlonglong number)
     bool ok = false;
     const qlonglong stored = value.toLongLong(&ok);
     return ok && stored == number;
+}
+
+// A new row id: a UUID as 36 characters without braces.
+inline QString newRowId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 } // namespace Vq::Kov3::UI

@@ -1,3 +1,4 @@
+#include "modelvalues.h"
 #include "startinglistslistmodelex.h"
 
 #include "athlete.h"
@@ -25,11 +26,6 @@ boost::optional<int> optionalInt(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return boost::none;
     return value.toInt();
-}
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 bool isSet(const QVariantMap &map, const char *key)
@@ -305,7 +301,7 @@ bool StartingListsListModelEx::addElement(StartingListPtr entry)
             entry->setIdRace(m_race->getRace());
         if (entry->getIdStartingList().isNull() || !entry->getIdStartingList().isValid()
             || entry->getIdStartingList().toString().isEmpty())
-            entry->setIdStartingList(newId());
+            entry->setIdStartingList(newRowId());
         if (!entry->getRowIndex()) {
             if (!entry->getRun())
                 throw Exceptions::VqException(QStringLiteral("An entry without run and position"));
