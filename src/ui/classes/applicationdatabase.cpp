@@ -15,6 +15,7 @@
 #include "raceslistmodel.h"
 #include "raweventsbiz.h"
 #include "raweventslistmodel.h"
+#include "runningdisplayboard.h"
 #include "runningrace.h"
 #include "setting.h"
 #include "settingsbiz.h"
@@ -31,8 +32,12 @@
 #include <QQmlContext>
 #include <QScopeGuard>
 #include <QThread>
+#include <QImage>
+#include <QTimer>
 #include <QUuid>
 #include <QVersionNumber>
+
+#include <memory>
 
 namespace Vq::Kov3::UI {
 
@@ -466,7 +471,8 @@ void Application::runTestAction()
         return;
     qDebug().noquote() << "Test action " + action;
     try {
-        if (action == QLatin1String("newRace")) {
+        const bool boardFrames = action == QLatin1String("displayboardFrames");
+        if (action == QLatin1String("newRace") || boardFrames) {
             // What the new-race screens do: a new file, a race in it, then
             // the program screen, which marks the race as open.
             if (!newDatabase())
@@ -479,6 +485,10 @@ void Application::runTestAction()
             race = Biz::RacesBiz().add(race);
             newRace(race, QString(), false, false);
             setRaceCorrectlyClosed(false);
+            if (boardFrames) {
+                sendDisplayboardTestFrames();
+                return;
+            }
         } else if (action == QLatin1String("continueLastRace")) {
             // The first screen's offer to continue the last race, then one
             // race parameter stored through the race's own connection.
@@ -502,6 +512,40 @@ void Application::runTestAction()
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
+}
+
+void Application::sendDisplayboardTestFrames()
+{
+    // Once the peers the test starts (ORVIX_TEST_PEERS, 1 without it) are
+    // connected, every sender of the board device sends once.
+    const int peers = qMax(1, qEnvironmentVariableIntValue("ORVIX_TEST_PEERS"));
+    auto *poll = new QTimer(this);
+    auto waited = std::make_shared<int>(0);
+    connect(poll, &QTimer::timeout, this, [this, poll, peers, waited]() {
+        RunningDisplayboard *board = m_runningRace ? m_runningRace->getDisplayboard() : nullptr;
+        if (!board || (board->clientCount() < peers && ++*waited < 600))
+            return;
+        poll->deleteLater();
+        board->sendText((0 << 8) | 5, "12.34");
+        board->sendText((0xFF << 8) | 123, "%s %d %.2f", "M\xC3\xBCller", 42, 3.5);
+        board->sendUnicodeText((1 << 8) | 2, "%s", "A\xE2\x82\xAC\xF0\x9D\x84\x9E");
+        board->sendTimeFrame((2 << 8) | 0, 8192 | 2, 3, qint64(617000), nullptr, 0, boost::optional<quint8>(0), true);
+        board->sendCommandText("\x1b" "AC1");
+        board->sendAutoConfigMode(0);
+        board->sendAutoConfigSpeed();
+        board->tab_led_autocfg_setparams(3, 2, 1);
+        QImage image(3, 10, QImage::Format_Mono);
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        image.fill(0);
+        image.setPixel(0, 0, 1);
+        image.setPixel(2, 9, 1);
+        board->tab_image(13, 4, 8, 3, 10, 0, image);
+        const char line[] = "C 12  ABCDEFGH   12.34\r\r";
+        board->sendRaw(int(sizeof(line) - 1), line);
+        board->sendRawText("\x1b" "BS01xyz");
+        qDebug().noquote() << QStringLiteral("Test action displayboardFrames sent to %1 clients").arg(board->clientCount());
+    });
+    poll->start(50);
 }
 
 } // namespace Vq::Kov3::UI

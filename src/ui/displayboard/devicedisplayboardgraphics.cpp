@@ -322,6 +322,17 @@ void DeviceDisplayboard::placePrefixAndSign(QString &text, char prefix, const bo
         return;
     bool secondSlot = withSignFlag && prefix;
     const int length = int(text.size());
+    // The formatter already signs the time with this flag; the sign placed
+    // below takes its place, so the board never shows two signs.
+    if (withSignFlag && time) {
+        for (int i = 0; i < length; ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('+') || c == QLatin1Char('-'))
+                text[i] = QLatin1Char(' ');
+            else if (c != QLatin1Char(' ') && !isNarrowOrColon(c))
+                break;
+        }
+    }
     int leading = 0;
     while (leading < length
            && (text.at(leading) == QLatin1Char(' ') || isNarrowOrColon(text.at(leading))))
