@@ -18,7 +18,7 @@ PACKAGES=(
     fonts-noto-core fonts-noto-extra fonts-dejavu-core fonttools python3
     xvfb xauth
     clang-14 libclang-rt-14-dev
-    locales
+    locales unifont fonts-unifont
 )
 
 install_packages() {

@@ -8,6 +8,8 @@
 #include "emulatordisplayboardthread.h"
 #include "imageprovider.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -276,7 +278,11 @@ void TestDisplayboard::unicodeImage()
     device.tab_g_unicode(1, 0, 0, 0, 4, QStringLiteral("Abc"), false, 100);
     QCOMPARE(out.count(), 0);
 
-    device.tab_g_unicode(13, 3, 4, 0, 2, QString::fromUtf8("Ab\xC3\xA9\xCE\xA9"), false, 100);
+    // The bundled face, the same on every machine.
+    QCOMPARE(QFontInfo(QFont(DeviceDisplayboard::unicodeImageFamily())).family(),
+             DeviceDisplayboard::unicodeImageFamily());
+    QVERIFY(QFontMetrics(QFont(DeviceDisplayboard::unicodeImageFamily())).inFont(QChar(0x4E2D)));
+    device.tab_g_unicode(13, 3, 4, 0, 2, QString::fromUtf8("Ab\xC3\xA9\xCE\xA9\xE4\xB8\xAD"), false, 100);
     QCOMPARE(out.count(), 1);
     const QByteArray frame = out.at(0).at(0).toByteArray();
     QCOMPARE(frame.left(3), QByteArray("\x1b\x40I"));
@@ -522,6 +528,23 @@ void TestDisplayboard::fonts()
         QCOMPARE(font->glyphCount, c.glyphs);
     }
     QVERIFY(!emulatorFont(13, 9, false));
+    // Glyphs hold dots inside their cells, the narrow blank none.
+    const auto litIn = [](const BitmapFont *font, int code) {
+        const int glyph = font->glyphIndex(code);
+        const int stride = (font->glyphWidth(glyph) + 7) / 8;
+        int lit = 0;
+        for (int i = 0; i < stride * font->height; ++i)
+            lit += qPopulationCount(font->glyphBits(glyph)[i]);
+        return lit;
+    };
+    for (const Case &c : cases) {
+        const BitmapFont *font = emulatorFont(c.type, c.font, c.unicode);
+        QVERIFY2(litIn(font, 'A') > 6, qPrintable(QStringLiteral("%1/%2").arg(c.type).arg(c.font)));
+        if (c.height > 10) // the Unifont glyphs keep their accents
+            QVERIFY(litIn(font, 0xC9) > litIn(font, 'E'));
+        QCOMPARE(litIn(font, 255), 0);
+        QVERIFY(litIn(font, 253) > 0);
+    }
     QVERIFY(!emulatorFont(13, 3, true));
     QVERIFY(!emulatorFont(1, 1, false));
 

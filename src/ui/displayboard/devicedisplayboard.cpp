@@ -350,7 +350,9 @@ void DeviceDisplayboard::mirrorLine(const QByteArray &frame)
 
 QString DeviceDisplayboard::unicodeImageFamily()
 {
-    return QStringLiteral("Noto Sans Disp");
+    // GNU Unifont under the program's own name, bundled, so the image frames
+    // are the same on every machine.
+    return QStringLiteral("Orvix Unicode");
 }
 
 void DeviceDisplayboard::tab_image(int displayType, int x, int y, int width, int height, uint operation,

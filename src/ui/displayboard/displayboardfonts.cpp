@@ -2,6 +2,8 @@
 
 #include "devicedisplayboard.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -93,8 +95,79 @@ int latinWidth(FontId id, int code)
     }
 }
 
-// Renders one character into a glyph of the given size, cut from the bundled
-// family without smoothing, centred in its cell, the baseline near the foot.
+constexpr int FirstUnifontCode = 0x20;
+constexpr int LastUnifontCode = 0x24F;
+constexpr int UnifontRecord = 33;
+
+// The 16-dot glyphs of GNU Unifont, built with the program (board-glyphs.bin).
+const QByteArray &unifontGlyphs()
+{
+    static const QByteArray glyphs = [] {
+        QFile file(QStringLiteral(":/resources/board/board-glyphs.bin"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning() << "The displayboard glyphs are missing; the emulator draws blanks";
+            return QByteArray();
+        }
+        return file.readAll();
+    }();
+    return glyphs;
+}
+
+bool unifontDot(int code, int column, int row)
+{
+    const QByteArray &glyphs = unifontGlyphs();
+    const int at = (code - FirstUnifontCode) * UnifontRecord;
+    if (code < FirstUnifontCode || code > LastUnifontCode || at + UnifontRecord > glyphs.size())
+        return false;
+    const int width = uchar(glyphs.at(at));
+    if (column < 0 || column >= width || row < 0 || row >= 16)
+        return false;
+    const uchar byte = uchar(glyphs.at(at + 1 + row * 2 + column / 8));
+    return byte & (0x80u >> (column % 8));
+}
+
+int unifontWidth(int code)
+{
+    const QByteArray &glyphs = unifontGlyphs();
+    const int at = (code - FirstUnifontCode) * UnifontRecord;
+    if (code < FirstUnifontCode || code > LastUnifontCode || at >= glyphs.size())
+        return 8;
+    return uchar(glyphs.at(at));
+}
+
+// The glyph of one character fitted to the cell of the font table: the
+// Unifont glyph, doubled for 32 dots (and across for the 14-dot font),
+// centred in the cell and cut where the cell is narrower.
+QByteArray unifontGlyph(int code, int width, int height, bool doubleAcross)
+{
+    const int stride = (width + 7) / 8;
+    QByteArray bits(stride * height, '\0');
+    if (code == 255 || width <= 0)
+        return bits;
+    if (code == 253)
+        code = '.';
+    else if (code == 254)
+        code = ':';
+    const int scaleY = height >= 32 ? 2 : 1;
+    const int scaleX = scaleY == 2 || doubleAcross ? 2 : 1;
+    const int glyphWidth = unifontWidth(code) * scaleX;
+    const int left = (width - glyphWidth) / 2;
+    const int top = (height - 16 * scaleY) / 2;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const int sourceColumn = column - left;
+            const int sourceRow = row - top;
+            if (sourceColumn < 0 || sourceRow < 0)
+                continue;
+            if (unifontDot(code, sourceColumn / scaleX, sourceRow / scaleY))
+                bits[row * stride + column / 8] = char(uchar(bits[row * stride + column / 8]) | (0x80u >> (column % 8)));
+        }
+    }
+    return bits;
+}
+
+// The 10-dot font is drawn from the bundled sans face: Unifont has no glyphs
+// that small. Centred in its cell, the baseline near the foot.
 QByteArray renderGlyph(int code, int width, int height)
 {
     const int stride = (width + 7) / 8;
@@ -188,7 +261,7 @@ std::unique_ptr<BitmapFont> buildFont(FontId id)
     font->defaultWidth = fixed ? latinWidth(id, 'A') : font->height;
 
     // Only Latin-1 codes are ever drawn (texts reach the emulator as Latin-1),
-    // so glyphs beyond it share one empty bitmap.
+    // so the glyphs beyond it share one empty bitmap.
     const int emptySize = ((font->height + 7) / 8) * font->height;
     font->bitmaps = QByteArray(emptySize, '\0');
     font->offsets.resize(font->glyphCount);
@@ -205,7 +278,8 @@ std::unique_ptr<BitmapFont> buildFont(FontId id)
                 continue;
             }
             font->offsets[glyph] = quint32(font->bitmaps.size());
-            font->bitmaps += renderGlyph(code, width, font->height);
+            font->bitmaps += id == Led1 ? renderGlyph(code, width, font->height)
+                                       : unifontGlyph(code, width, font->height, id == Led5);
         }
     }
     return font;
