@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +71,10 @@ void TestDisplayboardProcess::framesReachEveryPeer()
     QVERIFY(log.contains(QStringLiteral("The displayboard server listens on 127.0.0.1, port 21967")));
     QCOMPARE(log.count(QStringLiteral("Displayboard: client 127.0.0.1:")), 2);
     QVERIFY(log.contains(QStringLiteral("Test action displayboardFrames sent to 2 clients")));
+    // The graphic emulator's picture reached the image provider "images".
+    QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QRegularExpression(
+                                 QStringLiteral("the emulator image in the provider images has [1-9][0-9]* lit dots"))),
+                             10000);
 
     // With the default setting nothing answers on the machine's other addresses.
     const QString other = otherAddress();

@@ -9,6 +9,7 @@
 #include "configurationslistmodel.h"
 #include "databasefiles.h"
 #include "handleevents.h"
+#include "imageprovider.h"
 #include "race.h"
 #include "racesbiz.h"
 #include "racesfilesystemlistmodel.h"
@@ -544,6 +545,25 @@ void Application::sendDisplayboardTestFrames()
         board->sendRaw(int(sizeof(line) - 1), line);
         board->sendRawText("\x1b" "BS01xyz");
         qDebug().noquote() << QStringLiteral("Test action displayboardFrames sent to %1 clients").arg(board->clientCount());
+        // The graphic emulator draws, and its picture reaches the provider "images".
+        auto *provider = m_engine ? dynamic_cast<ImageProvider *>(m_engine->imageProvider(QStringLiteral("images"))) : nullptr;
+        if (!provider)
+            return;
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(board, &DeviceDisplayboard::setEmulatorDisplayboardImage, this, [provider, once]() {
+            const QImage image = provider->currentImage();
+            int lit = 0;
+            for (int y = 2; y < image.height(); y += 5)
+                for (int x = 2; x < image.width(); x += 5)
+                    lit += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+            if (lit == 0)
+                return;
+            QObject::disconnect(*once);
+            qDebug().noquote() << QStringLiteral("Test action: the emulator image in the provider images has %1 lit dots")
+                                      .arg(lit);
+        }, Qt::QueuedConnection);
+        m_runningRace->setProperty("emulatorDisplayboardType", 1);
+        board->drawGraphicText(13, 0, 0, 0, 2, "%s", "12:34");
     });
     poll->start(50);
 }

@@ -24,6 +24,11 @@ EmulatorDisplayboardThread::EmulatorDisplayboardThread(DeviceDisplayboard *devic
 {
     connect(this, &EmulatorDisplayboardThread::quit, this, &EmulatorDisplayboardThread::quitHandler,
             Qt::QueuedConnection);
+    // The provider "images" of the application's engine, found here in the
+    // creating thread; the engine owns it, so it is held by a guarded pointer.
+    if (application && application->engine()) {
+        m_provider = dynamic_cast<ImageProvider *>(application->engine()->imageProvider(QStringLiteral("images")));
+    }
     if (RunningRace *race = device ? device->runningRace() : nullptr) {
         connect(race, &RunningRace::emulatorDisplayboardColumnsChanged, this,
                 &EmulatorDisplayboardThread::recreateImage, Qt::QueuedConnection);
@@ -39,7 +44,6 @@ void EmulatorDisplayboardThread::setImageProvider(ImageProvider *provider)
 {
     QMutexLocker locker(&m_mutex);
     m_provider = provider;
-    m_providerSet = true;
 }
 
 void EmulatorDisplayboardThread::setModules(int columns, int rows)
@@ -233,10 +237,7 @@ void EmulatorDisplayboardThread::publishIfDue(uint operation)
 
 void EmulatorDisplayboardThread::handOut()
 {
-    ImageProvider *provider = m_provider.data();
-    if (!m_providerSet && application && application->engine())
-        provider = dynamic_cast<ImageProvider *>(application->engine()->imageProvider(QStringLiteral("images")));
-    if (provider)
+    if (ImageProvider *provider = m_provider.data())
         provider->updateImage(m_image);
     if (m_device)
         Q_EMIT m_device->setEmulatorDisplayboardImage(QString());

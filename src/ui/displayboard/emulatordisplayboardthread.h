@@ -25,8 +25,8 @@ public:
     explicit EmulatorDisplayboardThread(DeviceDisplayboard *device);
     ~EmulatorDisplayboardThread() override;
 
-    // Where the picture goes; without one set, the provider "images" of the
-    // application's QML engine.
+    // Where the picture goes; the provider "images" of the application's QML
+    // engine unless another is set.
     void setImageProvider(ImageProvider *provider);
     // Module counts used while no race is open (the race's own otherwise).
     void setModules(int columns, int rows);
@@ -71,7 +71,6 @@ private:
     bool m_locked = false;
     DeviceDisplayboard *m_device;
     QPointer<ImageProvider> m_provider;
-    bool m_providerSet = false;
     int m_columns = 1;
     int m_rows = 1;
     mutable QMutex m_mutex;
