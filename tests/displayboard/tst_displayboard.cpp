@@ -10,6 +10,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void emulatorPublish();
     void emulatorThread();
     void clientsReceiveFrames();
+    void clientThatStopsReadingIsDropped();
 
 private:
     void run(DeviceDisplayboard &device, const QString &call);
@@ -755,6 +757,26 @@ void TestDisplayboard::clientsReceiveFrames()
     QCOMPARE(b.readAll(), expected);
     a.disconnectFromHost();
     QTRY_COMPARE(device.clientCount(), 1);
+}
+
+void TestDisplayboard::clientThatStopsReadingIsDropped()
+{
+    DeviceDisplayboard device(nullptr);
+    QVERIFY(device.isListening());
+    QTcpSocket slow;
+    slow.setReadBufferSize(1024); // reads no more than this, so the program's output piles up
+    slow.connectToHost(QHostAddress::LocalHost, DeviceDisplayboard::Port);
+    QVERIFY(slow.waitForConnected(5000));
+    QTRY_COMPARE(device.clientCount(), 1);
+    QImage image(1000, 512, QImage::Format_Mono);
+    image.fill(1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("dropped: more than \\d+ bytes of output unsent")));
+    // 64 kB a frame: far beyond the wrapper's cap in all.
+    for (int i = 0; i < 400 && device.clientCount() > 0; ++i) {
+        device.tab_image(13, 0, 0, 1000, 512, 0, image);
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(device.clientCount(), 0, 10000);
 }
 
 QTEST_MAIN(TestDisplayboard)
