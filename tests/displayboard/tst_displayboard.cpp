@@ -743,7 +743,12 @@ void TestDisplayboard::clientsReceiveFrames()
     QTcpSocket a;
     QTcpSocket b;
     a.connectToHost(QHostAddress::LocalHost, DeviceDisplayboard::Port);
-    b.connectToHost(QHostAddress::LocalHost, DeviceDisplayboard::Port);
+    // IPv6 loopback is served too, where the machine has it.
+    QTcpServer probe;
+    const bool ipv6 = probe.listen(QHostAddress::LocalHostIPv6, 0);
+    probe.close();
+    b.connectToHost(ipv6 ? QHostAddress(QHostAddress::LocalHostIPv6) : QHostAddress(QHostAddress::LocalHost),
+                    DeviceDisplayboard::Port);
     QVERIFY(a.waitForConnected(5000));
     QVERIFY(b.waitForConnected(5000));
     QTRY_COMPARE(device.clientCount(), 2);

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QFontMetrics>
+#include <QHostAddress>
 #include <QPainter>
 #include <QThread>
 
@@ -46,12 +47,37 @@ QByteArray withoutByte(QByteArray bytes, char removed)
 
 } // namespace
 
+// Hands the connections it accepts on ::1 to the device.
+class LoopbackIPv6Server : public QTcpServer
+{
+public:
+    explicit LoopbackIPv6Server(DeviceDisplayboard *device)
+        : QTcpServer(device)
+        , m_device(device)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override { m_device->incomingConnection(socketDescriptor); }
+
+private:
+    DeviceDisplayboard *m_device;
+};
+
 DeviceDisplayboard::DeviceDisplayboard(RunningRace *race, QObject *parent, bool serve)
     : QTcpServer(parent)
     , m_race(race)
 {
-    if (serve)
-        ServerListen::listen(*this, Port, QStringLiteral("displayboard server"));
+    if (serve && ServerListen::listen(*this, Port, QStringLiteral("displayboard server"))
+        && serverAddress() == QHostAddress(QHostAddress::LocalHost)) {
+        m_ipv6Loopback = new LoopbackIPv6Server(this);
+        if (m_ipv6Loopback->listen(QHostAddress::LocalHostIPv6, Port))
+            qInfo().noquote() << QStringLiteral("The displayboard server listens on ::1, port %1").arg(Port);
+        else
+            qInfo().noquote() << QStringLiteral("The displayboard server cannot listen on ::1, port %1: %2")
+                                     .arg(Port)
+                                     .arg(m_ipv6Loopback->errorString());
+    }
     connect(this, &DeviceDisplayboard::displayboardDataInternal, this, &DeviceDisplayboard::displayboardData,
             Qt::QueuedConnection);
     startEmulatorDisplayboardThread();
@@ -62,6 +88,8 @@ DeviceDisplayboard::~DeviceDisplayboard()
     qDebug() << "********stopEmulatorDisplayboardThread********";
     stopEmulatorDisplayboardThread();
     qDebug() << "********~DeviceDisplayboard********";
+    if (m_ipv6Loopback)
+        m_ipv6Loopback->close();
     close();
 }
 

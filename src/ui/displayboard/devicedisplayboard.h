@@ -15,6 +15,7 @@ namespace Vq::Kov3::UI {
 
 class RunningRace;
 class EmulatorDisplayboardThread;
+class LoopbackIPv6Server;
 
 // The board device: every byte for a displayboard and every drawing of the
 // on-screen emulator passes here. A TCP server on the displayboard port that
@@ -112,7 +113,11 @@ private:
     void mirrorFrame(const QByteArray &frame, bool escRulesOnly);
     void mirrorLine(const QByteArray &bytes);
 
+    friend class LoopbackIPv6Server;
+
     RunningRace *m_race;
+    // Loopback is two addresses: the server itself takes 127.0.0.1, this one ::1.
+    QTcpServer *m_ipv6Loopback = nullptr;
     QRecursiveMutex m_outputMutex;
     EmulatorDisplayboardThread *m_emulator = nullptr;
     std::atomic<int> m_clients{0};
