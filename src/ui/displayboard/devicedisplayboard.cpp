@@ -21,15 +21,6 @@ namespace Vq::Kov3::UI {
 
 namespace {
 
-constexpr char SOH = 0x01;
-constexpr char ETX = 0x03;
-constexpr char EOT = 0x04;
-constexpr char TAB = 0x09;
-constexpr char LF = 0x0A;
-constexpr char CR = 0x0D;
-constexpr char DC4 = 0x14;
-constexpr char ESC = 0x1B;
-
 // Sum of every byte up to and including ETX, modulo 128.
 char boardChecksum(const QByteArray &bytes)
 {
@@ -153,7 +144,7 @@ QByteArray DeviceDisplayboard::textHeader(int target, char kind) const
     const int column = target & 0xFF;
     QByteArray header;
     header.reserve(32);
-    header += ESC;
+    header += BoardControl::ESC;
     header += address == 0xFF ? ' ' : char('A' + (address & 0x0F));
     header += kind;
     header += char('0' + column / 10);
@@ -192,8 +183,8 @@ void DeviceDisplayboard::sendUnicodeText(int target, const char *format, ...)
         frame += char(unit.unicode() & 0xFF);
     }
     frame += '$';
-    frame += ETX;
-    frame += ETX;
+    frame += BoardControl::ETX;
+    frame += BoardControl::ETX;
     frame += boardChecksum(frame);
     QMutexLocker locker(&m_outputMutex);
     Q_EMIT sendSocketData(frame);
@@ -243,7 +234,7 @@ void DeviceDisplayboard::sendFrame(QByteArray frame, int length, const char *dat
     if (length > 0 && data)
         frame.append(data, length);
     if (withChecksum) {
-        frame += ETX;
+        frame += BoardControl::ETX;
         frame += boardChecksum(frame);
     }
     QMutexLocker locker(&m_outputMutex);
@@ -280,7 +271,7 @@ void DeviceDisplayboard::sendSemaDisplayText(const QString &text)
 
 void DeviceDisplayboard::sendAutoConfigMode(unsigned value)
 {
-    const char bytes[] = {ESC, ' ', 'U', char('0' + value), 0};
+    const char bytes[] = {BoardControl::ESC, ' ', 'U', char('0' + value), 0};
     sendFrame(QByteArray(), 4, bytes, true);
 }
 
@@ -305,14 +296,14 @@ void DeviceDisplayboard::mirrorFrame(const QByteArray &frame, bool escRulesOnly)
 {
     const int length = int(frame.size());
     const auto byteAt = [&frame](int i) { return i < frame.size() ? int(uchar(frame.at(i))) : 0; };
-    if (length >= 1 && frame.at(0) == ESC && !(length >= 2 && uchar(frame.at(1)) == 0x40)) {
+    if (length >= 1 && frame.at(0) == BoardControl::ESC && !(length >= 2 && uchar(frame.at(1)) == 0x40)) {
         // Bytes 5 to length - 3: without ETX and checksum. mid with -1 takes
         // the rest, so a 6-byte frame mirrors its last byte.
         const QByteArray text = frame.mid(5, length - 7);
         Q_EMIT displayboardDataInternal(byteAt(1) - 65, byteAt(3) * 10 + byteAt(4) - 528, QString::fromLatin1(text));
         return;
     }
-    if (length >= 2 && frame.at(0) == TAB && frame.at(1) == ESC) {
+    if (length >= 2 && frame.at(0) == BoardControl::TAB && frame.at(1) == BoardControl::ESC) {
         Q_EMIT displayboardDataInternal(0, 0, QString::fromLatin1(frame.mid(2, length - 5)));
         return;
     }
@@ -334,16 +325,16 @@ void DeviceDisplayboard::mirrorLine(const QByteArray &frame)
     const int nul = int(frame.indexOf('\0'));
     const QByteArray bytes = nul >= 0 ? frame.left(nul) : frame;
     const int length = int(frame.size());
-    const bool endsWithCr = frame.endsWith(CR);
+    const bool endsWithCr = frame.endsWith(BoardControl::CR);
     const char first = frame.at(0);
     if (length == 24 && endsWithCr) {
         if (first >= 'A' && first <= 'Z') {
-            Q_EMIT displayboardDataInternal(first - 64, 0, QString::fromLatin1(withoutByte(bytes.mid(1), CR)));
+            Q_EMIT displayboardDataInternal(first - 64, 0, QString::fromLatin1(withoutByte(bytes.mid(1), BoardControl::CR)));
         } else {
             QByteArray text = bytes;
             if (text.size() > 3)
                 text[3] = ' ';
-            Q_EMIT displayboardDataInternal(0, 0, QString::fromLatin1(withoutByte(text, CR)));
+            Q_EMIT displayboardDataInternal(0, 0, QString::fromLatin1(withoutByte(text, BoardControl::CR)));
         }
         return;
     }
@@ -353,21 +344,21 @@ void DeviceDisplayboard::mirrorLine(const QByteArray &frame)
             for (int row = 0; row < 16; ++row)
                 Q_EMIT displayboardDataInternal(row, 0, blank);
         } else {
-            QString text = QString::fromLatin1(withoutByte(bytes.mid(1), CR));
+            QString text = QString::fromLatin1(withoutByte(bytes.mid(1), BoardControl::CR));
             if (length == 20)
                 text += QStringLiteral("  ");
             Q_EMIT displayboardDataInternal(first - 65, 0, text);
         }
         return;
     }
-    if (length >= 2 && first == SOH && frame.at(1) == DC4 && frame.endsWith(EOT)) {
+    if (length >= 2 && first == BoardControl::SOH && frame.at(1) == BoardControl::DC4 && frame.endsWith(BoardControl::EOT)) {
         int lines = 0;
         int from = 7;
-        while (from < bytes.size() && bytes.at(from) == LF) {
+        while (from < bytes.size() && bytes.at(from) == BoardControl::LF) {
             ++lines;
             ++from;
         }
-        QByteArray text = withoutByte(bytes.mid(from), EOT);
+        QByteArray text = withoutByte(bytes.mid(from), BoardControl::EOT);
         text.replace(QByteArray(" \x02"), QByteArray());
         Q_EMIT displayboardDataInternal(lines, 0, QString::fromLatin1(text));
     }
@@ -398,7 +389,7 @@ void DeviceDisplayboard::tab_image(int displayType, int x, int y, int width, int
         const int perColumn = (height + 7) / 8;
         QByteArray frame;
         frame.reserve(16 + width * perColumn);
-        frame += ESC;
+        frame += BoardControl::ESC;
         frame += char(0x40);
         frame += 'I';
         frame += char(x & 0xFF);

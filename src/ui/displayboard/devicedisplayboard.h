@@ -17,6 +17,21 @@ class RunningRace;
 class EmulatorDisplayboardThread;
 class LoopbackIPv6Server;
 
+// Control bytes of the boards' frames.
+namespace BoardControl {
+constexpr char SOH = 0x01;
+constexpr char STX = 0x02;
+constexpr char ETX = 0x03;
+constexpr char EOT = 0x04;
+constexpr char TAB = 0x09;
+constexpr char LF = 0x0A;
+constexpr char CR = 0x0D;
+constexpr char DLE = 0x10;
+constexpr char DC3 = 0x13;
+constexpr char DC4 = 0x14;
+constexpr char ESC = 0x1B;
+} // namespace BoardControl
+
 // The board device: every byte for a displayboard and every drawing of the
 // on-screen emulator passes here. A TCP server on the displayboard port that
 // hands each frame to every client; it builds the boards' frames, mirrors the
@@ -76,6 +91,8 @@ public:
     // maxWidth to its own dots first. Returns the characters kept.
     static int fitTextToWidth(int displayType, QString &text, int &maxWidth, uint font, bool fromRight);
     static void mapLedCoordinates(int &x, int &y);
+    // The LED boards: the graphic one (13) and the tab board (15).
+    static bool isLedBoard(int displayType) { return displayType == 13 || displayType == 15; }
     // Width in dots of one character (its Latin-1 code) in a board font;
     // 0 for the fonts that are never fitted.
     static int characterWidth(int displayType, uint font, ushort code);

@@ -44,14 +44,9 @@ constexpr uchar WidthsLed3[96] = {
     10, 18, 19, 18, 19, 18, 13, 14, 17, 6, 9, 18, 6, 28, 18, 20,   14, 14, 13, 17, 13, 18, 20, 28, 20, 15, 17, 11, 5, 11, 20, 20,
 };
 
-bool isLedBoard(int displayType)
-{
-    return displayType == 13 || displayType == 15;
-}
-
 // Characters outside the tables: controls take the blank's width, and what
 // lies beyond Latin-1 is drawn as '?', so it takes the width of '?'.
-ushort tableCode(ushort code)
+ushort widthTableCode(ushort code)
 {
     if (code > 255)
         return '?';
@@ -60,7 +55,7 @@ ushort tableCode(ushort code)
     return code;
 }
 
-int digitWidth(ushort code)
+int ledDigitWidth(ushort code)
 {
     switch (code) {
     case ',': case '.': case ':': case ';': case 253: case 254: case 255:
@@ -83,7 +78,7 @@ int ledTableWidth(const uchar (&table)[96], ushort code, int high, int narrow)
 
 // y of the graphic board's rows (24 high, sub-rows at 0, 8, 12, 16) in the
 // LED boards' rows (32 high, sub-rows at 0, 11, 16, 22).
-int mapLedY(int y)
+int mapLedRow(int y)
 {
     int row = y / 24;
     int rest = y % 24;
@@ -100,12 +95,12 @@ int mapLedY(int y)
     return row * 32 + rest;
 }
 
-int mapLedX(int x)
+int mapLedColumn(int x)
 {
     return int(quint32(x) * 128u / 90u);
 }
 
-void applyBounds(int &x, int &y, int width, int height)
+void boundToBoard(int &x, int &y, int width, int height)
 {
     if (x > width)
         x %= width;
@@ -122,13 +117,13 @@ bool isNarrowOrColon(QChar c)
 
 void DeviceDisplayboard::mapLedCoordinates(int &x, int &y)
 {
-    x = mapLedX(x);
-    y = mapLedY(y);
+    x = mapLedColumn(x);
+    y = mapLedRow(y);
 }
 
 int DeviceDisplayboard::characterWidth(int displayType, uint font, ushort code)
 {
-    code = tableCode(code);
+    code = widthTableCode(code);
     const bool led = isLedBoard(displayType);
     switch (font) {
     case 1:
@@ -139,11 +134,11 @@ int DeviceDisplayboard::characterWidth(int displayType, uint font, ushort code)
         return led ? ledTableWidth(WidthsLed3, code, 20, 6) : WidthsG3[code - 32];
     case 4:
         if (led)
-            return digitWidth(code);
+            return ledDigitWidth(code);
         return code == '.' || code == ':' || code == 255 ? 7 : 15;
     case 6:
         if (led)
-            return digitWidth(code);
+            return ledDigitWidth(code);
         return code == '.' || code == ':' || code == 255 ? 5 : 13;
     default:
         return 0;
@@ -183,10 +178,10 @@ void DeviceDisplayboard::clearGraphicRect(int displayType, int x, int y, int wid
 {
     if (isLedBoard(displayType)) {
         const bool thirdSubRow = ((y % 24) + 24) % 24 == 16;
-        x = mapLedX(x);
-        width = mapLedX(width);
-        y = mapLedY(y);
-        height = mapLedY(height);
+        x = mapLedColumn(x);
+        width = mapLedColumn(width);
+        y = mapLedRow(y);
+        height = mapLedRow(height);
         // The last sub-row of an LED row is one dot lower than the graphic board's.
         if (thirdSubRow && height == 11)
             height = 10;
@@ -198,7 +193,7 @@ void DeviceDisplayboard::clearGraphicRectRaw(int displayType, int x, int y, int 
 {
     const int W = displayType == 13 ? 1152 : 810;
     const int H = displayType == 13 ? 512 : 384;
-    applyBounds(x, y, W, H);
+    boundToBoard(x, y, W, H);
     Q_EMIT resetRect(x, y, std::min(width, W), std::min(height, H), operation);
 }
 
@@ -226,11 +221,11 @@ void DeviceDisplayboard::drawGraphicTextFrame(int displayType, int x, int y, uin
                                               const char *format, va_list arguments)
 {
     if (displayType == 13)
-        applyBounds(x, y, 1152, 512);
+        boundToBoard(x, y, 1152, 512);
     else if (displayType == 15)
-        applyBounds(x, y, 864, 256);
+        boundToBoard(x, y, 864, 256);
     else
-        applyBounds(x, y, 810, 384);
+        boundToBoard(x, y, 810, 384);
     Q_EMIT drawText(displayType, x, y, formatDrawText(format, arguments), operation, font, false);
 }
 
@@ -240,11 +235,11 @@ void DeviceDisplayboard::drawGraphicUnicodeText(int displayType, int x, int y, u
     if (isLedBoard(displayType))
         mapLedCoordinates(x, y);
     if (displayType == 13)
-        applyBounds(x, y, 1152, 512);
+        boundToBoard(x, y, 1152, 512);
     else if (displayType == 15)
-        applyBounds(x, y, 864, 256);
+        boundToBoard(x, y, 864, 256);
     else
-        applyBounds(x, y, 810, 384);
+        boundToBoard(x, y, 810, 384);
     Q_EMIT drawText(displayType, x, y, text, operation, font, true);
 }
 
@@ -305,9 +300,9 @@ void DeviceDisplayboard::drawFittedTimeText(int displayType, int x, int y, uint 
         placePrefixAndSign(text, prefix, time, flags);
     }
     if (displayType == 13)
-        applyBounds(x, y, 1152, 512);
+        boundToBoard(x, y, 1152, 512);
     else
-        applyBounds(x, y, 810, 384);
+        boundToBoard(x, y, 810, 384);
     Q_EMIT drawText(displayType, x, y, text, operation, font, false);
 }
 
