@@ -18,6 +18,7 @@ PACKAGES=(
     fonts-noto-core fonts-noto-extra fonts-dejavu-core fonttools python3 python3-protobuf
     xvfb xauth
     clang-14 libclang-rt-14-dev
+    locales unifont fonts-unifont
 )
 
 install_packages() {

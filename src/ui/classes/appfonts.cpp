@@ -20,7 +20,7 @@ QStringList loadApplicationFonts()
         ":/resources/fonts/Noto-Sans-Display-Regular.otf",  ":/resources/fonts/Noto-Sans-Display-Numbers.otf",
         ":/resources/fonts/Noto-Sans-Display-NumbersMedium.otf", ":/resources/fonts/Noto-Sans-Display-Bold.otf",
         ":/resources/fonts/Noto-Sans-Display-SemiBold.otf", ":/resources/fonts/Noto-Sans-Display-Medium.otf",
-        ":/resources/fonts/Zelk.ttf",
+        ":/resources/fonts/Zelk.ttf",               ":/resources/board/Orvix-Unicode.otf",
     };
     QStringList problems;
     bool first = true;

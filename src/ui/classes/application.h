@@ -449,6 +449,7 @@ private:
     void setDatabaseExportDirectory(const QString &fileName);
     // Operator actions that the end-to-end tests ask for through ORVIX_TEST_ACTION.
     void runTestAction();
+    void sendDisplayboardTestFrames();
 
     // Settings: compare, assign, write the key at once, emit.
     template<typename T>

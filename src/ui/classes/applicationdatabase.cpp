@@ -9,6 +9,7 @@
 #include "configurationslistmodel.h"
 #include "databasefiles.h"
 #include "handleevents.h"
+#include "imageprovider.h"
 #include "race.h"
 #include "racesbiz.h"
 #include "racesfilesystemlistmodel.h"
@@ -16,6 +17,7 @@
 #include "raceslistmodel.h"
 #include "raweventsbiz.h"
 #include "raweventslistmodel.h"
+#include "runningdisplayboard.h"
 #include "runningrace.h"
 #include "setting.h"
 #include "settingsbiz.h"
@@ -32,8 +34,12 @@
 #include <QQmlContext>
 #include <QScopeGuard>
 #include <QThread>
+#include <QImage>
+#include <QTimer>
 #include <QUuid>
 #include <QVersionNumber>
+
+#include <memory>
 
 namespace Vq::Kov3::UI {
 
@@ -467,7 +473,8 @@ void Application::runTestAction()
         return;
     qDebug().noquote() << "Test action " + action;
     try {
-        if (action == QLatin1String("newRace")) {
+        const bool boardFrames = action == QLatin1String("displayboardFrames");
+        if (action == QLatin1String("newRace") || boardFrames) {
             // What the program selection does: a new file, then the races
             // model stores the race with the program's default configuration
             // and opens it with that configuration and its program.
@@ -485,6 +492,10 @@ void Application::runTestAction()
             }
             qDebug().noquote() << "Test action newRace program " + m_runningRace->programCode();
             setRaceCorrectlyClosed(false);
+            if (boardFrames) {
+                sendDisplayboardTestFrames();
+                return;
+            }
         } else if (action == QLatin1String("continueLastRace")) {
             // The first screen's offer to continue the last race, then one
             // race parameter stored through the race's own connection.
@@ -508,6 +519,59 @@ void Application::runTestAction()
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
+}
+
+void Application::sendDisplayboardTestFrames()
+{
+    // Once the peers the test starts (ORVIX_TEST_PEERS, 1 without it) are
+    // connected, every sender of the board device sends once.
+    const int peers = qMax(1, qEnvironmentVariableIntValue("ORVIX_TEST_PEERS"));
+    auto *poll = new QTimer(this);
+    auto waited = std::make_shared<int>(0);
+    connect(poll, &QTimer::timeout, this, [this, poll, peers, waited]() {
+        RunningDisplayboard *board = m_runningRace ? m_runningRace->getDisplayboard() : nullptr;
+        if (!board || (board->clientCount() < peers && ++*waited < 600))
+            return;
+        poll->deleteLater();
+        board->sendText((0 << 8) | 5, "12.34");
+        board->sendText((0xFF << 8) | 123, "%s %d %.2f", "M\xC3\xBCller", 42, 3.5);
+        board->sendUnicodeText((1 << 8) | 2, "%s", "A\xE2\x82\xAC\xF0\x9D\x84\x9E");
+        board->sendTimeFrame((2 << 8) | 0, 8192 | 2, 3, qint64(617000), nullptr, 0, boost::optional<quint8>(0), true);
+        board->sendCommandText("\x1b" "AC1");
+        board->sendAutoConfigMode(0);
+        board->sendAutoConfigSpeed();
+        board->tab_led_autocfg_setparams(3, 2, 1);
+        QImage image(3, 10, QImage::Format_Mono);
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        image.fill(0);
+        image.setPixel(0, 0, 1);
+        image.setPixel(2, 9, 1);
+        board->tab_image(13, 4, 8, 3, 10, 0, image);
+        const char line[] = "C 12  ABCDEFGH   12.34\r\r";
+        board->sendRaw(int(sizeof(line) - 1), line);
+        board->sendRawText("\x1b" "BS01xyz");
+        qDebug().noquote() << QStringLiteral("Test action displayboardFrames sent to %1 clients").arg(board->clientCount());
+        // The graphic emulator draws, and its picture reaches the provider "images".
+        auto *provider = m_engine ? dynamic_cast<ImageProvider *>(m_engine->imageProvider(QStringLiteral("images"))) : nullptr;
+        if (!provider)
+            return;
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(board, &DeviceDisplayboard::setEmulatorDisplayboardImage, this, [provider, once]() {
+            const QImage image = provider->currentImage();
+            int lit = 0;
+            for (int y = 2; y < image.height(); y += 5)
+                for (int x = 2; x < image.width(); x += 5)
+                    lit += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+            if (lit == 0)
+                return;
+            QObject::disconnect(*once);
+            qDebug().noquote() << QStringLiteral("Test action: the emulator image in the provider images has %1 lit dots")
+                                      .arg(lit);
+        }, Qt::QueuedConnection);
+        m_runningRace->setProperty("emulatorDisplayboardType", 1);
+        board->drawGraphicText(13, 0, 0, 0, 2, "%s", "12:34");
+    });
+    poll->start(50);
 }
 
 } // namespace Vq::Kov3::UI

@@ -750,7 +750,7 @@ QVector<RaceParameter> buildTable()
     const G D = G::Displayboard;
     using RD = RunningDisplayboard;
     RD *RunningRace::*const board = &RunningRace::displayboard;
-    t << keptDevice(D, "DisplayboardSerialSpeed", T::Int, board, &RD::serialSpeed, 9600, 0, 921600);
+    t << keptDevice(D, "DisplayboardSerialSpeed", T::Int, board, static_cast<int RD::*>(&RD::serialSpeed), 9600, 0, 921600);
     // The pauses travel as the properties show them, in units of 100 of the member.
     for (const auto &pause : {std::make_pair("DisplayboardStopPause", &RD::stopPause),
                               std::make_pair("DisplayboardLapPause", &RD::lapPause)}) {
@@ -768,7 +768,7 @@ QVector<RaceParameter> buildTable()
         t << p;
     }
     t << keptDevice(D, "DisplayboardNationVisible", T::Bool, board, &RD::isNationVisible, false);
-    t << keptDevice(D, "DisplayboardTimeWithoutPoint", T::Bool, board, &RD::isTimeWithoutPoint, false);
+    t << keptDevice(D, "DisplayboardTimeWithoutPoint", T::Bool, board, static_cast<bool RD::*>(&RD::isTimeWithoutPoint), false);
     t << keptDevice(D, "DisplayboardBlockAfterFirstArrival", T::Bool, board, &RD::stopAfterFirstArrival, false);
     t << keptDevice(D, "DisplayboardShowLapOnDisplayboard", T::Bool, board, &RD::showLap, false);
     t << keptDevice(D, "DisplayboardShowLapRank", T::Bool, board, &RD::isShowLapRank, false);

@@ -3,7 +3,7 @@
 namespace Vq::Kov3::UI {
 
 RunningDisplayboard::RunningDisplayboard(RunningRace *race, QObject *parent)
-    : QObject(parent)
+    : DeviceDisplayboard(race, parent)
     , m_race(race)
 {
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicedisplayboard.h"
+
 #include <QAtomicInt>
 #include <QObject>
 #include <QVariant>
@@ -10,7 +12,7 @@ namespace Vq::Kov3::UI {
 class RunningRace;
 
 // The displayboard output of the open race. Stands in for the displayboard work: it records the calls the race makes and drives no board yet.
-class RunningDisplayboard : public QObject
+class RunningDisplayboard : public DeviceDisplayboard
 {
     Q_OBJECT
     Q_PROPERTY(int serialSpeed MEMBER serialSpeed)
@@ -69,11 +71,9 @@ public:
     uint getPauseScroll() const { return pauseScroll / 100; }
     void setPauseScroll(uint value) { pauseScroll = value * 100; }
 
-    int serialSpeed = 9600;
     uint stopPause = 500;
     uint lapPause = 500;
     bool isNationVisible = false;
-    bool isTimeWithoutPoint = false;
     bool stopAfterFirstArrival = false;
     bool showLap = false;
     bool isShowLapRank = false;

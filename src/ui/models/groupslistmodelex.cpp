@@ -1,3 +1,4 @@
+#include "modelvalues.h"
 #include "groupslistmodelex.h"
 
 #include "application.h"

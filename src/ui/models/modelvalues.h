@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUuid>
 #include <QVariant>
 
 namespace Vq::Kov3::UI {
@@ -13,5 +14,6 @@ inline bool sameNumber(const QVariant &value, qlonglong number)
     const qlonglong stored = value.toLongLong(&ok);
     return ok && stored == number;
 }
+
 
 } // namespace Vq::Kov3::UI

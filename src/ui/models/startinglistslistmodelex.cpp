@@ -1,3 +1,4 @@
+#include "modelvalues.h"
 #include "startinglistslistmodelex.h"
 
 #include "application.h"
