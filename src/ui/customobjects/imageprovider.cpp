@@ -24,6 +24,12 @@ QImage ImageProvider::requestImage(const QString &id, QSize *size, const QSize &
     return image;
 }
 
+QImage ImageProvider::currentImage()
+{
+    QMutexLocker locker(&m_mutex);
+    return m_image;
+}
+
 void ImageProvider::updateImage(const QImage &image)
 {
     {

@@ -20,6 +20,8 @@ public:
     // The picture itself (the id is not read), scaled with its aspect kept
     // when the item asks for a size; size receives the unscaled size.
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+    // The last picture handed over (null before the first).
+    QImage currentImage();
 
 public Q_SLOTS:
     void updateImage(const QImage &image);
