@@ -675,7 +675,7 @@ void RunningRace::closeThreads()
             displayboard->clear(false, false);
             if (sema)
                 sema->setSequenceStatus(0);
-            displayboard->setStopped(true);
+            displayboard->setIsClosing(true);
         }
         if (timeToBeatWorker) {
             Q_EMIT timeToBeatWorker->quit();

@@ -40,6 +40,15 @@ void TimerSoftware::stop()
     setCount(Stopped);
 }
 
+bool TimerSoftware::stopIfExpired()
+{
+    QMutexLocker locker(&m_lock);
+    if (m_count != 0)
+        return false;
+    setCount(Stopped);
+    return true;
+}
+
 bool TimerSoftware::signalAtExpiry() const
 {
     QMutexLocker locker(&m_lock);

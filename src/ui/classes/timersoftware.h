@@ -28,6 +28,9 @@ public:
 
     bool isActive() const;
     void stop();
+    // Stops an expired timer (count 0) in one step, so that a count loaded
+    // meanwhile by another thread is never lost; true when it was expired.
+    bool stopIfExpired();
 
     // When set, expiry emits timerEnd and stops the timer.
     bool signalAtExpiry() const;
