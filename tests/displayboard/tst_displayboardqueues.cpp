@@ -807,7 +807,8 @@ void TestDisplayboardQueues::openAndCloseWithQueuedCommands()
         if (QTest::currentTestFailed())
             return;
     }
-    QCOMPARE(threadCount(), threads);
+    // No worker is left behind (a pool thread of the first round may have expired meanwhile).
+    QVERIFY2(threadCount() <= threads, qPrintable(QString::number(threadCount())));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayboardQueues)

@@ -64,6 +64,7 @@ bool runBoardFunctionGuarded(const char *function, const std::function<void()> &
 RunningDisplayboard::RunningDisplayboard(RunningRace *race, QObject *parent)
     : QObject(parent)
     , m_race(race)
+    , m_raceGuard(race)
 {
     for (auto &lock : trackLocks)
         lock = std::make_shared<QRecursiveMutex>();
@@ -98,13 +99,15 @@ RunningDisplayboard::~RunningDisplayboard()
         wakeConditions[size_t(track)].wakeAll();
     }
     // A row function may ask this thread for something by a blocking queued
-    // call: events keep flowing while a worker finishes.
+    // call: when a worker is not done at once, events keep flowing while it
+    // finishes. An idle worker ends without the nested loop, so closing a
+    // race seldom runs other events in the middle of its teardown.
     for (QThread *&worker : m_workers) {
         if (!worker)
             continue;
         QEventLoop loop;
         connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        if (!worker->isFinished())
+        if (!worker->wait(100) && !worker->isFinished())
             Utils::execEventLoop(loop);
         worker->wait();
         delete worker;
@@ -127,11 +130,12 @@ QVariant RunningDisplayboard::displayTick(DisplayboardCommand command)
 
 void RunningDisplayboard::resetModels()
 {
-    if (!m_race)
+    RunningRace *race = m_raceGuard.data();
+    if (!race)
         return;
-    groupsModel = m_race->groupsModel;
-    rankingModel = m_race->realTimeRankingModel;
-    displayboardsModel = m_race->displayboardsModel;
+    groupsModel = race->groupsModel;
+    rankingModel = race->realTimeRankingModel;
+    displayboardsModel = race->displayboardsModel;
 }
 
 uint RunningDisplayboard::programKind() const

@@ -202,6 +202,9 @@ private:
     uint programKind() const;
 
     RunningRace *m_race;
+    // Tells the reset of the models whether the race is still there: a race
+    // dropped without closing leaves its board behind.
+    QPointer<RunningRace> m_raceGuard;
     std::array<CommandQueue, TrackCount> commandQueues;
     std::array<DisplayboardCommand, TrackCount> lastCommands;
     mutable QMutex m_lastCommandsMutex;
