@@ -11,11 +11,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMutex>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace Vq::Kov3::UI;
 
@@ -26,6 +31,14 @@ QSharedPointer<Application> application;
 namespace {
 
 constexpr unsigned RecorderId = 7;
+
+void setRows(DisplayboardsListModelEx &model, const QList<QPair<int, int>> &rows)
+{
+    QJsonArray array;
+    for (const auto &row : rows)
+        array.append(QJsonObject {{QStringLiteral("RowIndex"), row.first}, {QStringLiteral("DisplayboardIndex"), row.second}});
+    model.convertJSonArray(array);
+}
 
 int threadCount()
 {
@@ -48,22 +61,22 @@ private Q_SLOTS:
 void TestDisplayboardStress::pushersRebuildsAndScroll()
 {
     RunningRace race;
-    DisplayboardsListModelEx rows;
+    DisplayboardsListModelEx rows(&race, nullptr);
     RankingsListModelEx ranking;
     ranking.setCountAll(12);
     race.displayboardsModel = &rows;
     race.realTimeRankingModel = &ranking;
     RunningDisplayboard board(&race);
-    QMutex lock;
+    std::mutex lock;
     QHash<QString, int> seen;
     board.catalogue.insert(RecorderId, [&](DisplayboardCommand c, unsigned row) {
         if (c.operation == 132)
             return QVariant();
-        QMutexLocker locker(&lock);
-        ++seen[QStringLiteral("%1:%2:%3").arg(row).arg(c.operation).arg(c.bib.value_or(0))];
+        std::lock_guard<std::mutex> locker(lock);
+        ++seen[QStringLiteral("%1:%2:%3:%4").arg(c.track).arg(row).arg(c.operation).arg(c.bib.value_or(0))];
         return QVariant();
     });
-    rows.setRows({{0, RecorderId}, {7, RecorderId}});
+    setRows(rows, {{0, RecorderId}, {7, RecorderId}});
     board.recreateBdispFunctions();
     board.pauseScroll = 3;
     board.rotatingPosition = 1;
@@ -72,9 +85,10 @@ void TestDisplayboardStress::pushersRebuildsAndScroll()
     constexpr int PerPusher = 2500;
     std::atomic_bool done {false};
     std::atomic<int> finished {0};
-    QList<QThread *> threads;
+    // Standard threads: Qt is not instrumented, its own thread teardown would be reported.
+    std::vector<std::thread> threads;
     for (int p = 0; p < Pushers; ++p) {
-        threads << QThread::create([&board, &finished, p]() {
+        threads.emplace_back([&board, &finished, p]() {
             static const int operations[] = {128, 37, 66, 129, 512, 513};
             for (int i = 0; i < PerPusher; ++i) {
                 const quint32 id = quint32(p * PerPusher + i + 1);
@@ -84,11 +98,14 @@ void TestDisplayboardStress::pushersRebuildsAndScroll()
             ++finished;
         });
     }
-    threads << QThread::create([&board, &done]() {
-        while (!done)
+    threads.emplace_back([&board, &done]() {
+        // As the service thread does, one step per pass of its loop.
+        while (!done) {
             board.executeScroll();
+            QThread::usleep(50);
+        }
     });
-    threads << QThread::create([&board, &done]() {
+    threads.emplace_back([&board, &done]() {
         while (!done) {
             board.pauseTimer(0)->tick();
             board.pauseTimer(1)->tick();
@@ -96,26 +113,28 @@ void TestDisplayboardStress::pushersRebuildsAndScroll()
             QThread::usleep(200);
         }
     });
-    for (QThread *t : std::as_const(threads))
-        t->start();
     QElapsedTimer clock;
     clock.start();
     int rebuilds = 0;
     while (finished < Pushers && clock.elapsed() < 300000) {
-        rows.setRows(rebuilds % 2 ? QList<QPair<int, int>> {{0, RecorderId}, {7, RecorderId}}
-                                  : QList<QPair<int, int>> {{7, RecorderId}, {0, RecorderId}, {3, 99}});
+        setRows(rows, rebuilds % 2 ? QList<QPair<int, int>> {{0, RecorderId}, {7, RecorderId}}
+                                  : QList<QPair<int, int>> {{7, RecorderId}, {0, RecorderId}, {3, RecorderId}});
         board.recreateBdispFunctions();
         ++rebuilds;
+        // At the pace of an operator's settings page, not a spin that starves the pushers.
+        QThread::usleep(500);
     }
     QCOMPARE(int(finished), Pushers);
+    // A start directly followed by its stop waits for the next command of its
+    // track: one last command on each lets every queue run dry.
+    board.sendCommand(0, 37, 0u, 1, 0, 0, std::nullopt, std::nullopt);
+    board.sendCommand(1, 37, 0u, 1, 0, 0, std::nullopt, std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(board.isCommandQueueEmpty(0) && board.isCommandQueueEmpty(1), 60000);
     done = true;
-    for (QThread *t : std::as_const(threads)) {
-        QVERIFY(t->wait(60000));
-        delete t;
-    }
+    for (std::thread &t : threads)
+        t.join();
     QVERIFY(rebuilds > 0);
-    QMutexLocker locker(&lock);
+    std::lock_guard<std::mutex> locker(lock);
     for (auto it = seen.begin(); it != seen.end(); ++it)
         QVERIFY2(it.value() == 1, qPrintable(it.key()));
 }
@@ -125,7 +144,7 @@ void TestDisplayboardStress::makeAndDestroyWithHeldCommands()
     const auto cycle = [](int i) {
         RunningRace race;
         race.programKind = uint(i % 12);
-        DisplayboardsListModelEx rows;
+        DisplayboardsListModelEx rows(&race, nullptr);
         race.displayboardsModel = &rows;
         auto board = std::make_unique<RunningDisplayboard>(&race);
         std::atomic<int> runs {0};
@@ -133,7 +152,7 @@ void TestDisplayboardStress::makeAndDestroyWithHeldCommands()
             ++runs;
             return QVariant();
         });
-        rows.setRows({{0, RecorderId}});
+        setRows(rows, {{0, RecorderId}});
         board->recreateBdispFunctions();
         board->sendCommand(0, 128, 1u, 1, 65535, 0, 900u, 900u);
         board->sendCommand(0, 37, 2u, 1, 0, 0, std::nullopt, std::nullopt);
@@ -143,8 +162,8 @@ void TestDisplayboardStress::makeAndDestroyWithHeldCommands()
         board->wakeExecuteCommandsThread(1);
         // The close: both track locks, then the board blanked and closed.
         {
-            QMutexLocker track0(&board->trackMutex(0));
-            QMutexLocker track1(&board->trackMutex(1));
+            std::lock_guard<std::recursive_mutex> track0(board->trackMutex(0));
+            std::lock_guard<std::recursive_mutex> track1(board->trackMutex(1));
             board->clear(false, false);
             board->setIsClosing(true);
         }

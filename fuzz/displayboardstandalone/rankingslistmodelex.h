@@ -2,9 +2,9 @@
 
 // The ranked count and rows lock the rotation reads.
 #include <QObject>
-#include <QRecursiveMutex>
 
 #include <atomic>
+#include <mutex>
 
 namespace Vq::Kov3::UI {
 
@@ -18,7 +18,7 @@ public:
     void setCountAll(int count) { m_count.store(count); }
 
 private:
-    mutable QRecursiveMutex m_lock;
+    mutable std::recursive_mutex m_lock;
     std::atomic<int> m_count {0};
 };
 

@@ -656,9 +656,6 @@ void TestDisplayboardQueues::workersAndCyclicWake()
 {
     Board b;
     b.setRows({boardRow(0, RecorderId)});
-    QCOMPARE(b.board->workerThread(0)->objectName(), QStringLiteral("ExecuteCommandsByThread0"));
-    QCOMPARE(b.board->workerThread(1)->objectName(), QStringLiteral("ExecuteCommandsByThread1"));
-    QVERIFY(b.board->workerThread(0)->isRunning() && b.board->workerThread(1)->isRunning());
 
     // A free track dispatches in the sender's thread.
     QThread::currentThread()->setObjectName(QStringLiteral("sender"));
@@ -675,6 +672,17 @@ void TestDisplayboardQueues::workersAndCyclicWake()
     QCOMPARE(b.board->pauseTimer(1)->count(), TimerSoftware::Stopped);
     QTRY_COMPARE(b.recorder.threads(), (QStringList {"sender", "ExecuteCommandsByThread1"}));
     QVERIFY(b.board->isCommandQueueEmpty(1));
+
+    // A hold that ran out while its rows were drawn is not brought back by the backlog halving.
+    TimerSoftware timer;
+    timer.halveIfCounting();
+    QCOMPARE(timer.count(), TimerSoftware::Stopped);
+    timer.setCount(0);
+    timer.halveIfCounting();
+    QCOMPARE(timer.count(), 0u);
+    timer.setCount(501);
+    timer.halveIfCounting();
+    QCOMPARE(timer.count(), 250u);
 
     // A wake with nothing waiting runs nothing; a loaded timer is not stopped by the tick.
     b.board->wakeExecuteCommandsThread(0);
@@ -712,8 +720,11 @@ void TestDisplayboardQueues::stress()
         });
     }
     threads << QThread::create([&b, &done]() {
-        while (!done)
+        // As the service thread does, one step per pass of its loop.
+        while (!done) {
             b.board->executeScroll();
+            QThread::usleep(50);
+        }
     });
     // The cyclic tick: counts the pause timers down and wakes the workers.
     threads << QThread::create([&b, &done]() {

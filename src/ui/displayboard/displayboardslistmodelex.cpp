@@ -44,19 +44,19 @@ void DisplayboardsListModelEx::convertJSonArray(const QJsonArray &data)
         }
         rows.append(row);
     }
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_rows = rows;
 }
 
 QJsonArray DisplayboardsListModelEx::rows() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_rows;
 }
 
 int DisplayboardsListModelEx::rowCount() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return int(m_rows.size());
 }
 
@@ -64,7 +64,7 @@ QSharedPointer<Entities::Displayboard> DisplayboardsListModelEx::at(int row) con
 {
     QJsonObject data;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         if (row < 0 || row >= m_rows.size())
             return {};
         data = m_rows.at(row).toObject();

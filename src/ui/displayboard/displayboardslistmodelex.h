@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QJsonArray>
-#include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
 #include <QVariant>
+
+#include <mutex>
 
 namespace Vq::Kov3::Entities {
 class Displayboard;
@@ -41,7 +42,7 @@ public:
 
 private:
     RunningRace *m_race;
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QJsonArray m_rows;
 };
 

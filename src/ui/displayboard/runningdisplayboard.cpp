@@ -10,10 +10,14 @@
 #include "utils.h"
 #include "vqexception.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QMutexLocker>
 #include <QScopeGuard>
 #include <QThread>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 namespace Vq::Kov3::UI {
 
@@ -22,7 +26,7 @@ namespace {
 namespace Op = DisplayboardOperation;
 
 // The displayboard of the open race, for the cyclic handler's tick.
-QMutex openDisplayboardMutex;
+std::mutex openDisplayboardMutex;
 RunningDisplayboard *openDisplayboard = nullptr;
 
 bool isBoardTrack(int track)
@@ -67,7 +71,7 @@ RunningDisplayboard::RunningDisplayboard(RunningRace *race, QObject *parent)
     , m_raceGuard(race)
 {
     for (auto &lock : trackLocks)
-        lock = std::make_shared<QRecursiveMutex>();
+        lock = std::make_shared<std::recursive_mutex>();
     buildFunctionTable();
     for (int track = 0; track < TrackCount; ++track) {
         commandQueues[size_t(track)].clear();
@@ -81,7 +85,7 @@ RunningDisplayboard::RunningDisplayboard(RunningRace *race, QObject *parent)
     startExecuteCommandsThread(0);
     startExecuteCommandsThread(1);
     if (m_race) {
-        QMutexLocker locker(&openDisplayboardMutex);
+        std::lock_guard<std::mutex> locker(openDisplayboardMutex);
         openDisplayboard = this;
     }
 }
@@ -89,29 +93,35 @@ RunningDisplayboard::RunningDisplayboard(RunningRace *race, QObject *parent)
 RunningDisplayboard::~RunningDisplayboard()
 {
     {
-        QMutexLocker locker(&openDisplayboardMutex);
+        std::lock_guard<std::mutex> locker(openDisplayboardMutex);
         if (openDisplayboard == this)
             openDisplayboard = nullptr;
     }
-    for (int track = 0; track < TrackCount; ++track) {
-        QMutexLocker locker(&wakeMutexes[size_t(track)]);
+    {
+        // One flag read by both workers, each under its own wake mutex: it is
+        // set with both held, so neither worker reads it while it changes.
+        std::scoped_lock locker(wakeMutexes[0], wakeMutexes[1]);
         stopWorkers = true;
-        wakeConditions[size_t(track)].wakeAll();
+        wakeConditions[0].notify_all();
+        wakeConditions[1].notify_all();
     }
     // A row function may ask this thread for something by a blocking queued
     // call: when a worker is not done at once, events keep flowing while it
-    // finishes. An idle worker ends without the nested loop, so closing a
-    // race seldom runs other events in the middle of its teardown.
-    for (QThread *&worker : m_workers) {
-        if (!worker)
+    // finishes. An idle worker ends without that, so closing a race seldom
+    // runs other events in the middle of its teardown.
+    for (int track = 0; track < TrackCount; ++track) {
+        std::thread &worker = m_workers[size_t(track)];
+        if (!worker.joinable())
             continue;
-        QEventLoop loop;
-        connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        if (!worker->wait(100) && !worker->isFinished())
-            Utils::execEventLoop(loop);
-        worker->wait();
-        delete worker;
-        worker = nullptr;
+        const std::atomic_bool &ended = m_workerEnded[size_t(track)];
+        for (int i = 0; i < 100 && !ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!ended) {
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        worker.join();
     }
     for (int track = 0; track < TrackCount; ++track)
         pauseTimer(track)->stop();
@@ -158,8 +168,8 @@ void RunningDisplayboard::clear(bool setCleared, bool isClearNoName)
     const uint kind = programKind();
     DisplayboardCommand command =
         boardCommandWithOperation(kind == 3 || kind == 6 ? Op::ClearDual : isClearNoName ? Op::ClearNamesKept : Op::Clear);
-    QMutexLocker track0(&trackMutex(0));
-    QMutexLocker track1(&trackMutex(1));
+    std::lock_guard<std::recursive_mutex> track0(trackMutex(0));
+    std::lock_guard<std::recursive_mutex> track1(trackMutex(1));
     if (setCleared) {
         if (isCleared || isClosing)
             return;
@@ -200,7 +210,7 @@ void RunningDisplayboard::checkSelectedDisplayboards(bool isNewRace)
 
 bool RunningDisplayboard::isDisplayboardLocked() const
 {
-    QMutexLocker locker(trackLocks[0].get());
+    std::lock_guard<std::recursive_mutex> locker(*trackLocks[0]);
     return lockedCompetitors[0].bib.has_value();
 }
 
@@ -208,7 +218,7 @@ void RunningDisplayboard::unlockDisplayboard(int track)
 {
     if (!isBoardTrack(track))
         return;
-    QMutexLocker locker(&trackMutex(track));
+    std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
     lockedCompetitors[size_t(track)].bib.reset();
 }
 
@@ -216,7 +226,7 @@ bool RunningDisplayboard::isCommandQueueEmpty(int track)
 {
     if (!isBoardTrack(track))
         return true;
-    QMutexLocker locker(&trackMutex(track));
+    std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
     return commandQueues[size_t(track)].isEmpty();
 }
 
@@ -224,13 +234,13 @@ void RunningDisplayboard::clearCommandQueue(int track)
 {
     if (!isBoardTrack(track))
         return;
-    QMutexLocker locker(&trackMutex(track));
+    std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
     commandQueues[size_t(track)].clear();
 }
 
 bool RunningDisplayboard::hasRowFunction(int row) const
 {
-    QMutexLocker locker(&m_rowFunctionsMutex);
+    std::lock_guard<std::mutex> locker(m_rowFunctionsMutex);
     return bool(rowFunctions.value(row));
 }
 
@@ -269,7 +279,7 @@ void RunningDisplayboard::pushCommand(int track, int operation, std::optional<qu
         return;
     }
     auto command = std::make_shared<DisplayboardCommand>();
-    QMutexLocker locker(&trackMutex(track));
+    std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
     if (isCleared || isClosing)
         return;
 
@@ -364,7 +374,7 @@ void RunningDisplayboard::executeCommands(int track)
 {
     if (!isBoardTrack(track))
         return;
-    QMutexLocker locker(&trackMutex(track));
+    std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
     CommandQueue &queue = commandQueues[size_t(track)];
     const std::size_t n = queue.size();
     if (n == 0)
@@ -408,8 +418,10 @@ void RunningDisplayboard::executeCommands(int track)
         if (c->tick && *c->tick != 0) {
             timer->setCount(*c->tick);
             runCommand(track, current, *c);
+            // The tick may have run the hold out (and stopped it) while the
+            // rows were drawn: only a hold still counting is halved.
             if (results >= 4)
-                timer->setCount(timer->count() >> 1);
+                timer->halveIfCounting();
             break;
         }
         runCommand(track, current, *c);
@@ -437,13 +449,13 @@ void RunningDisplayboard::runCommand(int track, std::size_t index, const Display
 
 DisplayboardCommand RunningDisplayboard::lastCommand(int track) const
 {
-    QMutexLocker locker(&m_lastCommandsMutex);
+    std::lock_guard<std::mutex> locker(m_lastCommandsMutex);
     return lastCommands[track == 1 ? 1 : 0];
 }
 
 void RunningDisplayboard::setLastCommand(int track, const DisplayboardCommand &command)
 {
-    QMutexLocker locker(&m_lastCommandsMutex);
+    std::lock_guard<std::mutex> locker(m_lastCommandsMutex);
     lastCommands[track == 1 ? 1 : 0] = command;
 }
 
@@ -463,14 +475,14 @@ QList<DisplayboardCommand> RunningDisplayboard::queuedCommands(int track) const
 void RunningDisplayboard::startExecuteCommandsThread(int track)
 {
     const QString name = QStringLiteral("ExecuteCommandsByThread%1").arg(track);
-    QThread *worker = QThread::create([this, track, name]() {
+    // A thread of its own rather than one of the capped pool for the whole race.
+    m_workers[size_t(track)] = std::thread([this, track, name]() {
         Utils::setCurrentThreadName(name);
         const size_t t = size_t(track);
         for (;;) {
             {
-                QMutexLocker locker(&wakeMutexes[t]);
-                while (!stopWorkers && !m_wakePending[t])
-                    wakeConditions[t].wait(&wakeMutexes[t]);
+                std::unique_lock<std::mutex> locker(wakeMutexes[t]);
+                wakeConditions[t].wait(locker, [this, t]() { return stopWorkers || m_wakePending[t]; });
                 if (stopWorkers)
                     break;
                 m_wakePending[t] = false;
@@ -484,19 +496,17 @@ void RunningDisplayboard::startExecuteCommandsThread(int track)
             ++m_workerPasses[t];
         }
         Dal_QxORM::closeThreadConnection();
+        m_workerEnded[t] = true;
     });
-    worker->setObjectName(name);
-    m_workers[size_t(track)] = worker;
-    worker->start();
 }
 
 void RunningDisplayboard::wakeExecuteCommandsThread(int track)
 {
     if (!isBoardTrack(track))
         return;
-    QMutexLocker locker(&wakeMutexes[size_t(track)]);
+    std::lock_guard<std::mutex> locker(wakeMutexes[size_t(track)]);
     m_wakePending[size_t(track)] = true;
-    wakeConditions[size_t(track)].wakeAll();
+    wakeConditions[size_t(track)].notify_all();
 }
 
 void RunningDisplayboard::wakeExpiredTracks()
@@ -509,14 +519,9 @@ void RunningDisplayboard::wakeExpiredTracks()
 
 void RunningDisplayboard::wakeExpiredTracksOfOpenRace()
 {
-    QMutexLocker locker(&openDisplayboardMutex);
+    std::lock_guard<std::mutex> locker(openDisplayboardMutex);
     if (openDisplayboard)
         openDisplayboard->wakeExpiredTracks();
-}
-
-QThread *RunningDisplayboard::workerThread(int track) const
-{
-    return isBoardTrack(track) ? m_workers[size_t(track)] : nullptr;
 }
 
 int RunningDisplayboard::workerPasses(int track) const
@@ -528,7 +533,7 @@ int RunningDisplayboard::workerPasses(int track) const
 
 QMap<int, DisplayboardFunction> RunningDisplayboard::rowFunctionsCopy() const
 {
-    QMutexLocker locker(&m_rowFunctionsMutex);
+    std::lock_guard<std::mutex> locker(m_rowFunctionsMutex);
     return rowFunctions;
 }
 
@@ -536,7 +541,7 @@ QVariant RunningDisplayboard::callRowFunction(int row, const DisplayboardCommand
 {
     DisplayboardFunction function;
     {
-        QMutexLocker locker(&m_rowFunctionsMutex);
+        std::lock_guard<std::mutex> locker(m_rowFunctionsMutex);
         function = rowFunctions.value(row);
     }
     if (!function)
@@ -565,7 +570,7 @@ void RunningDisplayboard::recreateBdispFunctions()
             rows.insert(int(entity->getRowIndex()), found.value());
         }
     }
-    QMutexLocker locker(&m_rowFunctionsMutex);
+    std::lock_guard<std::mutex> locker(m_rowFunctionsMutex);
     rowFunctions.swap(rows);
 }
 
@@ -573,7 +578,7 @@ void RunningDisplayboard::executeScroll()
 {
     if (!canScroll())
         return;
-    QMutexLocker locker(&trackMutex(1));
+    std::lock_guard<std::recursive_mutex> locker(trackMutex(1));
     if (!canScroll())
         return;
     RankingsListModelEx *ranking = rankingModel.data();

@@ -6,19 +6,17 @@
 
 #include <QAtomicInt>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QVariant>
-#include <QWaitCondition>
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
-
-class QThread;
+#include <thread>
 
 namespace Vq::Kov3::UI {
 
@@ -78,7 +76,7 @@ public:
     bool isDisplayboardLocked() const;
     void unlockDisplayboard(int track);
     // The track lock of one track (0 or 1); track 0's before track 1's.
-    QRecursiveMutex &trackMutex(int track) { return *trackLocks[track == 1 ? 1 : 0]; }
+    std::recursive_mutex &trackMutex(int track) { return *trackLocks[track == 1 ? 1 : 0]; }
     // Set once by the open race when it closes its threads: no command is queued after.
     void setIsClosing(bool closing) { isClosing = closing; }
     bool getIsClosing() const { return isClosing; }
@@ -120,8 +118,7 @@ public:
     DisplayboardCommand lastCommand(int track) const;
     QList<DisplayboardCommand> queuedCommands(int track) const;
     TimerSoftware *pauseTimer(int track) const;
-    // The worker thread of a track, and how many dispatch passes it has made.
-    QThread *workerThread(int track) const;
+    // How many dispatch passes the worker of a track has made.
     int workerPasses(int track) const;
 
     // The catalogue entry that feeds the serial running-time output; it comes
@@ -207,16 +204,20 @@ private:
     QPointer<RunningRace> m_raceGuard;
     std::array<CommandQueue, TrackCount> commandQueues;
     std::array<DisplayboardCommand, TrackCount> lastCommands;
-    mutable QMutex m_lastCommandsMutex;
+    mutable std::mutex m_lastCommandsMutex;
     QMap<int, DisplayboardFunction> rowFunctions;
-    mutable QMutex m_rowFunctionsMutex;
-    std::array<std::shared_ptr<QRecursiveMutex>, TrackCount> trackLocks;
-    std::array<QMutex, TrackCount> wakeMutexes;
-    std::array<QWaitCondition, TrackCount> wakeConditions;
+    mutable std::mutex m_rowFunctionsMutex;
+    // Standard locks throughout, so that the thread sanitizer sees every one of them.
+    std::array<std::shared_ptr<std::recursive_mutex>, TrackCount> trackLocks;
+    std::array<std::mutex, TrackCount> wakeMutexes;
+    std::array<std::condition_variable, TrackCount> wakeConditions;
     // A wake that comes while the worker dispatches is kept for its next wait.
     std::array<bool, TrackCount> m_wakePending {};
     bool stopWorkers = false;
-    std::array<QThread *, TrackCount> m_workers {};
+    // Standard threads, named "ExecuteCommandsByThread" and the track for Qt
+    // and the log; joined by the destructor.
+    std::array<std::thread, TrackCount> m_workers;
+    std::array<std::atomic_bool, TrackCount> m_workerEnded {};
     std::array<std::atomic<int>, TrackCount> m_workerPasses {};
     // Used when no application holds the timers (a board made on its own).
     mutable std::array<TimerSoftware, TrackCount> m_ownTimers;
