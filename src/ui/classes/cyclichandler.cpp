@@ -3,6 +3,7 @@
 #include "application.h"
 #include "cyclictask.h"
 #include "datetime.h"
+#include "runningdisplayboard.h"
 #include "timer10ms.h"
 #include "timersoftware.h"
 #include "utils.h"
@@ -221,6 +222,8 @@ void CyclicHandler::handleCyclicEvents()
     locker.unlock();
     for (int i = 0; i < Application::SoftwareTimerCount; ++i)
         application->timer(i)->tick();
+    // An expired pause timer of a displayboard track lets its next command through.
+    RunningDisplayboard::wakeExpiredTracksOfOpenRace();
 }
 
 void CyclicHandler::quitHandler()

@@ -686,14 +686,14 @@ void RunningRace::closeThreads()
         if (sema)
             sema->setSequenceStatus(0);
         if (displayboard) {
-            QMutexLocker track0(&displayboard->trackMutex(0));
-            QMutexLocker track1(&displayboard->trackMutex(1));
+            std::lock_guard<std::recursive_mutex> track0(displayboard->trackMutex(0));
+            std::lock_guard<std::recursive_mutex> track1(displayboard->trackMutex(1));
             if (displayboard->isDisplayboardLocked())
                 displayboard->unlockDisplayboard(0);
             displayboard->clear(false, false);
             if (sema)
                 sema->setSequenceStatus(0);
-            displayboard->setStopped(true);
+            displayboard->setIsClosing(true);
         }
         if (timeToBeatWorker) {
             Q_EMIT timeToBeatWorker->quit();

@@ -1,6 +1,5 @@
 #include "timersoftware.h"
 
-#include <QMutexLocker>
 
 namespace Vq::Kov3::UI {
 
@@ -13,19 +12,19 @@ TimerSoftware::TimerSoftware(QObject *parent)
 
 unsigned int TimerSoftware::count() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     return m_count;
 }
 
 unsigned int TimerSoftware::startValue() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     return m_startValue;
 }
 
 void TimerSoftware::setCount(unsigned int count)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     m_count = count;
     m_startValue = count;
 }
@@ -40,15 +39,31 @@ void TimerSoftware::stop()
     setCount(Stopped);
 }
 
+bool TimerSoftware::stopIfExpired()
+{
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
+    if (m_count != 0)
+        return false;
+    setCount(Stopped);
+    return true;
+}
+
+void TimerSoftware::halveIfCounting()
+{
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
+    if (m_count != 0 && m_count != Stopped)
+        setCount(m_count >> 1);
+}
+
 bool TimerSoftware::signalAtExpiry() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     return m_signalAtExpiry;
 }
 
 void TimerSoftware::setSignalAtExpiry(bool value)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     m_signalAtExpiry = value;
 }
 
@@ -56,7 +71,7 @@ void TimerSoftware::tick()
 {
     bool ended = false;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::recursive_mutex> locker(m_lock);
         if (m_count == Stopped)
             return;
         if (m_count > 1) {

@@ -3,9 +3,9 @@
 #include "propertywrapper.h"
 
 #include <QObject>
-#include <QRecursiveMutex>
 
 #include <memory>
+#include <mutex>
 
 namespace Vq::Kov3::UI {
 
@@ -28,6 +28,13 @@ public:
 
     bool isActive() const;
     void stop();
+    // Stops an expired timer (count 0) in one step, so that a count loaded
+    // meanwhile by another thread is never lost; true when it was expired.
+    bool stopIfExpired();
+    // Halves a count that is still running, in one step: a timer that ran out
+    // or was stopped meanwhile stays as it is (halving "stopped" would hold
+    // for ever).
+    void halveIfCounting();
 
     // When set, expiry emits timerEnd and stops the timer.
     bool signalAtExpiry() const;
@@ -42,7 +49,8 @@ Q_SIGNALS:
 private:
     quint32 m_count = Stopped;
     quint32 m_startValue = Stopped;
-    mutable QRecursiveMutex m_lock;
+    // A standard lock, so that the thread sanitizer sees it.
+    mutable std::recursive_mutex m_lock;
     bool m_signalAtExpiry = false;
     std::unique_ptr<PropertyWrapperBase<unsigned int>> m_value;
 };

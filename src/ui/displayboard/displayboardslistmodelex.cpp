@@ -1,5 +1,6 @@
 #include "displayboardslistmodelex.h"
 
+#include "displayboard.h"
 #include "utils.h"
 
 #include <QJsonObject>
@@ -17,7 +18,7 @@ DisplayboardsListModelEx::~DisplayboardsListModelEx() = default;
 
 QString DisplayboardsListModelEx::convertToJSonString(bool framed) const
 {
-    return Utils::createJsonData(QStringLiteral("Displayboards"), QString(), QString(), m_rows, framed);
+    return Utils::createJsonData(QStringLiteral("Displayboards"), QString(), QString(), rows(), framed);
 }
 
 void DisplayboardsListModelEx::parseNetData(const QString &text)
@@ -43,7 +44,35 @@ void DisplayboardsListModelEx::convertJSonArray(const QJsonArray &data)
         }
         rows.append(row);
     }
+    std::lock_guard<std::mutex> locker(m_lock);
     m_rows = rows;
+}
+
+QJsonArray DisplayboardsListModelEx::rows() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_rows;
+}
+
+int DisplayboardsListModelEx::rowCount() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return int(m_rows.size());
+}
+
+QSharedPointer<Entities::Displayboard> DisplayboardsListModelEx::at(int row) const
+{
+    QJsonObject data;
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        if (row < 0 || row >= m_rows.size())
+            return {};
+        data = m_rows.at(row).toObject();
+    }
+    auto entity = QSharedPointer<Entities::Displayboard>::create(data.value(QStringLiteral("idDisplayboard")).toVariant());
+    entity->setRowIndex(data.value(QStringLiteral("RowIndex")).toVariant().toLongLong());
+    entity->setDisplayboardIndex(data.value(QStringLiteral("DisplayboardIndex")).toVariant().toLongLong());
+    return entity;
 }
 
 } // namespace Vq::Kov3::UI

@@ -2,7 +2,14 @@
 
 #include <QJsonArray>
 #include <QObject>
+#include <QSharedPointer>
 #include <QVariant>
+
+#include <mutex>
+
+namespace Vq::Kov3::Entities {
+class Displayboard;
+}
 
 namespace Vq::Kov3::UI {
 
@@ -28,10 +35,14 @@ public:
     // any other text changes nothing.
     void parseNetData(const QString &text);
     void convertJSonArray(const QJsonArray &data);
-    const QJsonArray &rows() const { return m_rows; }
+    QJsonArray rows() const;
+    // The rows as board row entities, in list order (any thread).
+    int rowCount() const;
+    QSharedPointer<Entities::Displayboard> at(int row) const;
 
 private:
     RunningRace *m_race;
+    mutable std::mutex m_lock;
     QJsonArray m_rows;
 };
 

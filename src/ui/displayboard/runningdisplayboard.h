@@ -1,17 +1,41 @@
 #pragma once
 
 #include "devicedisplayboard.h"
+#include "displayboardcommand.h"
+#include "lockeddeque.h"
+#include "timersoftware.h"
 
 #include <QAtomicInt>
+#include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
-#include <QRecursiveMutex>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace Vq::Kov3::UI {
 
+class DisplayboardsListModelEx;
+class GroupsListModelEx;
+class RankingsListModelEx;
 class RunningRace;
 
-// The displayboard output of the open race. Stands in for the displayboard work: it records the calls the race makes and drives no board yet.
+// The displayboard output of the open race: two tracks, each with a command
+// queue, a track lock, a pause timer (application timers 0 and 1) and a worker.
+// A command is dispatched in the sender's thread as soon as it is queued; the
+// worker only runs what a pause timer held back, woken by the cyclic tick.
+// The board device and the catalogue come later: until then no display
+// function is bound and the boards stay dark.
+//
+// Lock order: track 0, track 1, then the ranking model's rows lock. The queue
+// locks, the pause timers' locks, the wake mutexes and the row-map and
+// last-command mutexes are leaves, held for single accesses only.
 class RunningDisplayboard : public DeviceDisplayboard
 {
     Q_OBJECT
@@ -37,22 +61,74 @@ class RunningDisplayboard : public DeviceDisplayboard
     Q_PROPERTY(int visualizationTimeMode MEMBER visualizationTimeMode)
 
 public:
+    using CommandPtr = std::shared_ptr<DisplayboardCommand>;
+    using CommandQueue = LockedDeque<CommandPtr>;
+    static constexpr int TrackCount = 2;
+    static constexpr int BoardRowCount = 16;
+
     explicit RunningDisplayboard(RunningRace *race, QObject *parent = nullptr);
     ~RunningDisplayboard() override;
 
     RunningRace *race() const { return m_race; }
     void clear(bool setCleared, bool isClearNoName);
     void reenable(bool refresh, bool resendLastCommand);
-    void recreateBdispFunctions();
+    Q_INVOKABLE void recreateBdispFunctions();
     void checkSelectedDisplayboards(bool isNewRace);
-    bool isDisplayboardLocked() const { return m_locked; }
+    bool isDisplayboardLocked() const;
     void unlockDisplayboard(int track);
-    // The command queue lock of one track (0 or 1).
-    QRecursiveMutex &trackMutex(int track) { return track == 0 ? m_track0 : m_track1; }
-    // Once set, no further command is queued.
-    void setStopped(bool stopped) { m_stopped = stopped; }
-    bool isStopped() const { return m_stopped; }
+    // The track lock of one track (0 or 1); track 0's before track 1's.
+    std::recursive_mutex &trackMutex(int track) { return *trackLocks[track == 1 ? 1 : 0]; }
+    // Set once by the open race when it closes its threads: no command is queued after.
+    void setIsClosing(bool closing) { isClosing = closing; }
+    bool getIsClosing() const { return isClosing; }
+    bool isDisplayboardCleared() const { return isCleared; }
     int clearCount() const { return m_clearCount; }
+
+    // ---- the command tracks ----
+    // Queues a command on the track and dispatches it at once unless the
+    // track's pause timer holds it back. Refused while the boards are cleared
+    // or the race closes, and for a competitor other than the track's locked one.
+    void pushCommand(int track, int operation, std::optional<quint32> bib, int run, int logicalChannel,
+                     int displayMode, std::optional<quint32> stopPause, std::optional<quint32> lapPause,
+                     std::optional<quint32> value1, std::optional<quint32> value2, std::optional<quint32> value3,
+                     std::optional<quint32> value4, std::optional<qint64> time, quint8 flag);
+    // pushCommand without the four program values.
+    void sendCommand(int track, int operation, std::optional<quint32> bib, int run, int logicalChannel,
+                     int displayMode, std::optional<quint32> stopPause, std::optional<quint32> lapPause,
+                     std::optional<qint64> time = std::nullopt, quint8 flag = 1);
+    // Runs the track's queue through the board rows until a hold time stops it.
+    void executeCommands(int track);
+    // Called when the track's pause timer has expired: the worker dispatches again.
+    void wakeExecuteCommandsThread(int track);
+    // The cyclic tick's part: every expired pause timer is stopped and its
+    // track's worker woken.
+    void wakeExpiredTracks();
+    // The same for the displayboard of the open race, if any (the cyclic handler's thread).
+    static void wakeExpiredTracksOfOpenRace();
+    // The function of one board row called directly (no track lock taken);
+    // empty when the row has none.
+    QVariant callRowFunction(int row, const DisplayboardCommand &command);
+    // One step of the rotating ranking on track 1.
+    void executeScroll();
+    bool canScroll() const;
+    bool isCommandQueueEmpty(int track);
+    bool hasRowFunction(int row) const;
+    void clearCommandQueue(int track);
+
+    // What a track shows and holds (copies, taken under the leaf locks).
+    DisplayboardCommand lastCommand(int track) const;
+    QList<DisplayboardCommand> queuedCommands(int track) const;
+    TimerSoftware *pauseTimer(int track) const;
+    // How many dispatch passes the worker of a track has made.
+    int workerPasses(int track) const;
+
+    // The catalogue entry that feeds the serial running-time output; it comes
+    // with the catalogue and does nothing until then.
+    QVariant displayTick(DisplayboardCommand command);
+
+    // Every display function by catalogue id, filled once at construction and
+    // only read after (the race's board rows are bound to these).
+    QMap<unsigned, DisplayboardFunction> catalogue;
     // Shows the running competitor's group on the ranking display; until the
     // displayboard work lands the call is only counted.
     void refreshRunningGroup() { m_runningGroupRefreshes.fetchAndAddRelaxed(1); }
@@ -90,13 +166,60 @@ public:
     int netPort = 0;
     int visualizationTimeMode = 0;
 
+    std::atomic_bool isCleared {false};
+    std::atomic_bool isClosing {false};
+    // A configured function shows the rank after the time: results get a follow-up.
+    std::atomic_bool isResultFollowUpWanted {false};
+    // State of the rotating ranking; 0 in rotatingPosition means no rotation.
+    std::atomic<quint32> rotatingPosition {0};
+    std::atomic<qint32> rotatingNextStart {0};
+    std::atomic_bool rotatingRestart {false};
+    // The competitor each track is locked on (the track is locked while its bib is set).
+    std::array<DisplayboardCommand, TrackCount> lockedCompetitors;
+
+    // The open race's models, taken again whenever the race rebuilds them.
+    QPointer<GroupsListModelEx> groupsModel;
+    QPointer<RankingsListModelEx> rankingModel;
+    QPointer<DisplayboardsListModelEx> displayboardsModel;
+
+public Q_SLOTS:
+    void resetModels();
+
 private:
+    void buildFunctionTable();
+    void startExecuteCommandsThread(int track);
+    // Queue rules of one command; false when it is not to be queued.
+    bool applyQueueRules(int track, int operation, const std::optional<quint32> &bib, int run, int logicalChannel);
+    // Runs the command at index through the rows and takes it, with every
+    // command skipped before it, off the queue.
+    void runCommand(int track, std::size_t index, const DisplayboardCommand &command);
+    void setLastCommand(int track, const DisplayboardCommand &command);
+    QMap<int, DisplayboardFunction> rowFunctionsCopy() const;
+    uint programKind() const;
+
     RunningRace *m_race;
-    QRecursiveMutex m_track0;
-    QRecursiveMutex m_track1;
-    bool m_stopped = false;
-    bool m_locked = false;
-    bool m_cleared = false;
+    // Tells the reset of the models whether the race is still there: a race
+    // dropped without closing leaves its board behind.
+    QPointer<RunningRace> m_raceGuard;
+    std::array<CommandQueue, TrackCount> commandQueues;
+    std::array<DisplayboardCommand, TrackCount> lastCommands;
+    mutable std::mutex m_lastCommandsMutex;
+    QMap<int, DisplayboardFunction> rowFunctions;
+    mutable std::mutex m_rowFunctionsMutex;
+    // Standard locks throughout, so that the thread sanitizer sees every one of them.
+    std::array<std::shared_ptr<std::recursive_mutex>, TrackCount> trackLocks;
+    std::array<std::mutex, TrackCount> wakeMutexes;
+    std::array<std::condition_variable, TrackCount> wakeConditions;
+    // A wake that comes while the worker dispatches is kept for its next wait.
+    std::array<bool, TrackCount> m_wakePending {};
+    bool stopWorkers = false;
+    // Standard threads, named "ExecuteCommandsByThread" and the track for Qt
+    // and the log; joined by the destructor.
+    std::array<std::thread, TrackCount> m_workers;
+    std::array<std::atomic_bool, TrackCount> m_workerEnded {};
+    std::array<std::atomic<int>, TrackCount> m_workerPasses {};
+    // Used when no application holds the timers (a board made on its own).
+    mutable std::array<TimerSoftware, TrackCount> m_ownTimers;
     int m_clearCount = 0;
     QAtomicInt m_runningGroupRefreshes;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -104,6 +105,25 @@ public:
         out = m_deque->front();
         m_deque->pop_front();
         return true;
+    }
+
+    // Erases the element at index from the front; nothing past the end.
+    void eraseAt(std::size_t index)
+    {
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
+        if (index < m_deque->size())
+            m_deque->erase(m_deque->begin() + std::ptrdiff_t(index));
+    }
+
+    // Erases count elements from index on, count clamped to what is there.
+    void eraseRange(std::size_t index, std::size_t count)
+    {
+        std::lock_guard<std::recursive_mutex> locker(*m_mutex);
+        if (index >= m_deque->size() || count == 0)
+            return;
+        const std::size_t n = std::min(count, m_deque->size() - index);
+        const auto first = m_deque->begin() + std::ptrdiff_t(index);
+        m_deque->erase(first, first + std::ptrdiff_t(n));
     }
 
     // For a caller that keeps several operations together.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QVariant>
+
+#include <atomic>
 
 namespace Vq::Kov3::UI {
 
@@ -23,7 +26,17 @@ public:
     int redoCount() const { return m_redoCount; }
     bool isEnabled = false;
 
+    // The rows lock and the ranked count that the displayboard rotation reads.
+    // Until the rankings are computed the count is what setCountAll gave.
+    void lock() const { m_lock.lock(); }
+    void unlock() const { m_lock.unlock(); }
+    int countAll() const { return m_countAll.load(); }
+    bool isEmpty() const { return m_countAll.load() == 0; }
+    void setCountAll(int count) { m_countAll.store(count); }
+
 private:
+    mutable QRecursiveMutex m_lock;
+    std::atomic<int> m_countAll {0};
     RunningRace *m_race;
     QVariant m_rankingSet;
     int m_redoCount = 0;
