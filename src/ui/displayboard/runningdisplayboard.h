@@ -5,9 +5,12 @@
 #include <QVariant>
 #include <QRecursiveMutex>
 
+#include <boost/optional.hpp>
+
 namespace Vq::Kov3::UI {
 
 class RunningRace;
+struct DisplayboardCommand;
 
 // The displayboard output of the open race. Stands in for the displayboard work: it records the calls the race makes and drives no board yet.
 class RunningDisplayboard : public QObject
@@ -55,6 +58,15 @@ public:
     // displayboard work lands the call is only counted.
     void refreshRunningGroup() { m_runningGroupRefreshes.fetchAndAddRelaxed(1); }
     int runningGroupRefreshes() const { return m_runningGroupRefreshes.loadRelaxed(); }
+    // Runs the catalogue function of one board row (0 to 15); empty when the
+    // row has none. Until the catalogue exists no row has one: the call is noted.
+    QVariant callRowFunction(int row, const DisplayboardCommand &command);
+    // Which results the board shows: mode 4 selects by group; the selected
+    // value and run narrow the board to one group of a run.
+    int mode = 0;
+    boost::optional<int> selectedValue;
+    int run = 0;
+
     // Hands the settings just read to the boards; nothing to do on the desktop.
     void applySettings() {}
 
