@@ -53,6 +53,10 @@ EventsListModelEx::EventsListModelEx(RunningRace *race, QObject *parent)
 {
     qRegisterMetaType<QVector<Result>>("QVector<Result>");
     m_loader = [this] { return loadRows(); };
+    connect(this, &QAbstractItemModel::modelReset, this, &EventsListModelEx::invalidateRunIndex);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &EventsListModelEx::invalidateRunIndex);
+    connect(this, &QAbstractItemModel::dataChanged, this, &EventsListModelEx::invalidateRunIndex);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &EventsListModelEx::onRowsInsertedForIndex);
     copySiblings();
     if (application)
         connect(application.data(), &Application::resetModels, this, &EventsListModelEx::copySiblings);

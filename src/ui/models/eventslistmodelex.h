@@ -184,6 +184,8 @@ public:
     bool findEventBackward(const EventSearch &search, const EventPtr &from, const EventPtr &stop,
                            EventPtr &found) const;
     EventPtr findEventCached(EventSearch &search, const EventPtr &reference);
+    // findEvent; a search that names a bib and a run reads only that run's events.
+    EventPtr findEventInRun(EventSearch &search, bool wrap) const;
     EventPtr move(const EventPtr &event, int offset) const;
     EventPtr first() const;
     EventPtr last() const;
@@ -341,6 +343,12 @@ private:
     void applyGundersenRounding(boost::optional<qint64> &base, uint run) const;
     int showJumpingConcourseType(qint64 run) const;
     void sendResultToDisplayboards(const Result &result);
+    // The events of one athlete's run in list order, from an index that the
+    // list's own signals keep current; the searches that name both a bib and
+    // a run read only these instead of walking the whole list.
+    EventList runEvents(uint bib, uint run) const;
+    void onRowsInsertedForIndex(const QModelIndex &parent, int first, int last);
+    void invalidateRunIndex();
     bool applyChange(EventPtr &event, const EventModification &change, bool &replaced);
     // Runs f in the model's thread and hands its result, or its failure, back.
     template<typename F>
@@ -360,6 +368,8 @@ private:
     // phase of a run (run + 99) included.
     QHash<int, QMap<int, EventPtr>> m_startCache;
     QMap<QPair<qint64, qint64>, qint64> m_referenceSearchCache;
+    mutable QHash<quint64, EventList> m_runIndex; // key: bib << 32 | run
+    mutable qint64 m_runIndexRows = -1;           // rows the index covers; -1: to be built
     mutable QMutex m_startCacheMutex;
     QMutex m_writeMutex;
     QMutex m_importMutex;

@@ -151,7 +151,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findStart(const QVariant &idEvent
             search.BibNumber = uint(*g + 1);
             if (group)
                 *group = g;
-            return findEventCached(search, reference);
+            return reference ? findEventCached(search, reference) : findEventInRun(search, true);
         }
         QList<int> groups;
         m_groupsModel->getGroupsOfBib(athlete, athleteRun, groups);
@@ -167,7 +167,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findStart(const QVariant &idEvent
                 && (quint64(cached->getFlag()) & search.nandBits) == 0) {
                 candidate = cached;
             } else {
-                candidate = findEvent(search, true);
+                candidate = findEventInRun(search, true);
             }
             if (!candidate)
                 continue;
@@ -190,7 +190,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findStart(const QVariant &idEvent
     }
     if (group && m_groupsModel)
         *group = m_groupsModel->getGroup(search.BibNumber, search.Run);
-    return findEventCached(search, reference);
+    return reference ? findEventCached(search, reference) : findEventInRun(search, true);
 }
 
 EventsListModelEx::EventPtr EventsListModelEx::findStartTime(int bib, int run, const EventPtr &reference,
@@ -240,7 +240,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findStop(const QVariant &idEvent,
     search.nandBits = quint64(Flags::NOT_VALID_MASK);
     search.hasAux = bool(aux);
     search.Aux = aux.value_or(0);
-    return findEvent(search, true);
+    return findEventInRun(search, true);
 }
 
 EventsListModelEx::EventPtr EventsListModelEx::findLastEvent(const QVariant &idEvent, int bib, int run,
@@ -256,7 +256,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findLastEvent(const QVariant &idE
         search.BibNumber = uint(bib);
         search.Run = uint(run);
         search.LogicalChannel = uint(logicalChannel);
-        return findEvent(search, false);
+        return findEventInRun(search, false);
     }
     const auto setCriteria = [&] {
         search.BibNumber = uint(reference->getBibNumber());
@@ -266,7 +266,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findLastEvent(const QVariant &idE
     setCriteria();
     search.current = move(reference, -1);
     if (search.current) {
-        if (const EventPtr found = findEvent(search, false))
+        if (const EventPtr found = findEventInRun(search, false))
             return found;
     }
     initEventSearch(search, 0);
@@ -276,7 +276,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findLastEvent(const QVariant &idE
     search.current = move(reference, +1);
     if (!search.current)
         return {};
-    return findEvent(search, false);
+    return findEventInRun(search, false);
 }
 
 EventsListModelEx::EventPtr EventsListModelEx::findLastMatchingEvent(const EventSearch &search) const
@@ -335,7 +335,9 @@ EventsListModelEx::EventPtr EventsListModelEx::findMaxLogicCh(const EventSearch 
         return m_groupsModel->isOfGroup(uint(e.getBibNumber()), uint(e.getRun()), group) == group;
     };
     EventList rows;
-    {
+    if (search.BibNumber != 0 && search.Run != 0) {
+        rows = runEvents(search.BibNumber, search.Run);
+    } else {
         QMutexLocker locker(&m_lock);
         rows = m_rows;
     }
@@ -422,7 +424,7 @@ namespace {
 EventsListModelEx::EventPtr highestPassage(EventsListModelEx &model, EventSearch &search)
 {
     EventsListModelEx::EventPtr kept;
-    for (EventsListModelEx::EventPtr e = model.findEvent(search, false); e; e = model.findEvent(search, false)) {
+    for (EventsListModelEx::EventPtr e = model.findEventInRun(search, false); e; e = model.findEventInRun(search, false)) {
         if (e->getLogicalChannel() != Flags::QLAP_GENERIC
             && (!kept || e->getLogicalChannel() > kept->getLogicalChannel()))
             kept = e;
@@ -499,7 +501,7 @@ int EventsListModelEx::searchNextRun(int bib, int defaultRun, const EventPtr &re
     }
     search.nandBits = quint64(Flags::DEFAULT_EXCLUDED_MASK);
     int r = 1;
-    for (EventPtr e = findEvent(search, false); e; e = findEvent(search, false)) {
+    for (EventPtr e = findEventInRun(search, false); e; e = findEventInRun(search, false)) {
         if (e->getRun() >= r)
             r = int(e->getRun()) + 1;
         if (r > 999)
@@ -526,7 +528,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findDnsDnfEvent(int bib, int run,
     if (kind == SwimmingKind)
         mask &= ~HardResultFlags;
     search.nandBits = nandBits | mask;
-    return findEvent(search, false);
+    return findEventInRun(search, false);
 }
 
 QVariant EventsListModelEx::isDisqualified(int bibNumber, int run)
@@ -547,7 +549,7 @@ QVariant EventsListModelEx::isDisqualified(int bibNumber, int run)
             break;
         }
     }
-    const EventPtr e = findEvent(search, true);
+    const EventPtr e = findEventInRun(search, true);
     if (!e)
         return QVariant();
     const qint64 flag = e->getFlag();
@@ -824,6 +826,113 @@ boost::optional<double> EventsListModelEx::roundToPointPrecision(const boost::op
     default:
         return value;
     }
+}
+
+} // namespace Vq::Kov3::UI
+
+namespace Vq::Kov3::UI {
+
+namespace {
+
+quint64 runIndexKey(qint64 bib, qint64 run)
+{
+    return (quint64(quint32(bib)) << 32) | quint64(quint32(run));
+}
+
+} // namespace
+
+void EventsListModelEx::invalidateRunIndex()
+{
+    QMutexLocker locker(&m_lock);
+    m_runIndex.clear();
+    m_runIndexRows = -1;
+}
+
+void EventsListModelEx::onRowsInsertedForIndex(const QModelIndex &parent, int first, int last)
+{
+    Q_UNUSED(parent)
+    QMutexLocker locker(&m_lock);
+    // Rows appended to a covered list join their buckets; anything else
+    // rebuilds the index when it is next read.
+    if (m_runIndexRows != first || last >= m_rows.size()) {
+        m_runIndex.clear();
+        m_runIndexRows = -1;
+        return;
+    }
+    for (int i = first; i <= last; ++i) {
+        const EventPtr &e = m_rows.at(i);
+        m_runIndex[runIndexKey(e->getBibNumber(), e->getRun())].append(e);
+    }
+    m_runIndexRows = last + 1;
+}
+
+EventsListModelEx::EventList EventsListModelEx::runEvents(uint bib, uint run) const
+{
+    QMutexLocker locker(&m_lock);
+    if (m_runIndexRows != m_rows.size()) {
+        m_runIndex.clear();
+        for (const EventPtr &e : std::as_const(m_rows))
+            m_runIndex[runIndexKey(e->getBibNumber(), e->getRun())].append(e);
+        m_runIndexRows = m_rows.size();
+    }
+    const EventList bucket = m_runIndex.value(runIndexKey(bib, run));
+    // An event changed in place may still sit under its old key: the
+    // callers' own tests drop it.
+    return bucket;
+}
+
+EventsListModelEx::EventPtr EventsListModelEx::findEventInRun(EventSearch &search, bool wrap) const
+{
+    if (search.BibNumber == 0 || search.Run == 0 || search.idEvent.isValid())
+        return findEvent(search, wrap);
+    QMutexLocker locker(&m_lock);
+    const qint64 size = m_rows.size();
+    if (size == 0)
+        return {};
+    quint64 andBits = search.andBits;
+    quint64 nandBits = search.nandBits;
+    if (m_forerunnerMode) {
+        andBits |= quint64(Flags::FORERUNNER_FLAG);
+        nandBits = (nandBits & ~quint64(Flags::FORERUNNER_FLAG)) | quint64(Flags::USED_FORERUNNER_FLAG);
+    } else {
+        nandBits |= quint64(Flags::FORERUNNER_FLAG | Flags::USED_FORERUNNER_FLAG);
+    }
+    const bool bibRequired = search.overrideBibRequired ? search.bibRequired : bibRequiredByRace();
+    const EventList bucket = runEvents(search.BibNumber, search.Run);
+    const auto pass = [&](const EventPtr &e) { return matches(search, *e, andBits, nandBits, bibRequired); };
+    // The first match walking up from `from` to `to` (inclusive), or down.
+    const auto up = [&](qint64 from, qint64 to) -> EventPtr {
+        for (const EventPtr &e : bucket) {
+            const qint64 r = e->getRowIndex();
+            if (r >= from && r <= to && pass(e))
+                return e;
+        }
+        return {};
+    };
+    const auto down = [&](qint64 from, qint64 to) -> EventPtr {
+        for (auto it = bucket.crbegin(); it != bucket.crend(); ++it) {
+            const qint64 r = (*it)->getRowIndex();
+            if (r <= from && r >= to && pass(*it))
+                return *it;
+        }
+        return {};
+    };
+    const bool valid = search.current && search.stop && search.current->getRowIndex() <= size;
+    if (!valid) {
+        if (!wrap)
+            return {};
+        return search.direction == 1 ? up(0, size - 1) : down(size - 1, 0);
+    }
+    const qint64 current = search.current->getRowIndex();
+    const qint64 stop = search.stop->getRowIndex();
+    EventPtr found;
+    if (search.direction == 1)
+        found = down(current, stop <= current ? stop : 0);
+    else
+        found = up(current, stop >= current ? stop : size - 1);
+    if (found || !wrap)
+        return found;
+    return search.direction == 1 ? up(current, size - 1) : down(current, 0);
 }
 
 } // namespace Vq::Kov3::UI

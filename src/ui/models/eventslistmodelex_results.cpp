@@ -101,7 +101,7 @@ EventsListModelEx::EventPtr EventsListModelEx::calcRunResult(const QVariant &idE
             search.LogicalChannel = logicalChannel;
             search.nandBits = includeDisqualified ? (PenaltiesWithoutTimesExcluded & ~quint64(Flags::SQ_FLAG))
                                                   : PenaltiesWithoutTimesExcluded;
-            event = findEvent(search, true);
+            event = findEventInRun(search, true);
             if (!event)
                 return {};
         }
@@ -216,7 +216,7 @@ EventsListModelEx::EventPtr EventsListModelEx::calcRunResult(const QVariant &idE
         search.Run = run;
         search.LogicalChannel = channel;
         search.nandBits = mask;
-        E = findEvent(search, true);
+        E = findEventInRun(search, true);
     }
 
     const bool runCondition = showJumping

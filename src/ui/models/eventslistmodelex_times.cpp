@@ -195,7 +195,7 @@ quint64 EventsListModelEx::calcBaseTime(const QVariant &identity, uint bibNumber
             } else {
                 search.Run = index;
                 search.LogicalChannel = uint(Flags::QSTOP);
-                end = findEvent(search, true);
+                end = findEventInRun(search, true);
             }
             if (end)
                 search.current = end;
@@ -248,7 +248,7 @@ quint64 EventsListModelEx::calcBaseTime(const QVariant &identity, uint bibNumber
             // Second phase: the base is the first phase of the same run.
             search.Run = run - 99;
             search.LogicalChannel = uint(Flags::QSTART);
-            const EventPtr start = findEvent(search, true);
+            const EventPtr start = findEventInRun(search, true);
             if (!start) {
                 base = qint64(0);
                 return 1;
@@ -256,7 +256,7 @@ quint64 EventsListModelEx::calcBaseTime(const QVariant &identity, uint bibNumber
             search.current = start;
             search.LogicalChannel = uint(Flags::QSTOP);
             search.stop = last();
-            const EventPtr finish = findEvent(search, false);
+            const EventPtr finish = findEventInRun(search, false);
             if (!finish) {
                 base = boost::none;
                 return 0;
@@ -284,7 +284,7 @@ quint64 EventsListModelEx::calcBaseTime(const QVariant &identity, uint bibNumber
                     continue;
                 search.Run = index;
                 search.LogicalChannel = uint(Flags::QSTART);
-                const EventPtr start = findEvent(search, true);
+                const EventPtr start = findEventInRun(search, true);
                 if (start)
                     search.current = start;
                 const bool invalidStart = start && bestOfMode && (quint64(start->getFlag()) & InvalidStartFlags);
@@ -411,7 +411,7 @@ EventsListModelEx::EventPtr EventsListModelEx::calcLapTime(const QVariant &idEve
         search.Run = run;
         search.LogicalChannel = logicalChannel;
         search.nandBits = quint64(Flags::NOT_VALID_MASK);
-        event = findEvent(search, true);
+        event = findEventInRun(search, true);
         if (!event)
             return {};
     }
@@ -426,7 +426,7 @@ EventsListModelEx::EventPtr EventsListModelEx::calcLapTime(const QVariant &idEve
         search.current = move(event, -1);
         if (!search.current)
             return {};
-        const EventPtr previous = findEvent(search, false);
+        const EventPtr previous = findEventInRun(search, false);
         if (previous)
             lapTime = event->getTicks().value() - previous->getTicks().value();
         return previous;
@@ -612,7 +612,7 @@ double EventsListModelEx::calcEventPenalty(const EventPtr &event, const EventPtr
                 search.Run = uint(event->getRun());
                 search.LogicalChannel = uint(lap - 1);
                 search.nandBits = mask;
-                previous = findEvent(search, false);
+                previous = findEventInRun(search, false);
             }
             qint64 time = 0;
             if (start && previous)
@@ -662,7 +662,7 @@ bool EventsListModelEx::calcTotalPenalty(const EventPtr &event, const EventPtr &
         search.Run = uint(event->getRun());
         search.andBits = quint64(Flags::LAP_BIT_FLAG);
         search.nandBits = TotalPenaltyExcluded;
-        for (EventPtr g = findEvent(search, false); g; g = findEvent(search, false)) {
+        for (EventPtr g = findEventInRun(search, false); g; g = findEventInRun(search, false)) {
             hasLaps = true;
             const int lap = int(g->getLogicalChannel());
             if (lap < event->getLogicalChannel()) {
@@ -681,7 +681,7 @@ bool EventsListModelEx::calcTotalPenalty(const EventPtr &event, const EventPtr &
                         before.Run = search.Run;
                         before.LogicalChannel = uint(lap - 1);
                         before.nandBits = TotalPenaltyExcluded;
-                        if (const EventPtr p = findEvent(before, true)) {
+                        if (const EventPtr p = findEventInRun(before, true)) {
                             const qint64 time =
                                 start ? elapsedTime(g, start, true) - elapsedTime(p, start, true) : 0;
                             part = calcReferenceDifference(lap, time, true, true);
