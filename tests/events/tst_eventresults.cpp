@@ -5,6 +5,8 @@
 #include "event.h"
 #include "eventflags.h"
 #include "eventslistmodelex.h"
+#include "groupbibslistmodelex.h"
+#include "groupslistmodelex.h"
 #include "kov3enum.h"
 #include "pendingcalls.h"
 #include "printer.h"
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void lapsAndSpeeds();
     void penaltyTime();
     void queries();
+    void groupStartCacheAboveRun999_data();
     void groupStartCacheAboveRun999();
 
     void changeOutput_data();
@@ -557,14 +560,49 @@ void TestEventResults::queries()
     QVERIFY(!m_model->roundToPointPrecision(boost::none));
 }
 
+void TestEventResults::groupStartCacheAboveRun999_data()
+{
+    QTest::addColumn<uint>("run");
+    QTest::newRow("run 1") << 1u;
+    QTest::newRow("run 1100") << 1100u;
+}
+
 void TestEventResults::groupStartCacheAboveRun999()
 {
-    // Runs above 999 of a group start have a cache of their own: a search
-    // for them neither fails nor writes outside it.
+    // Two groups hold bib 5; each group's start carries the group index + 1
+    // as its bib. The earlier of the two starts counts, in any run, also
+    // above 999, where the start cache must still serve.
+    QFETCH(uint, run);
     setKind(1);
-    boost::optional<int> group = 3;
-    QVERIFY(!m_model->findStart(QVariant(), 5, 1100, {}, true, false, &group));
-    QVERIFY(!group);
+    GroupsListModelEx *groups = m_race->groupsModel;
+    QVERIFY(groups && m_race->groupBibsModel);
+    const QString group0 = daofixture::newId();
+    const QString group1 = daofixture::newId();
+    QVERIFY(groups->addQmlObject({{"idGroup", group0}, {"Run", 1}, {"GroupIndex", 0}, {"idRace", m_raceId}}));
+    QVERIFY(groups->addQmlObject({{"idGroup", group1}, {"Run", 1}, {"GroupIndex", 1}, {"idRace", m_raceId}}));
+    QVERIFY(m_race->groupBibsModel->addQmlObject(
+        {{"idGroupBib", daofixture::newId()}, {"BibFrom", 1}, {"BibTo", 10}, {"idGroup", group0}}));
+    QVERIFY(m_race->groupBibsModel->addQmlObject(
+        {{"idGroupBib", daofixture::newId()}, {"BibFrom", 5}, {"BibTo", 20}, {"idGroup", group1}}));
+    groups->refresh();
+    QList<int> ofBib;
+    groups->getGroupsOfBib(5, run, ofBib);
+    QCOMPARE(ofBib, QList<int>({0, 1}));
+
+    const auto rows = store({{1, run, 0, 10 * S}, {2, run, 0, 5 * S}, {5, run, 65535, 65 * S}});
+    for (int pass = 0; pass < 2; ++pass) { // the second pass reads the cache
+        boost::optional<int> group;
+        QCOMPARE(m_model->findStart(QVariant(), 5, int(run), {}, true, false, &group), rows.at(1));
+        QCOMPARE(group, boost::optional<int>(0));
+    }
+    boost::optional<int> group;
+    QCOMPARE(m_model->findStart(QVariant(), 5, int(run), {}, false, false, &group), rows.at(0));
+    QCOMPARE(group, boost::optional<int>(0));
+
+    Result result;
+    QCOMPARE(m_model->calcRunResult(QVariant(), 0, 0, 0, rows.at(2), 0, result, nullptr, 0), rows.at(1));
+    QCOMPARE(result.RunTime, OptTicks(60 * S));
+    QCOMPARE(result.Group, boost::optional<qint32>(0));
 }
 
 // ---- change output ----

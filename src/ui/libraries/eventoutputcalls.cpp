@@ -12,7 +12,7 @@
 namespace Vq::Kov3::UI {
 
 void Serial::serial_outEvent(bool first, bool second, const QSharedPointer<Entities::Event> &event, char letter,
-                             bool afterCollision)
+                             bool marked)
 {
     if (!event)
         return;
@@ -22,7 +22,7 @@ void Serial::serial_outEvent(bool first, bool second, const QSharedPointer<Entit
                              .arg(event->getBibNumber())
                              .arg(event->getLogicalChannel())
                              .arg(QLatin1Char(letter))
-                             .arg(int(afterCollision))
+                             .arg(int(marked))
                              .arg(event->getIdEvent().toString()));
 }
 

@@ -183,11 +183,12 @@ public:
     uint getOfflineBluetooth() const { return offlineBit(SerialEnum::BLUETOOTH); }
 
     // ---- event output (any thread) ----
-    // The record of one event with its one-letter kind, and its live output
-    // with a status letter. Written with the serial output; until then the
+    // The record of one event with its one-letter kind (marked: a plain
+    // start, or a 'C' record after a collision), and its live output with a
+    // status letter. Written with the serial output; until then the
     // calls are only noted.
     void serial_outEvent(bool first, bool second, const QSharedPointer<Entities::Event> &event, char letter,
-                         bool afterCollision);
+                         bool marked);
     void serial_outLive(const QSharedPointer<Entities::Event> &event, char letter);
 
     // ---- text output (any thread) ----

@@ -48,6 +48,18 @@ bool idPasses(const EventSearch &search, const Event &event)
     return !own.isValid() || own.isNull() || own == id;
 }
 
+// Outside forerunner mode no walk finds a forerunner event; inside it only
+// those of the current series.
+void applyForerunnerRule(bool forerunnerMode, quint64 &andBits, quint64 &nandBits)
+{
+    if (forerunnerMode) {
+        andBits |= quint64(Flags::FORERUNNER_FLAG);
+        nandBits = (nandBits & ~quint64(Flags::FORERUNNER_FLAG)) | quint64(Flags::USED_FORERUNNER_FLAG);
+    } else {
+        nandBits |= quint64(Flags::FORERUNNER_FLAG | Flags::USED_FORERUNNER_FLAG);
+    }
+}
+
 bool flagsPass(quint64 flag, quint64 andBits, quint64 nandBits, const EventSearch &search)
 {
     if (flag & nandBits)
@@ -157,6 +169,8 @@ EventsListModelEx::EventPtr EventsListModelEx::findStart(const QVariant &idEvent
         m_groupsModel->getGroupsOfBib(athlete, athleteRun, groups);
         EventPtr best;
         for (const int g : groups) {
+            // The rows lock before the cache's, as everywhere else.
+            QMutexLocker rowsLocker(&m_lock);
             QMutexLocker locker(&m_startCacheMutex);
             search.BibNumber = uint(g + 1);
             EventPtr candidate;
@@ -283,12 +297,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findLastMatchingEvent(const Event
 {
     quint64 andBits = search.andBits;
     quint64 nandBits = search.nandBits;
-    if (m_forerunnerMode) {
-        andBits |= quint64(Flags::FORERUNNER_FLAG);
-        nandBits = (nandBits & ~quint64(Flags::FORERUNNER_FLAG)) | quint64(Flags::USED_FORERUNNER_FLAG);
-    } else {
-        nandBits |= quint64(Flags::FORERUNNER_FLAG | Flags::USED_FORERUNNER_FLAG);
-    }
+    applyForerunnerRule(m_forerunnerMode, andBits, nandBits);
     QMutexLocker locker(&m_lock);
     EventPtr found;
     for (const EventPtr &e : m_rows) {
@@ -316,12 +325,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findMaxLogicCh(const EventSearch 
         *lapCount = 0;
     quint64 andBits = search.andBits;
     quint64 nandBits = search.nandBits;
-    if (m_forerunnerMode) {
-        andBits |= quint64(Flags::FORERUNNER_FLAG);
-        nandBits = (nandBits & ~quint64(Flags::FORERUNNER_FLAG)) | quint64(Flags::USED_FORERUNNER_FLAG);
-    } else {
-        nandBits |= quint64(Flags::FORERUNNER_FLAG | Flags::USED_FORERUNNER_FLAG);
-    }
+    applyForerunnerRule(m_forerunnerMode, andBits, nandBits);
     const auto allowed = [lapMask](qint64 c) {
         if (!lapMask || c > Flags::QMAX_LAP_NUMBER)
             return true;
@@ -891,12 +895,7 @@ EventsListModelEx::EventPtr EventsListModelEx::findEventInRun(EventSearch &searc
         return {};
     quint64 andBits = search.andBits;
     quint64 nandBits = search.nandBits;
-    if (m_forerunnerMode) {
-        andBits |= quint64(Flags::FORERUNNER_FLAG);
-        nandBits = (nandBits & ~quint64(Flags::FORERUNNER_FLAG)) | quint64(Flags::USED_FORERUNNER_FLAG);
-    } else {
-        nandBits |= quint64(Flags::FORERUNNER_FLAG | Flags::USED_FORERUNNER_FLAG);
-    }
+    applyForerunnerRule(m_forerunnerMode, andBits, nandBits);
     const bool bibRequired = search.overrideBibRequired ? search.bibRequired : bibRequiredByRace();
     const EventList bucket = runEvents(search.BibNumber, search.Run);
     const auto pass = [&](const EventPtr &e) { return matches(search, *e, andBits, nandBits, bibRequired); };

@@ -267,7 +267,7 @@ EventsListModelEx::EventPtr EventsListModelEx::calcRunResult(const QVariant &idE
             const quint64 code =
                 calcBaseTime(QVariant(), bib, run, {}, bestTimeOfRuns, base, nullptr, nullptr, includeDisqualified);
             if (code != 0 && m_race->getRunsForTotal(int(run)) && base
-                && !(bestTimeOfRuns != 0 && logicalChannel == uint(Flags::QSTOP)))
+                && !(bestTimeOfRuns != 0 && channel == uint(Flags::QSTOP)))
                 applyBase(base, code, run);
         }
         return start;
