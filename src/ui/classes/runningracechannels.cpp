@@ -721,11 +721,12 @@ bool RunningRace::importReferenceData(int bibNumber, int run, int seconds)
     constexpr qulonglong StopBit = Dal::EventFlags::STOP_BIT_FLAG;
     QMap<int, ReferenceEntry> taken;
     const auto take = [&](uint key, const QSharedPointer<Entities::Event> &event) {
-        const RunResult result = eventsModel->calcRunResult(event);
-        if (result.netTime)
-            taken.insert(int(key), ReferenceEntry {*result.netTime, seconds, seconds});
+        Result result;
+        eventsModel->calcRunResult(QVariant(), 0, 0, 0, event, 0, result, nullptr, 0);
+        if (result.RunTime)
+            taken.insert(int(key), ReferenceEntry {*result.RunTime, seconds, seconds});
     };
-    const boost::optional<int> maxLap = eventsModel->getMaxLogicalChannel(uint(run), bibNumber, 0, LapBit);
+    const boost::optional<int> maxLap = eventsModel->getMaxLogicalChannel(uint(run), bibNumber, Dal::EventFlags::DEFAULT_EXCLUDED_MASK, LapBit);
     EventSearch search;
     eventsModel->initEventSearch(search, 0);
     search.BibNumber = uint(bibNumber);

@@ -5,6 +5,7 @@
 #include "displayboard.h"
 #include "displayboardslistmodelex.h"
 #include "groupslistmodelex.h"
+#include "pendingcalls.h"
 #include "rankingslistmodelex.h"
 #include "runningrace.h"
 #include "utils.h"
@@ -544,8 +545,16 @@ QVariant RunningDisplayboard::callRowFunction(int row, const DisplayboardCommand
         std::lock_guard<std::mutex> locker(m_rowFunctionsMutex);
         function = rowFunctions.value(row);
     }
-    if (!function)
+    if (!function) {
+        // No catalogue entry is bound yet: the call is noted for the checks
+        // of what the programs and the events model ask of the boards.
+        PendingCalls::record(QStringLiteral("RunningDisplayboard::callRowFunction %1 %2 %3 %4")
+                                 .arg(command.track)
+                                 .arg(row)
+                                 .arg(command.operation)
+                                 .arg(command.bib ? QString::number(*command.bib) : QStringLiteral("-")));
         return QVariant();
+    }
     return function(command, unsigned(row));
 }
 

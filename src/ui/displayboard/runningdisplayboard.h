@@ -19,12 +19,15 @@
 #include <optional>
 #include <thread>
 
+#include <boost/optional.hpp>
+
 namespace Vq::Kov3::UI {
 
 class DisplayboardsListModelEx;
 class GroupsListModelEx;
 class RankingsListModelEx;
 class RunningRace;
+struct DisplayboardCommand;
 
 // The displayboard output of the open race: two tracks, each with a command
 // queue, a track lock, a pause timer (application timers 0 and 1) and a worker.
@@ -133,6 +136,12 @@ public:
     // displayboard work lands the call is only counted.
     void refreshRunningGroup() { m_runningGroupRefreshes.fetchAndAddRelaxed(1); }
     int runningGroupRefreshes() const { return m_runningGroupRefreshes.loadRelaxed(); }
+    // Which results the board shows: mode 4 selects by group; the selected
+    // value and run narrow the board to one group of a run.
+    int mode = 0;
+    boost::optional<int> selectedValue;
+    int run = 0;
+
     // Hands the settings just read to the boards; nothing to do on the desktop.
     void applySettings() {}
 

@@ -1,9 +1,18 @@
 #pragma once
 
 #include <QObject>
+#include <QSharedPointer>
 #include <QStringList>
 
+#include <boost/optional.hpp>
+
+namespace Vq::Kov3::Entities {
+class Event;
+}
+
 namespace Vq::Kov3::UI {
+
+struct Result;
 
 // The thermal printer. The printouts come with the printing work; until then
 // the application's calls only reach these entry points.
@@ -22,7 +31,41 @@ class Printer : public QObject
     Q_PROPERTY(bool isOutOfPaper READ isOutOfPaper WRITE setIsOutOfPaper NOTIFY isOutOfPaperChanged)
 
 public:
+    // What an event line says the event is; derived from the event's flags
+    // when a caller names none.
+    enum EventLineKind : uint {
+        TimeOfDayLine = 0,
+        AnnulledLine = 1,
+        NotStartedLine = 2,
+        NotFinishedLine = 3,
+        SubstituteLine = 4,
+        CorrectionLine = 5,
+        SkippedLine = 6,
+        MemoLine = 7,
+        MemoLapLine = 8,
+        DisqualifiedLine = 9,
+        WithoutNumberLine = 10,
+        AutoStartLine = 11,
+        GroupStartLine = 12,
+        ForerunnerLine = 13,
+        SwimmingStartLine = 14,
+        MissedGateLine = 15,
+        AnnulledSkippedLine = 16,
+        AnnulledMemoLine = 17,
+        AutoTubeLine = 18
+    };
+    // Options of an event line: printed even when event printing is off, and with the date.
+    static constexpr uint PrintEvenWhenOff = 0x1;
+    static constexpr uint PrintWithDate = 0x2;
+
     explicit Printer(QObject *parent = nullptr);
+
+    // Event and result printouts; written with the printouts, until then the
+    // calls are only noted.
+    void printEventLine(const QSharedPointer<Entities::Event> &event, const boost::optional<EventLineKind> &kind,
+                        uint options, bool forcePrintout);
+    void printAllLaps(uint bibNumber, uint run, bool flag);
+    void printNetTimes(uint bibNumber, bool isFinish, const Result &result);
 
     void loadGlobalSettings();
     void printReferenceTimes();

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QTcpServer>
 #include <QVariant>
 
@@ -21,6 +22,10 @@
 #include <shared_mutex>
 
 class SocketThread;
+
+namespace Vq::Kov3::Entities {
+class Event;
+}
 
 namespace Vq::Kov3::UI {
 
@@ -176,6 +181,15 @@ public:
     uint getOfflineUSB() const { return offlineBit(SerialEnum::SER_USB); }
     uint getOfflineServerTcp() const { return offlineBit(SerialEnum::SERVER_TCP); }
     uint getOfflineBluetooth() const { return offlineBit(SerialEnum::BLUETOOTH); }
+
+    // ---- event output (any thread) ----
+    // The record of one event with its one-letter kind (marked: a plain
+    // start, or a 'C' record after a collision), and its live output with a
+    // status letter. Written with the serial output; until then the
+    // calls are only noted.
+    void serial_outEvent(bool first, bool second, const QSharedPointer<Entities::Event> &event, char letter,
+                         bool marked);
+    void serial_outLive(const QSharedPointer<Entities::Event> &event, char letter);
 
     // ---- text output (any thread) ----
     void serialOutText(uint channelMask, uint port, const QString &text);

@@ -51,7 +51,12 @@ EventsListModelEx::EventsListModelEx(RunningRace *race, QObject *parent)
     : Biz::EventsListModel(parent, Loader(), false)
     , m_race(race)
 {
+    qRegisterMetaType<QVector<Result>>("QVector<Result>");
     m_loader = [this] { return loadRows(); };
+    connect(this, &QAbstractItemModel::modelReset, this, &EventsListModelEx::invalidateRunIndex);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &EventsListModelEx::invalidateRunIndex);
+    connect(this, &QAbstractItemModel::dataChanged, this, &EventsListModelEx::invalidateRunIndex);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &EventsListModelEx::onRowsInsertedForIndex);
     copySiblings();
     if (application)
         connect(application.data(), &Application::resetModels, this, &EventsListModelEx::copySiblings);
@@ -1069,42 +1074,6 @@ bool EventsListModelEx::isSameRow(const EventPtr &a, const EventPtr &b)
 QVariant EventsListModelEx::getIdEvent(const EventPtr &event)
 {
     return event ? event->getIdEvent() : QVariant();
-}
-
-qint64 EventsListModelEx::elapsedTime(const EventPtr &event, const EventPtr &reference, bool rounded)
-{
-    if (!event || !reference || !event->getTicks() || !reference->getTicks())
-        return 0;
-    qint64 t = *event->getTicks() - *reference->getTicks();
-    if (rounded)
-        DateTime::roundTimeToRacePrecision(t);
-    return t;
-}
-
-boost::optional<qint64> EventsListModelEx::calcBaseTime(const EventPtr &event, const boost::optional<int> &bibNumber,
-                                                        const boost::optional<int> &run, uint bestOfRuns) const
-{
-    Q_UNUSED(event)
-    Q_UNUSED(bibNumber)
-    Q_UNUSED(run)
-    Q_UNUSED(bestOfRuns)
-    return boost::none;
-}
-
-RunResult EventsListModelEx::calcRunResult(const EventPtr &event) const
-{
-    Q_UNUSED(event)
-    return {};
-}
-
-boost::optional<int> EventsListModelEx::getMaxLogicalChannel(uint run, int bibNumber, qulonglong extraExcludedBits,
-                                                             qulonglong requiredBits) const
-{
-    if (!m_race)
-        return boost::none;
-    Biz::EventsBiz biz;
-    return biz.getMaxLogicalChannel(m_race->getIdRace(), int(run), bibNumber,
-                                    qint64(extraExcludedBits) | Flags::DEFAULT_EXCLUDED_MASK, qint64(requiredBits));
 }
 
 QString EventsListModelEx::convertToJSonString(const EventPtr &event) const

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "eventslistmodel.h"
+#include "result.h"
 
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QByteArray>
 #include <QPair>
 #include <QSharedPointer>
 #include <QUuid>
@@ -50,12 +53,6 @@ struct EventSearch
     quint64 orBits = 0;     // any of these set (0: no test)
     quint64 notAllBits = 0; // not all of these set (0: no test)
     int direction = 0;      // 0 forward, 1 backward
-};
-
-// The part of a run's result that callers here read.
-struct RunResult
-{
-    boost::optional<qint64> netTime;
 };
 
 // The changes modifyEvent applies to an event; an absent member leaves its
@@ -187,6 +184,8 @@ public:
     bool findEventBackward(const EventSearch &search, const EventPtr &from, const EventPtr &stop,
                            EventPtr &found) const;
     EventPtr findEventCached(EventSearch &search, const EventPtr &reference);
+    // findEvent; a search that names a bib and a run reads only that run's events.
+    EventPtr findEventInRun(EventSearch &search, bool wrap) const;
     EventPtr move(const EventPtr &event, int offset) const;
     EventPtr first() const;
     EventPtr last() const;
@@ -208,16 +207,104 @@ public:
     int lastManualNumber() const { return m_lastManualNumber; }
     void setLastManualNumber(int value) { m_lastManualNumber = value; }
 
-    // Time from the reference event to the event, rounded to the race's
-    // precision when asked; 0 when either has no time.
-    static qint64 elapsedTime(const EventPtr &event, const EventPtr &reference, bool rounded);
+    // ---- queries ----
+    // The start of a run: the athlete's (or, in a group start, its group's).
+    EventPtr findStart(const QVariant &idEvent, int bib, int run, const EventPtr &reference, bool allGroups,
+                       bool useStartingListReference, boost::optional<int> *group = nullptr,
+                       quint64 extraNandBits = 0);
+    EventPtr findStartTime(int bib, int run, const EventPtr &reference, boost::optional<qint64> *baseTime,
+                           bool allGroups, bool useStartingListReference, boost::optional<int> *group = nullptr,
+                           const boost::optional<uint> &bestTimeOfRuns = boost::none);
+    EventPtr findStop(const QVariant &idEvent, int bib, int run, const EventPtr &reference,
+                      const boost::optional<qint64> &aux = boost::none);
+    EventPtr findLastEvent(const QVariant &idEvent, int bib, int run, int logicalChannel, const EventPtr &reference,
+                           quint64 andBits, quint64 nandBits);
+    EventPtr findLastMatchingEvent(const EventSearch &search) const;
+    // lapMask, when given, is indexed by lap channel; a channel whose byte is 0 is not taken.
+    EventPtr findMaxLogicCh(const EventSearch &search, const boost::optional<int> &group, const QByteArray *lapMask,
+                            uint *lapCount);
+    EventPtr searchMaxLap(const QVariant &idEvent, int bib, int run, quint64 andBits, quint64 nandBits,
+                          const boost::optional<int> &group = boost::none);
+    EventPtr searchMaxLogicCh(const QVariant &idEvent, int bib, int run, quint64 andBits, quint64 nandBits,
+                              const boost::optional<int> &group, uint *lapCount);
+    EventPtr searchLastPassage(int bib, int run, quint64 andBits, quint64 nandBits);
+    EventPtr searchLastLap(int bib, int run, quint64 andBits, quint64 nandBits);
+    uint searchLapNumber(uint bib, uint run);
+    int searchNextRun(int bib, int defaultRun, const EventPtr &reference, int logicalChannel);
+    EventPtr findDnsDnfEvent(int bib, int run, quint64 andBits, quint64 nandBits);
+    Q_INVOKABLE QVariant isDisqualified(int bibNumber, int run);
+    static bool hasRunPhaseFlag(const EventPtr &event);
+    EventPtr findLastOwnerEvent() const;
+    EventPtr findFirstStoredEvent(int bib, int run, const boost::optional<int> &logicalChannel,
+                                  const EventPtr &reference, const boost::optional<quint64> &andBits = boost::none,
+                                  const boost::optional<quint64> &extraNandBits = boost::none);
+    EventPtr findStoredEvent(const boost::optional<int> &bib, const boost::optional<int> &run,
+                             const boost::optional<int> &logicalChannel, const EventPtr &reference,
+                             const boost::optional<quint64> &andBits = boost::none,
+                             const boost::optional<quint64> &extraNandBits = boost::none);
+    Q_INVOKABLE bool existStart(int bibNumber, int run);
+    Q_INVOKABLE bool existStop(int bibNumber, int run);
+    Q_INVOKABLE bool existAutoStart(int bibNumber, int run);
+    Q_INVOKABLE bool existMissedGate(int bibNumber, int run);
+    Q_INVOKABLE bool existEvent(int bibNumber, int run, int logicalChannel);
+    Q_INVOKABLE bool existsValidRunData(int run);
+    Q_INVOKABLE bool existAvgSpeedBase(int lap);
+    Q_INVOKABLE bool existRadioSpeedBase(int lap);
+    Q_INVOKABLE bool existAvgSpeedBaseSt(int lap);
+    bool isRunning(int bib, int run, const boost::optional<int> &logicalChannel = boost::none,
+                   const EventPtr &reference = {});
+    EventList listRunningEvents(int mode, const boost::optional<int> &run = boost::none,
+                                const boost::optional<int> &logicalChannel = boost::none,
+                                const boost::optional<int> &channelStep = boost::none);
+    bool isInRunningList(uint bib, uint run);
+    boost::optional<int> getMaxLogicalChannel(uint run, int bibNumber, quint64 nandBits, quint64 andBits) const;
+    int getChallengeNumber(uint run, quint64 nandBits, quint64 andBits);
+    Q_INVOKABLE int getNumberOfPassages(int run = 0, int logicalChannel = 65531);
+    boost::optional<double> roundToPointPrecision(const boost::optional<double> &value) const;
 
-    // Built by the result computation; until then they find nothing.
-    boost::optional<qint64> calcBaseTime(const EventPtr &event, const boost::optional<int> &bibNumber,
-                                         const boost::optional<int> &run, uint bestOfRuns) const;
-    RunResult calcRunResult(const EventPtr &event) const;
-    boost::optional<int> getMaxLogicalChannel(uint run, int bibNumber, qulonglong extraExcludedBits,
-                                              qulonglong requiredBits) const;
+    // ---- times ----
+    // a minus b in ticks, less the paused time where the program keeps one;
+    // fails when either event has no time.
+    static qint64 elapsedTime(const EventPtr &a, const EventPtr &b, bool round);
+    // The time base of the athlete's earlier runs: 0 failure, 1 success, and
+    // for the two-course programs 128, 256, 512 or 8192 when an earlier run
+    // carries NP, NA, SQ or EL.
+    quint64 calcBaseTime(const QVariant &identity, uint bibNumber, uint run, const EventPtr &event,
+                         const boost::optional<uint> &bestOf, boost::optional<qint64> &base, double *penalty = nullptr,
+                         int *bestRun = nullptr, bool includeDisqualified = false);
+
+    // ---- laps, speeds and penalties ----
+    EventPtr calcLapTime(const QVariant &idEvent, uint bibNumber, uint run, uint logicalChannel, EventPtr event,
+                         EventPtr &start, boost::optional<qint64> &lapTime, boost::optional<double> *lapSpeed,
+                         bool bestOf);
+    void calcEventSpeeds(const EventPtr &event, Result &result, const EventPtr &previous) const;
+    uint getAvgSpeedBase(const EventPtr &event, const EventPtr &previous) const;
+    void calcSpeed(uint distance, qint64 time, boost::optional<double> &speed) const;
+    double calcEventPenalty(const EventPtr &event, const EventPtr &start, bool absolute, bool capped);
+    bool calcTotalPenalty(const EventPtr &event, const EventPtr &start, boost::optional<double> *eventPenalty,
+                          boost::optional<double> &totalPenalty, boost::optional<double> *averagePenalty);
+    bool existsReferenceTime(int lap) const;
+    qint64 getReferenceTime(int lap) const;
+    // The difference of a time from the lap's reference time in point units;
+    // comes with the history queries, until then no difference.
+    double calcReferenceDifference(int lap, qint64 time, bool absolute, bool capped) const;
+    // The show-jumping result of a run; comes with the show-jumping results,
+    // until then nothing (T and P absent).
+    void showJumpingGetResult(const EventPtr &end, Result &result, bool markOverTime, int addPreviousRuns,
+                              int status, boost::optional<qint64> &total, boost::optional<double> &penalty);
+
+    // ---- results ----
+    EventPtr calcRunResult(const QVariant &idEvent, uint bibNumber, uint run, uint logicalChannel, EventPtr event,
+                           int rankMode, Result &result, EventPtr *foundEvent, uint bestTimeOfRuns,
+                           quint64 excludeFlags = 0, bool useGundersenReference = true, bool reset = true,
+                           bool includeDisqualified = false);
+    static quint64 toRankingFlag(quint64 flag);
+
+    // ---- change output ----
+    // What follows a change of an event made outside the program's own
+    // worker: workers told, serial letters, ranking, boards, printouts.
+    void handleEvent(const EventPtr &event, bool reOutput, int fromLink, int sendRefresh, bool print);
+
     // The mirroring link's text of one event and of all events; built with
     // the event JSON format, until then empty (and nothing is sent).
     QString convertToJSonString(const EventPtr &event) const;
@@ -248,6 +335,20 @@ private:
     bool walk(const EventSearch &search, const EventPtr &from, const EventPtr &stop, EventPtr &found,
               int step) const;
     EventPtr eventByRowIndex(qint64 rowIndex) const;
+    // Race values the computations read; safe defaults without a race.
+    int programKind() const;
+    QObject *programObject(int kind) const;
+    bool isGundersenReferenceCase(int run) const;
+    double judgesPoints(qint64 bib, qint64 run, qint64 logicalChannel) const;
+    void applyGundersenRounding(boost::optional<qint64> &base, uint run) const;
+    int showJumpingConcourseType(qint64 run) const;
+    void sendResultToDisplayboards(const Result &result);
+    // The events of one athlete's run in list order, from an index that the
+    // list's own signals keep current; the searches that name both a bib and
+    // a run read only these instead of walking the whole list.
+    EventList runEvents(uint bib, uint run) const;
+    void onRowsInsertedForIndex(const QModelIndex &parent, int first, int last);
+    void invalidateRunIndex();
     bool applyChange(EventPtr &event, const EventModification &change, bool &replaced);
     // Runs f in the model's thread and hands its result, or its failure, back.
     template<typename F>
@@ -263,8 +364,12 @@ private:
     Serial *m_serial = nullptr;
     Printer *m_printer = nullptr;
     uint m_maxLap = 0;
-    std::array<QMap<int, EventPtr>, RunCount> m_startCache;
+    // Group starts by run and group index; any run number, the second
+    // phase of a run (run + 99) included.
+    QHash<int, QMap<int, EventPtr>> m_startCache;
     QMap<QPair<qint64, qint64>, qint64> m_referenceSearchCache;
+    mutable QHash<quint64, EventList> m_runIndex; // key: bib << 32 | run
+    mutable qint64 m_runIndexRows = -1;           // rows the index covers; -1: to be built
     mutable QMutex m_startCacheMutex;
     QMutex m_writeMutex;
     QMutex m_importMutex;

@@ -9,6 +9,7 @@
 namespace Vq::Kov3::UI {
 
 class RunningRace;
+struct Result;
 
 // A ranking of the open race (the real-time one or one on demand). Stands in for the ranking models: no computation yet.
 class RankingsListModelEx : public QObject
@@ -25,6 +26,14 @@ public:
     void stopRanking() {}
     int redoCount() const { return m_redoCount; }
     bool isEnabled = false;
+    // The logical channel the real-time ranking ranks on.
+    int rankLogicalChannel = 65535;
+    // Incremental ranking of one athlete; the new position, 0 when nothing was
+    // ranked. Until the ranking is computed, the call is noted and ranks only
+    // while the ranking is enabled.
+    int rankDisplay(const Result &result, int displayMode);
+    // Removes the athlete's rows of a channel; whether the ranking changed.
+    bool rankPurge(uint bibNumber, uint run, uint logicalChannel, bool refresh, bool wait);
 
     // The rows lock and the ranked count that the displayboard rotation reads.
     // Until the rankings are computed the count is what setCountAll gave.

@@ -167,7 +167,7 @@ QVariant RawEventsListModel::data(const QModelIndex &index, int role) const
 
 QVariant RawEventsListModel::netTime(const EventPtr &event) const
 {
-    if (!m_referenceEvent)
+    if (!m_referenceEvent || !m_referenceEvent->getTicks() || !event || !event->getTicks())
         return QVariant();
     qint64 t = EventsListModelEx::elapsedTime(event, m_referenceEvent, true);
     // The second phase of a two-phase show-jumping round counts from the first.
@@ -175,8 +175,9 @@ QVariant RawEventsListModel::netTime(const EventPtr &event) const
     if (race && race->isShowJumping() && m_referenceEvent->getRun() > 99) {
         QObject *showJumping = race->otherProgramObjects[ShowJumpingKind];
         if (showJumping && showJumping->property("concourseType").toInt() == TwoPhasesConcourse && race->eventsModel) {
-            if (const auto base = race->eventsModel->calcBaseTime(m_referenceEvent, boost::none, boost::none,
-                                                                  race->bestTimeOfRuns))
+            boost::optional<qint64> base;
+            if (race->eventsModel->calcBaseTime(QVariant(), 0, 0, m_referenceEvent, race->bestTimeOfRuns, base) != 0
+                && base)
                 t += *base;
         }
     }

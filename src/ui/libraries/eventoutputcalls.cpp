@@ -1,0 +1,65 @@
+// Entry points of the event output that the serial records, the printouts
+// and the board catalogue will fill in; until then each notes its call.
+
+#include "displayboardcommand.h"
+#include "event.h"
+#include "pendingcalls.h"
+#include "printer.h"
+#include "result.h"
+#include "runningdisplayboard.h"
+#include "serial.h"
+
+namespace Vq::Kov3::UI {
+
+void Serial::serial_outEvent(bool first, bool second, const QSharedPointer<Entities::Event> &event, char letter,
+                             bool marked)
+{
+    if (!event)
+        return;
+    PendingCalls::record(QStringLiteral("Serial::serial_outEvent %1 %2 %3 %4 %5 %6 %7")
+                             .arg(int(first))
+                             .arg(int(second))
+                             .arg(event->getBibNumber())
+                             .arg(event->getLogicalChannel())
+                             .arg(QLatin1Char(letter))
+                             .arg(int(marked))
+                             .arg(event->getIdEvent().toString()));
+}
+
+void Serial::serial_outLive(const QSharedPointer<Entities::Event> &event, char letter)
+{
+    if (!event)
+        return;
+    PendingCalls::record(QStringLiteral("Serial::serial_outLive %1 %2 %3")
+                             .arg(event->getBibNumber())
+                             .arg(event->getLogicalChannel())
+                             .arg(QLatin1Char(letter)));
+}
+
+void Printer::printEventLine(const QSharedPointer<Entities::Event> &event, const boost::optional<EventLineKind> &kind,
+                             uint options, bool forcePrintout)
+{
+    if (!event)
+        return;
+    PendingCalls::record(QStringLiteral("Printer::printEventLine %1 %2 %3 %4 %5")
+                             .arg(event->getBibNumber())
+                             .arg(event->getLogicalChannel())
+                             .arg(kind ? QString::number(uint(*kind)) : QStringLiteral("-"))
+                             .arg(options)
+                             .arg(int(forcePrintout)));
+}
+
+void Printer::printAllLaps(uint bibNumber, uint run, bool flag)
+{
+    PendingCalls::record(QStringLiteral("Printer::printAllLaps %1 %2 %3").arg(bibNumber).arg(run).arg(int(flag)));
+}
+
+void Printer::printNetTimes(uint bibNumber, bool isFinish, const Result &result)
+{
+    PendingCalls::record(QStringLiteral("Printer::printNetTimes %1 %2 %3")
+                             .arg(bibNumber)
+                             .arg(int(isFinish))
+                             .arg(result.RunTime ? QString::number(*result.RunTime) : QStringLiteral("-")));
+}
+
+} // namespace Vq::Kov3::UI
