@@ -184,6 +184,7 @@ private slots:
     void emptySet();
     void elementAtOffset();
     void orderedFormMatchesRowCount();
+    void singleBibReadsTheIndexes();
 
     void setQueries();
     void removals();
@@ -642,6 +643,35 @@ void TestRankings::orderedFormMatchesRowCount()
         + " counted, " + QByteArray::number(denseWithHeat) + " dense with heat key";
     qInfo("%s", counts.constData());
     QVERIFY2(ordered > 300 && counted > 150 && denseWithHeat > 40, counts.constData());
+}
+
+// A single bib's row is found by its bib, and the rows before it are counted
+// as ranges of the ranking order index: no statement reads the whole set.
+void TestRankings::singleBibReadsTheIndexes()
+{
+    using namespace Dal_QxORM::RankingStatement;
+    RankingOptions o = options(Kov3Enum::COMPETITION);
+    o.idRankingSet = newId();
+    o.run = 1;
+    auto plan = [&](const QString &statement) {
+        qx::QxSqlQuery query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+        bindSet(query, o);
+        if (statement.contains(QLatin1String(":bibNumber")))
+            query.bind(QStringLiteral(":bibNumber"), 5);
+        else
+            query.bind(QStringLiteral(":rowKey"), 1);
+        qx::dao::throwable::call_query(query);
+        QStringList steps;
+        for (int row = 0; row < query.getSqlResultRowCount(); ++row)
+            steps << query.getSqlResultAt(row, 3).toString();
+        return steps;
+    };
+    const QStringList row = plan(bibRow(o));
+    QVERIFY2(row.filter(QStringLiteral("Rankings_idxBibRun")).size() == 1, qPrintable(row.join(" | ")));
+    const QStringList position = plan(bibPosition(o));
+    QVERIFY2(position.filter(QStringLiteral("Rankings_idxRankingOrder")).size() == 3,
+             qPrintable(position.join(" | ")));
+    QVERIFY2(position.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(position.join(" | ")));
 }
 
 void TestRankings::setQueries()

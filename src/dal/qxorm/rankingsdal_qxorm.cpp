@@ -266,24 +266,16 @@ RankingsDal::RankingList RankingsDal::listRankAsList(const RankingOptions &optio
 int RankingsDal::listRankBib(const RankingOptions &options, int bibNumber)
 {
     check(options, false);
-    if (!RankingStatement::orderedFormCovers(options)) {
-        return guarded([&] {
-            qx::QxSqlQuery query(RankingStatement::keyRows(options));
-            RankingStatement::bindSet(query, options);
-            qx::dao::throwable::call_query(query);
-            const QVector<RankingStatement::RankingKey> keys = RankingStatement::readKeys(query);
-            const QHash<qint64, int> positions = RankingStatement::countPositions(options, keys);
-            for (const RankingStatement::RankingKey &k : keys) {
-                if (k.bib == bibNumber)
-                    return positions.value(k.rowKey);
-            }
-            return 0;
-        });
-    }
     return guarded([&] {
+        qx::QxSqlQuery row(RankingStatement::bibRow(options));
+        RankingStatement::bindSet(row, options);
+        row.bind(QStringLiteral(":bibNumber"), bibNumber);
+        qx::dao::throwable::call_query(row);
+        if (row.getSqlResultRowCount() == 0)
+            return 0;
         qx::QxSqlQuery query(RankingStatement::bibPosition(options));
         RankingStatement::bindSet(query, options);
-        query.bind(QStringLiteral(":bibNumber"), bibNumber);
+        query.bind(QStringLiteral(":rowKey"), row.getSqlResultAt(0, 0));
         qx::dao::throwable::call_query(query);
         return query.getSqlResultRowCount() == 0 ? 0 : query.getSqlResultAt(0, 0).toInt();
     });

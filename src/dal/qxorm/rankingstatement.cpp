@@ -128,10 +128,9 @@ QString distinctBefore(int n, const QStringList &partition, const Keys &keys)
 }
 
 // The ranking set narrowed by the filters, as the common table expression.
-QString filteredSet(const RankingOptions &o, bool materialized, const QString &columns)
+QString filteredSet(const RankingOptions &o, const QString &hint, const QString &columns)
 {
-    QString sql = materialized ? QStringLiteral("WITH FilteredRankings AS MATERIALIZED (")
-                               : QStringLiteral("WITH FilteredRankings AS (");
+    QString sql = QStringLiteral("WITH FilteredRankings AS ") + hint + QLatin1Char('(');
     sql += QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Rankings WHERE idRankingSet = :idRankingSet ");
     if (o.logicalChannel)
         sql += QStringLiteral(" AND LogicalChannel = :logicalChannel");
@@ -153,33 +152,41 @@ QString invalidOptions(const RankingOptions &options, bool paged)
     return QString();
 }
 
-QString correlatedPositions(const RankingOptions &o)
-{
-    // Materialised once: every position is a count over the filtered set, and
-    // an inlined set would go back to the table (through its index) for each row.
-    QString sql = filteredSet(o, true, QStringLiteral("*"));
+namespace {
 
+// "(SELECT COUNT(*)+1 ...) AS Ranking": the position of the row "a" of the
+// filtered set, counted over the rows "b" of the set.
+QString countBefore(const RankingOptions &o)
+{
+    QString sql;
     // Dense numbering counts the distinct results before a row as tuples of
     // their values: joined as text, different results could read the same.
     if (isDense(o)) {
         sql += o.withoutNetTime
-            ? QStringLiteral("SELECT (SELECT COUNT(*)+1 FROM (SELECT DISTINCT b.Run, b.RankingFlag, b.Lap, "
+            ? QStringLiteral("(SELECT COUNT(*)+1 FROM (SELECT DISTINCT b.Run, b.RankingFlag, b.Lap, "
                              "b.RankingPenalty FROM FilteredRankings AS b ")
-            : QStringLiteral("SELECT (SELECT COUNT(*)+1 FROM (SELECT DISTINCT b.Run, b.RankingFlag, b.Lap, "
+            : QStringLiteral("(SELECT COUNT(*)+1 FROM (SELECT DISTINCT b.Run, b.RankingFlag, b.Lap, "
                              "b.RankingPenalty, b.RankingNetTime FROM FilteredRankings AS b ");
     } else {
-        sql += QStringLiteral("SELECT (SELECT COUNT(*)+1 FROM FilteredRankings AS b ");
+        sql += QStringLiteral("(SELECT COUNT(*)+1 FROM FilteredRankings AS b ");
     }
     sql += QStringLiteral("WHERE ");
     if (o.challenge)
-        sql += QStringLiteral("a.Challenge = b.Challenge AND b.Run = a.Run AND (");
-    sql += beforeCondition(o);
-    if (o.challenge)
-        sql += QLatin1Char(')');
+        sql += QStringLiteral("a.Challenge = b.Challenge AND b.Run = a.Run AND ");
+    sql += QLatin1Char('(') + beforeCondition(o) + QLatin1Char(')');
     if (isDense(o))
         sql += QLatin1Char(')');
-    sql += QStringLiteral(") AS Ranking, a.* FROM FilteredRankings AS a");
-    return sql;
+    return sql + QStringLiteral(") AS Ranking");
+}
+
+} // namespace
+
+QString correlatedPositions(const RankingOptions &o)
+{
+    // Materialised once: every position is a count over the filtered set, and
+    // an inlined set would go back to the table (through its index) for each row.
+    return filteredSet(o, QStringLiteral("MATERIALIZED "), QStringLiteral("*")) + QStringLiteral("SELECT ")
+        + countBefore(o) + QStringLiteral(", a.* FROM FilteredRankings AS a");
 }
 
 bool orderedFormCovers(const RankingOptions &o)
@@ -302,7 +309,7 @@ QString orderedPositionTable(const RankingOptions &o)
         ? QStringLiteral("FilteredRankings")
         : QStringLiteral("(SELECT *, ") + marks.join(QStringLiteral(", "))
             + QStringLiteral(" FROM FilteredRankings)");
-    return filteredSet(o, false, keys) + QStringLiteral(", Positions AS (SELECT a.RowKey, a.BibNumber, ")
+    return filteredSet(o, QString(), keys) + QStringLiteral(", Positions AS (SELECT a.RowKey, a.BibNumber, ")
         + position + QStringLiteral(" AS Ranking FROM ") + source + QStringLiteral(" AS a) ");
 }
 
@@ -319,19 +326,52 @@ QString positions(const RankingOptions &o)
 {
     if (orderedFormCovers(o))
         return orderedPositions(o);
-    return filteredSet(o, false, QStringLiteral("rowid AS RowKey, *"))
+    return filteredSet(o, QString(), QStringLiteral("rowid AS RowKey, *"))
         + QStringLiteral("SELECT NULL AS Ranking, a.* FROM FilteredRankings AS a");
+}
+
+QString bibRow(const RankingOptions &o)
+{
+    return filteredSet(o, QString(), QStringLiteral("rowid AS RowKey, BibNumber"))
+        + QStringLiteral("SELECT RowKey FROM FilteredRankings WHERE BibNumber = :bibNumber LIMIT 1");
 }
 
 QString bibPosition(const RankingOptions &o)
 {
-    // The other rows are numbered too, but never read back.
-    return orderedPositionTable(o) + QStringLiteral("SELECT Ranking FROM Positions WHERE BibNumber = :bibNumber");
+    QString count;
+    const bool heat99 = o.netTimeAboveHeat99 && !o.withoutNetTime;
+    const bool ordinal = o.rankType == Kov3Enum::ORDINAL;
+    if (o.run && !o.runDescending && !o.heatDescending && !o.lapOrder && !o.challenge && !isDense(o) && !heat99
+        && !(ordinal && o.arrivalOrder && !o.withoutNetTime)) {
+        // The rows before come first in the order of flag, penalty, net time
+        // (and bib): one count per key of the rows equal in the keys before
+        // it and before in it, each a range of the ranking order index.
+        QList<Key> keys{{QStringLiteral("RankingFlag"), false}, {QStringLiteral("RankingPenalty"), o.penaltyDescending}};
+        if (!o.withoutNetTime) {
+            keys << Key{QStringLiteral("RankingNetTime"), false};
+            if (ordinal)
+                keys << Key{QStringLiteral("BibNumber"), o.bibDescending};
+        }
+        QString equal;
+        count = QStringLiteral("1");
+        for (const Key &k : keys) {
+            count += QStringLiteral(" + (SELECT COUNT(*) FROM FilteredRankings AS b WHERE ") + equal + QStringLiteral("b.")
+                + k.column + (k.descending ? QStringLiteral(" > a.") : QStringLiteral(" < a.")) + k.column
+                + QLatin1Char(')');
+            equal += QStringLiteral("b.") + k.column + QStringLiteral(" = a.") + k.column + QStringLiteral(" AND ");
+        }
+        count += QStringLiteral(" AS Ranking");
+    } else {
+        // One count over the set: linear.
+        count = countBefore(o);
+    }
+    return filteredSet(o, QStringLiteral("NOT MATERIALIZED "), QStringLiteral("rowid AS RowKey, *"))
+        + QStringLiteral("SELECT ") + count + QStringLiteral(" FROM FilteredRankings AS a WHERE a.RowKey = :rowKey");
 }
 
 QString keyRows(const RankingOptions &o)
 {
-    return filteredSet(o, false,
+    return filteredSet(o, QString(),
                        QStringLiteral("rowid AS RowKey, Run, Heat, Challenge, RankingFlag, Lap, RankingPenalty, "
                                       "RankingNetTime, BibNumber"))
         + QStringLiteral("SELECT * FROM FilteredRankings");
