@@ -341,12 +341,15 @@ QString bibPosition(const RankingOptions &o)
     QString count;
     const bool heat99 = o.netTimeAboveHeat99 && !o.withoutNetTime;
     const bool ordinal = o.rankType == Kov3Enum::ORDINAL;
-    if (o.run && !o.runDescending && !o.heatDescending && !o.lapOrder && !o.challenge && !isDense(o) && !heat99
+    if ((o.run || o.runDescending) && !o.heatDescending && !o.lapOrder && !o.challenge && !isDense(o) && !heat99
         && !(ordinal && o.arrivalOrder && !o.withoutNetTime)) {
-        // The rows before come first in the order of flag, penalty, net time
-        // (and bib): one count per key of the rows equal in the keys before
-        // it and before in it, each a range of the ranking order index.
-        QList<Key> keys{{QStringLiteral("RankingFlag"), false}, {QStringLiteral("RankingPenalty"), o.penaltyDescending}};
+        // The rows before come first in the order of run, flag, penalty, net
+        // time (and bib): one count per key of the rows equal in the keys
+        // before it and before in it, each a range of the ranking order index.
+        Keys keys;
+        if (o.runDescending)
+            keys << Key{QStringLiteral("Run"), *o.runDescending};
+        keys << Key{QStringLiteral("RankingFlag"), false} << Key{QStringLiteral("RankingPenalty"), o.penaltyDescending};
         if (!o.withoutNetTime) {
             keys << Key{QStringLiteral("RankingNetTime"), false};
             if (ordinal)

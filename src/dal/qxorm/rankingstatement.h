@@ -57,9 +57,9 @@ QString positions(const RankingOptions &options);
 QString bibRow(const RankingOptions &options);
 // "Ranking" of the row of the filtered set whose address is bound as
 // ":rowKey": a count of the rows before it, for every option. Where a run is
-// chosen and the rows before come first in the order of flag, penalty and net
-// time, the count reads only the entries of the ranking order index up to the
-// row's own.
+// chosen or ordered and the rows before come first in the order of run, flag,
+// penalty and net time, the count reads only the entries of the ranking order
+// index up to the row's own.
 QString bibPosition(const RankingOptions &options);
 // Whether the database numbers these options in one ordered pass; where it
 // does not (the tie-break by bib above heat 99 together with a run or lap
