@@ -609,6 +609,10 @@ void TestRankings::orderedFormMatchesRowCount()
         }
         QVERIFY2(listed == expected, message.constData());
 
+        // The element at an offset is a row of the set, whichever form numbers it.
+        const RankingsDal::RankingPtr first = dao.getElementAt(o, 0);
+        QVERIFY2(first ? oracle.contains(first->getIdRanking().toString()) : list.isEmpty(), message.constData());
+
         const auto map = dao.listRank(o);
         QCOMPARE(map.size(), list.size());
         for (auto it = map.cbegin(); it != map.cend(); ++it)
