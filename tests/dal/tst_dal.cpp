@@ -126,9 +126,12 @@ void TestDal::bootstrapCreatesTriggersViewSeeds()
     while (q.next())
         triggers << q.value(0).toString();
     QCOMPARE(triggers, expectedTriggers());
-    // The schema script's indexes; the query index the pool adds is checked by the DAO tests.
+    // The schema script's indexes; the query indexes the pool adds are checked by the DAO tests.
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE "
-                                   "'sqlite_%' AND name <> 'Events_idxBibRun'")).toInt(), 6);
+                                   "'sqlite_%' AND name NOT IN ('Events_idxBibRun', 'Rankings_idxRankingOrder', "
+                                   "'Rankings_idxBibRun')"))
+                 .toInt(),
+             6);
     QCOMPARE(tableColumns(QStringLiteral("vwGroupBibs")), QStringList({"idGroup", "BibNumber"}));
     QCOMPARE(scalar(QStringLiteral("SELECT group_concat(idProgram) FROM (SELECT idProgram FROM Programs ORDER BY "
                                    "RowIndex)")).toString(), QStringLiteral("ST,BK"));

@@ -1,8 +1,9 @@
 // Positions of 10,000 athletes over 2 runs, numbered by the database: one
 // listing per run and the total over both runs, each printed beside a bare
-// ORDER BY of the same rows, and the position of a single bib. Built, never
-// run by ctest. With ORVIX_BENCH_ROW_COUNT=1 the per-row count is timed too
-// (minutes at this size: run it with QTEST_FUNCTION_TIMEOUT=900000).
+// ORDER BY of the same rows, and the position of a single bib beside the
+// listing, for one run and for both. Built, never run by ctest. With
+// ORVIX_BENCH_ROW_COUNT=1 the per-row count is timed too (minutes at this
+// size: run it with QTEST_FUNCTION_TIMEOUT=900000).
 
 #include "basedal_qxorm_orvix.h"
 #include "kov3enum.h"
@@ -59,6 +60,7 @@ private slots:
     void cleanupTestCase() { m_file.reset(); }
     void listing_data();
     void listing();
+    void singleBib_data();
     void singleBib();
 
 private:
@@ -137,24 +139,36 @@ void BenchRankings::listing()
     QCOMPARE(int(dao.listRankAsList(o).size()), expected);
 }
 
+void BenchRankings::singleBib_data()
+{
+    QTest::addColumn<int>("run");
+    QTest::newRow("competition, run 1") << 1;
+    QTest::newRow("competition, both runs, later run first") << 0;
+}
+
 void BenchRankings::singleBib()
 {
+    QFETCH(int, run);
     RankingOptions o;
     o.rankType = Kov3Enum::COMPETITION;
     o.idRankingSet = m_set;
-    o.run = 1;
+    if (run)
+        o.run = run;
+    else
+        o.runDescending = true;
     Dal_QxORM::RankingsDal dao;
     QVERIFY(dao.listRankBib(o, 5000) > 0);
     const double bibMs = bestOf(10, [&] { dao.listRankBib(o, 5000); });
     const double listingMs = bestOf(5, [&] { dao.listRankAsList(o); });
-    // Reading a ranking key of every row of the set once is the floor of any
-    // position without an index on the ranking keys.
-    const QString scan = QStringLiteral(
-        "SELECT SUM(RankingNetTime) FROM Rankings WHERE idRankingSet = :idRankingSet AND Run = :run");
+    // Reading one ranking key of every row of the set: what a count that no
+    // index narrows would cost at least.
+    QString scan = QStringLiteral("SELECT SUM(RankingNetTime) FROM Rankings WHERE idRankingSet = :idRankingSet");
+    if (o.run)
+        scan += QStringLiteral(" AND Run = :run");
     const double scanMs = bestOf(10, [&] { runStatement(scan, o); });
-    qInfo("single bib (competition, run 1): listRankBib %.2f ms | listRankAsList %.1f ms | 1/%.0f of the listing | "
+    qInfo("single bib (%s): listRankBib %.2f ms | listRankAsList %.1f ms | 1/%.0f of the listing | "
           "reading one key of the set %.2f ms",
-          bibMs, listingMs, listingMs / bibMs, scanMs);
+          QTest::currentDataTag(), bibMs, listingMs, listingMs / bibMs, scanMs);
     if (qEnvironmentVariableIntValue("ORVIX_BENCH_ROW_COUNT")) {
         // The per-row count needs only the one row's count: linear, no sort.
         const QString counted = RankingStatement::correlatedPositions(o) + QStringLiteral(" WHERE a.BibNumber = 5000");

@@ -184,6 +184,7 @@ private slots:
     void emptySet();
     void elementAtOffset();
     void orderedFormMatchesRowCount();
+    void singleBibReadsTheIndexes();
 
     void setQueries();
     void removals();
@@ -510,6 +511,9 @@ void TestRankings::orderedFormMatchesRowCount()
     QRandomGenerator random(20);
     RankingsDal dao;
     int ordered = 0;
+    int counted = 0;
+    int denseWithHeat = 0;
+    auto isDense = [](const RankingOptions &o) { return o.rankType == Kov3Enum::DENSE; };
     QVariant set;
     for (int trial = 0; trial < 600; ++trial) {
         // Three option sets for each race.
@@ -520,6 +524,25 @@ void TestRankings::orderedFormMatchesRowCount()
         }
         RankingOptions o = randomOptions(random);
         o.idRankingSet = set;
+        if (trial % 3 == 2) {
+            // Every third option set is one that the statements leave to memory.
+            o.netTimeAboveHeat99 = true;
+            o.withoutNetTime = false;
+            switch (random.bounded(3)) {
+            case 0:
+                o.runDescending = random.bounded(2) == 1;
+                o.challenge = false;
+                break;
+            case 1:
+                o.lapOrder = true;
+                break;
+            default:
+                o.rankType = Kov3Enum::DENSE;
+                o.heatDescending = true;
+                o.challenge = false;
+                break;
+            }
+        }
         const QString what = QStringLiteral("race %1: rank type %2, channel %3, group %4, run %5, penalty desc %6, "
                                             "bib desc %7, arrival %8, run order %9, heat desc %10, laps %11, "
                                             "challenge %12, without net %13, above heat 99 %14")
@@ -543,6 +566,27 @@ void TestRankings::orderedFormMatchesRowCount()
         if (orderedFormCovers(o)) {
             ++ordered;
             QVERIFY2(positionsById(orderedPositions(o), o) == oracle, message.constData());
+        } else {
+            ++counted;
+            if (isDense(o) && o.heatDescending)
+                ++denseWithHeat;
+        }
+        if (o.netTimeAboveHeat99 && !o.withoutNetTime) {
+            // Counted in memory whether or not the database could number them.
+            qx::QxSqlQuery keys(keyRows(o));
+            bindSet(keys, o);
+            qx::dao::throwable::call_query(keys);
+            const QHash<qint64, int> byRow = countPositions(o, readKeys(keys));
+            QSqlQuery ids(qx::QxSqlDatabase::getDatabase());
+            ids.prepare(QStringLiteral("SELECT rowid, idRanking FROM Rankings WHERE idRankingSet = ?"));
+            ids.addBindValue(set);
+            QVERIFY(ids.exec());
+            QHash<QString, int> byId;
+            while (ids.next()) {
+                if (byRow.contains(ids.value(0).toLongLong()))
+                    byId.insert(ids.value(1).toString(), byRow.value(ids.value(0).toLongLong()));
+            }
+            QVERIFY2(byId == oracle, message.constData());
         }
 
         // The whole listing, in the oracle's listing order; rows equal in
@@ -564,6 +608,10 @@ void TestRankings::orderedFormMatchesRowCount()
             positionsOfBib[r->getBibNumber()].insert(oracle.value(id));
         }
         QVERIFY2(listed == expected, message.constData());
+
+        // The element at an offset is a row of the set, whichever form numbers it.
+        const RankingsDal::RankingPtr first = dao.getElementAt(o, 0);
+        QVERIFY2(first ? oracle.contains(first->getIdRanking().toString()) : list.isEmpty(), message.constData());
 
         const auto map = dao.listRank(o);
         QCOMPARE(map.size(), list.size());
@@ -594,8 +642,40 @@ void TestRankings::orderedFormMatchesRowCount()
                 QVERIFY2(position == 0, message.constData());
         }
     }
-    // Most option sets are numbered in one ordered pass.
-    QVERIFY2(ordered > 500, QByteArray::number(ordered).constData());
+    // Both ways of numbering are met often, dense with a heat key too.
+    const QByteArray counts = QByteArray::number(ordered) + " ordered, " + QByteArray::number(counted)
+        + " counted, " + QByteArray::number(denseWithHeat) + " dense with heat key";
+    qInfo("%s", counts.constData());
+    QVERIFY2(ordered > 300 && counted > 150 && denseWithHeat > 40, counts.constData());
+}
+
+// A single bib's row is found by its bib, and the rows before it are counted
+// as ranges of the ranking order index: no statement reads the whole set.
+void TestRankings::singleBibReadsTheIndexes()
+{
+    using namespace Dal_QxORM::RankingStatement;
+    RankingOptions o = options(Kov3Enum::COMPETITION);
+    o.idRankingSet = newId();
+    o.run = 1;
+    auto plan = [&](const QString &statement) {
+        qx::QxSqlQuery query(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+        bindSet(query, o);
+        if (statement.contains(QLatin1String(":bibNumber")))
+            query.bind(QStringLiteral(":bibNumber"), 5);
+        else
+            query.bind(QStringLiteral(":rowKey"), 1);
+        qx::dao::throwable::call_query(query);
+        QStringList steps;
+        for (int row = 0; row < query.getSqlResultRowCount(); ++row)
+            steps << query.getSqlResultAt(row, 3).toString();
+        return steps;
+    };
+    const QStringList row = plan(bibRow(o));
+    QVERIFY2(row.filter(QStringLiteral("Rankings_idxBibRun")).size() == 1, qPrintable(row.join(" | ")));
+    const QStringList position = plan(bibPosition(o));
+    QVERIFY2(position.filter(QStringLiteral("Rankings_idxRankingOrder")).size() == 3,
+             qPrintable(position.join(" | ")));
+    QVERIFY2(position.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(position.join(" | ")));
 }
 
 void TestRankings::setQueries()

@@ -146,6 +146,12 @@ void TestDbValidation::signedExportPassesTheCheck()
         sqlOnFile(exported, {QStringLiteral("SELECT SoftwareName FROM Softwares WHERE idSoftware = '%1'").arg(NullId)})
             .toString();
     QCOMPARE(QByteArray::fromBase64(signature.toLatin1()).size(), 32);
+    // The indexes the program adds at every opening are part of the accepted schema.
+    QCOMPARE(sqlOnFile(exported, {QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                                                 "('Events_idxBibRun', 'Rankings_idxRankingOrder', "
+                                                 "'Rankings_idxBibRun')")})
+                 .toInt(),
+             3);
 
     const QString imported = m_dir.filePath(QStringLiteral("import.qvb"));
     DBValidation validation;
@@ -254,6 +260,10 @@ void TestDbValidation::resignedSchemaChangesAreRefused_data()
         << "groups_idxgroups";
     QTest::newRow("extra index") << QStringList{"CREATE INDEX Races_byName ON Races (RaceName)"} << "races_byname";
     QTest::newRow("missing index") << QStringList{"DROP INDEX Rankings_idxRankings"} << "rankings_idxrankings";
+    QTest::newRow("ranking order index changed")
+        << QStringList{"DROP INDEX Rankings_idxRankingOrder",
+                       "CREATE INDEX Rankings_idxRankingOrder ON Rankings (idRankingSet, Run)"}
+        << "rankings_idxrankingorder";
     QTest::newRow("extra trigger")
         << QStringList{"CREATE TRIGGER Quiet AFTER INSERT ON Logs BEGIN SELECT 1; END"} << "quiet";
     QTest::newRow("missing trigger") << QStringList{"DROP TRIGGER PointsHistoricalInsert"}

@@ -89,10 +89,24 @@ void runSchemaScript(QSqlDatabase &db, const QString &scriptPath)
         throw qx::dao::sql_error(query.lastError());
 }
 
-QString queryIndexStatement()
+const QList<QueryIndex> &queryIndexes()
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS Events_idxBibRun ON Events "
-                          "(idRace, BibNumber, Run, LogicalChannel)");
+    // The event queries look events up by race, bib, run and channel, also in
+    // their self-joins; without the first index each lookup reads the whole
+    // table. A single bib's ranking position finds the bib's row by the third
+    // index and counts the rows before it in the ranking order: the second
+    // index holds that order, so the count reads only those entries of the
+    // index instead of every row of the set.
+    static const QList<QueryIndex> indexes{
+        {QStringLiteral("Events"), QStringLiteral("CREATE INDEX IF NOT EXISTS Events_idxBibRun ON Events "
+                                                  "(idRace, BibNumber, Run, LogicalChannel)")},
+        {QStringLiteral("Rankings"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS Rankings_idxRankingOrder ON Rankings "
+                        "(idRankingSet, Run, RankingFlag, RankingPenalty, RankingNetTime, BibNumber)")},
+        {QStringLiteral("Rankings"), QStringLiteral("CREATE INDEX IF NOT EXISTS Rankings_idxBibRun ON Rankings "
+                                                    "(idRankingSet, BibNumber, Run, LogicalChannel)")},
+    };
+    return indexes;
 }
 
 const QList<UpgradeColumn> &upgradeColumns()
@@ -150,18 +164,19 @@ void upgrade()
     session.commit();
 }
 
-// The event queries look events up by race, bib, run and channel, also in
-// their self-joins; without this index each lookup reads the whole table.
-// Made at every opening, so files created before it get it too.
+// Made at every opening, so files created before the indexes get them too.
 void ensureQueryIndexes()
 {
     QSqlDatabase db = qx::QxSqlDatabase::getDatabase();
-    if (!db.tables(QSql::Tables).contains(QStringLiteral("Events")))
-        return;
-    qx::QxSqlQuery index(queryIndexStatement());
-    const QSqlError error = qx::dao::call_query(index, &db);
-    if (error.isValid())
-        throw qx::dao::sql_error(error);
+    const QStringList tables = db.tables(QSql::Tables);
+    for (const QueryIndex &added : queryIndexes()) {
+        if (!tables.contains(added.table))
+            continue;
+        qx::QxSqlQuery index(added.statement);
+        const QSqlError error = qx::dao::call_query(index, &db);
+        if (error.isValid())
+            throw qx::dao::sql_error(error);
+    }
 }
 
 void closeAllReporting(const VqException &e, quint64 line)

@@ -37,8 +37,13 @@ QSqlError setConnectionPragmas(QSqlDatabase &db);
 // Runs a schema script (":/OrvixDB.sql" or the like) on a connection. Throws
 // VqException naming the failing statement.
 void runSchemaScript(QSqlDatabase &db, const QString &scriptPath);
-// The index every opening adds to the events table.
-QString queryIndexStatement();
+// An index every opening adds: to the events table, and to the rankings.
+struct QueryIndex
+{
+    QString table;
+    QString statement; // the CREATE INDEX IF NOT EXISTS that adds it
+};
+const QList<QueryIndex> &queryIndexes();
 
 // A column the upgrade adds to files made before it existed.
 struct UpgradeColumn

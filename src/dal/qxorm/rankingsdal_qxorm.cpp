@@ -174,15 +174,33 @@ void RankingsDal::removeElement(const QVariant &idRankingSet, int bibNumber, con
     });
 }
 
-qx::QxSqlQuery RankingsDal::runListing(const RankingOptions &options)
+QHash<qint64, int> RankingsDal::countedPositions(const RankingOptions &options)
+{
+    return guarded([&] {
+        qx::QxSqlQuery query(RankingStatement::keyRows(options));
+        RankingStatement::bindSet(query, options);
+        qx::dao::throwable::call_query(query);
+        return RankingStatement::countPositions(options, RankingStatement::readKeys(query));
+    });
+}
+
+qx::QxSqlQuery RankingsDal::runListing(const RankingOptions &options, QVector<int> &ranks)
 {
     check(options, true);
-    return guarded([&] {
-        qx::QxSqlQuery query(RankingStatement::positions(options) + RankingStatement::listingOrder(options));
-        RankingStatement::bindListing(query, options);
-        qx::dao::throwable::call_query(query);
-        return query;
+    const bool counted = !RankingStatement::orderedFormCovers(options);
+    const QHash<qint64, int> positions = counted ? countedPositions(options) : QHash<qint64, int>();
+    qx::QxSqlQuery query = guarded([&] {
+        qx::QxSqlQuery listing(RankingStatement::positions(options) + RankingStatement::listingOrder(options));
+        RankingStatement::bindListing(listing, options);
+        qx::dao::throwable::call_query(listing);
+        return listing;
     });
+    ranks.resize(query.getSqlResultRowCount());
+    for (int row = 0; row < ranks.size(); ++row) {
+        ranks[row] = counted ? positions.value(query.getSqlResultAt(row, QStringLiteral("RowKey")).toLongLong())
+                             : query.getSqlResultAt(row, 0).toInt();
+    }
+    return query;
 }
 
 RankingsDal::RankingPtr RankingsDal::readRow(const qx::QxSqlQuery &result, int row)
@@ -221,23 +239,25 @@ RankingsDal::RankingPtr RankingsDal::readRow(const qx::QxSqlQuery &result, int r
 
 QMultiMap<int, RankingsDal::RankingPtr> RankingsDal::listRank(const RankingOptions &options)
 {
-    const qx::QxSqlQuery result = runListing(options);
+    QVector<int> positions;
+    const qx::QxSqlQuery result = runListing(options, positions);
     QMultiMap<int, RankingPtr> ranks;
     // Walking backwards and inserting each row at the front of its position
     // keeps every position's rows in listing order.
     for (int row = result.getSqlResultRowCount() - 1; row >= 0; --row)
-        ranks.insert(result.getSqlResultAt(row, 0).toInt(), readRow(result, row));
+        ranks.insert(positions.at(row), readRow(result, row));
     return ranks;
 }
 
 RankingsDal::RankingList RankingsDal::listRankAsList(const RankingOptions &options)
 {
-    const qx::QxSqlQuery result = runListing(options);
+    QVector<int> positions;
+    const qx::QxSqlQuery result = runListing(options, positions);
     RankingList list;
     list.reserve(result.getSqlResultRowCount());
     for (int row = 0; row < result.getSqlResultRowCount(); ++row) {
         RankingPtr entity = readRow(result, row);
-        entity->setProperty("Rank", result.getSqlResultAt(row, 0).toInt());
+        entity->setProperty("Rank", positions.at(row));
         list.append(entity);
     }
     return list;
@@ -247,9 +267,15 @@ int RankingsDal::listRankBib(const RankingOptions &options, int bibNumber)
 {
     check(options, false);
     return guarded([&] {
+        qx::QxSqlQuery row(RankingStatement::bibRow(options));
+        RankingStatement::bindSet(row, options);
+        row.bind(QStringLiteral(":bibNumber"), bibNumber);
+        qx::dao::throwable::call_query(row);
+        if (row.getSqlResultRowCount() == 0)
+            return 0;
         qx::QxSqlQuery query(RankingStatement::bibPosition(options));
         RankingStatement::bindSet(query, options);
-        query.bind(QStringLiteral(":bibNumber"), bibNumber);
+        query.bind(QStringLiteral(":rowKey"), row.getSqlResultAt(0, 0));
         qx::dao::throwable::call_query(query);
         return query.getSqlResultRowCount() == 0 ? 0 : query.getSqlResultAt(0, 0).toInt();
     });

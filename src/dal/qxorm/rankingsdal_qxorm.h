@@ -65,8 +65,10 @@ protected:
     void applyDefaultOrder(qx::QxSqlQuery &query) override;
 
 private:
-    // The listing of the options, run: the rows in listing order with their positions.
-    qx::QxSqlQuery runListing(const RankingOptions &options);
+    // The listing of the options, run: the rows in listing order, and their positions.
+    qx::QxSqlQuery runListing(const RankingOptions &options, QVector<int> &ranks);
+    // The positions the statements leave to memory, by row address.
+    QHash<qint64, int> countedPositions(const RankingOptions &options);
     // One row of a listing result, read by column name.
     static RankingPtr readRow(const qx::QxSqlQuery &result, int row);
     // The first row of the set (or group) in descending order of column, or null.

@@ -2,8 +2,10 @@
 
 #include "qxsqlquery.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <boost/optional.hpp>
 
@@ -46,17 +48,51 @@ QString invalidOptions(const RankingOptions &options, bool paged);
 
 // The position statement: "Ranking" (the position) followed by every column
 // of the filtered set, as a table "a" that a WHERE, ORDER BY or LIMIT may
-// follow. Numbered in one ordered pass wherever the options allow it.
+// follow. Where the database cannot number the options in one ordered pass,
+// "Ranking" is NULL and "RowKey" (the row's address) follows it: the
+// positions are then those of countPositions.
 QString positions(const RankingOptions &options);
-// "Ranking" of the rows of one bib (bound as ":bibNumber") in the filtered set.
+// "RowKey" (the row's address) of one row of a bib (bound as ":bibNumber")
+// in the filtered set, or no row.
+QString bibRow(const RankingOptions &options);
+// "Ranking" of the row of the filtered set whose address is bound as
+// ":rowKey": a count of the rows before it, for every option. Where a run is
+// chosen or ordered and the rows before come first in the order of run, flag,
+// penalty and net time, the count reads only the entries of the ranking order
+// index up to the row's own.
 QString bibPosition(const RankingOptions &options);
-// Whether the ordered pass numbers these options; where it does not (the
-// tie-break by bib above heat 99 together with a run or lap key, or dense
-// with a heat key), each position is counted row by row.
+// Whether the database numbers these options in one ordered pass; where it
+// does not (the tie-break by bib above heat 99 together with a run or lap
+// key, or dense with a heat key: a count over two orders at once), the keys
+// are read and countPositions numbers them.
 bool orderedFormCovers(const RankingOptions &options);
+
+// The compared values of one row of the filtered set, and its address.
+struct RankingKey
+{
+    qint64 rowKey = 0;
+    qint64 run = 0;
+    boost::optional<qint64> heat;
+    boost::optional<qint64> challenge;
+    qint64 flag = 0;
+    qint64 lap = 0;
+    double penalty = 0;
+    qint64 netTime = 0;
+    qint64 bib = 0;
+};
+// The keys of every row of the filtered set ("SELECT" of RowKey, Run, Heat,
+// Challenge, RankingFlag, Lap, RankingPenalty, RankingNetTime, BibNumber).
+QString keyRows(const RankingOptions &options);
+QVector<RankingKey> readKeys(const qx::QxSqlQuery &result);
+// The positions of the tie-break by bib above heat 99, by row address: the
+// same numbers as the statements, counted in n log n (sorts and a Fenwick
+// tree for the rows before in two orders at once). Only for options with
+// netTimeAboveHeat99 and a net time.
+QHash<qint64, int> countPositions(const RankingOptions &options, const QVector<RankingKey> &rows);
 // The positions as window functions over the ordering: n log n.
 QString orderedPositions(const RankingOptions &options);
 // The positions as a count, for each row, of the rows before it: n squared.
+// Never run by the program: the reference the other forms are checked against.
 QString correlatedPositions(const RankingOptions &options);
 // The ORDER BY (and LIMIT / OFFSET) that lists the rows in ranking order.
 QString listingOrder(const RankingOptions &options);

@@ -49,7 +49,7 @@ QMap<QString, SchemaObject> readSchema(QSqlDatabase &db, QString *error)
     return objects;
 }
 
-// Our schema, made in memory by the bootstrap script and the index every
+// Our schema, made in memory by the bootstrap script and the indexes every
 // opening adds. With upgraded set, the upgrade's columns are dropped and added
 // again as the upgrade adds them to older files, whose table text then
 // differs from the script's.
@@ -62,7 +62,9 @@ QMap<QString, SchemaObject> builtSchema(const QString &scriptPath, bool upgraded
     QSqlDatabase &db = connection.database();
     try {
         runSchemaScript(db, scriptPath);
-        QStringList statements{queryIndexStatement()};
+        QStringList statements;
+        for (const QueryIndex &added : queryIndexes())
+            statements << added.statement;
         if (upgraded) {
             for (const UpgradeColumn &added : upgradeColumns()) {
                 statements << QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(added.table, added.column)
