@@ -1,6 +1,7 @@
 #include "raweventsdal_qxorm.h"
 
 #include "dalqueries.h"
+#include "eventflags.h"
 #include "databasefiles.h"
 #include "race.h"
 #include "vqdataexception.h"
@@ -249,6 +250,17 @@ RawEventsDal::EventPtr RawEventsDal::remove(EventPtr entity)
 void RawEventsDal::clear()
 {
     execute(QStringLiteral("DELETE FROM RawEvents"));
+}
+
+void RawEventsDal::clearConfirmed(const QVariant &idRace)
+{
+    QSqlQuery query(m_db);
+    if (!query.prepare(QStringLiteral("DELETE FROM RawEvents WHERE idRace = :idRace AND (Flag & :confirmed) <> 0")))
+        fail(&query, {});
+    query.bindValue(QStringLiteral(":idRace"), idRace);
+    query.bindValue(QStringLiteral(":confirmed"), Dal::EventFlags::RAW_EVENT_CONFIRMED_FLAG);
+    if (!query.exec())
+        fail(&query, {});
 }
 
 QString RawEventsDal::setAside(const QString &path)

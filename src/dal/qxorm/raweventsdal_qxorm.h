@@ -33,6 +33,7 @@ public:
     EventPtr update(const EventPtr entity) override;
     EventPtr remove(EventPtr entity) override;
     void clear() override;
+    void clearConfirmed(const QVariant &idRace) override;
 
     // Opens the database; when that fails, the file is set aside (never
     // deleted: unconfirmed impulses must stay recoverable) and a new one made.

@@ -31,6 +31,15 @@ void Printer::resetToDefault()
     qDebug() << "Printer::resetToDefault";
 }
 
+void Printer::printEventLine(const QSharedPointer<Entities::Event> &event, const boost::optional<int> &printMode,
+                             int options, bool force)
+{
+    Q_UNUSED(options)
+    Q_UNUSED(force)
+    if (event)
+        qDebug() << "Printer::printEventLine mode" << printMode.value_or(-1);
+}
+
 void Printer::printText(int mode, int attribute, const QString &text, bool isUseUtf8, bool forcePrintout)
 {
     Q_UNUSED(mode)

@@ -1,7 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QSharedPointer>
 #include <QStringList>
+
+#include <boost/optional.hpp>
+
+namespace Vq::Kov3::Entities {
+class Event;
+}
 
 namespace Vq::Kov3::UI {
 
@@ -35,6 +42,10 @@ public:
     // kept in printedTexts so that what would be printed can be checked.
     void printText(int mode, int attribute, const QString &text, bool isUseUtf8 = false, bool forcePrintout = false);
     void printLineFeed(int numberOfLines);
+    // One line for the event; the print mode selects its mark. The event
+    // lines come with the printing work; until then the call is only logged.
+    void printEventLine(const QSharedPointer<Entities::Event> &event, const boost::optional<int> &printMode,
+                        int options, bool force);
     bool isPrintConfiguration() const { return m_isPrintConfiguration; }
     void setIsPrintConfiguration(bool value) { m_isPrintConfiguration = value; }
     QStringList printedTexts;
