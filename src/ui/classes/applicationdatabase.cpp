@@ -567,17 +567,22 @@ void Application::generateTestImpulses()
         QStringList tokens;
         int next = 0;
         int sent = 0;
-        int base = 0;
+        int base = -1;
         int every = 0;
         QTimer timer;
     };
     auto run = std::make_shared<Run>();
     run->tokens = qEnvironmentVariable("ORVIX_TEST_IMPULSES").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    run->base = m_handleEventsThread ? m_handleEventsThread->receivedEventInputs() : 0;
     const auto drained = [this, run]() {
         return !m_handleEventsThread || m_handleEventsThread->handledEventInputs() >= run->base + run->sent;
     };
     connect(&run->timer, &QTimer::timeout, this, [this, run, drained]() {
+        // The test action may run before the workers are started.
+        if (run->base < 0) {
+            if (!m_handleEventsThread || !m_handleEventsThread->isReady())
+                return;
+            run->base = m_handleEventsThread->receivedEventInputs();
+        }
         while (run->next < run->tokens.size()) {
             const QString token = run->tokens.at(run->next).trimmed();
             if (token.startsWith(QLatin1String("every="))) {

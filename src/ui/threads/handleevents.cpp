@@ -133,6 +133,7 @@ void HandleEvents::process()
         if (application->runningRace() && application->runningRace()->getEventsModel())
             onRaceIsOpen();
     }
+    m_ready = true;
 }
 
 void HandleEvents::openJournal()

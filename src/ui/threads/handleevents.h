@@ -68,6 +68,8 @@ public:
     // How many impulses have arrived, and how many of them the intake has finished with.
     int receivedEventInputs() const { return m_receivedEventInputs.loadRelaxed(); }
     int handledEventInputs() const { return m_handledEventInputs.loadRelaxed(); }
+    // The journal is open and the worker follows the races.
+    bool isReady() const { return m_ready; }
 
     // Called from the GUI thread (the application's suspendThreads and
     // resumeThreads): while suspended, impulses are acknowledged and dropped.
@@ -139,6 +141,7 @@ private:
     QMutex m_mutex;
     QList<QMetaObject::Connection> m_connections;
     std::atomic<bool> m_suspended {false};
+    std::atomic<bool> m_ready {false};
     QAtomicInt m_receivedEventInputs;
     QAtomicInt m_handledEventInputs;
 };
