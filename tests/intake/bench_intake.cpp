@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHash>
 #include <QQmlEngine>
@@ -177,8 +178,13 @@ int main(int argc, char *argv[])
     const auto waitForRows = [&](int rows, int timeoutMs) {
         QElapsedTimer waited;
         waited.start();
-        while (model->rowCount() < rows && !waited.hasExpired(timeoutMs))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Waits for events rather than spinning, so that the GUI thread
+        // takes no core from the intake while idle.
+        while (model->rowCount() < rows && !waited.hasExpired(timeoutMs)) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
     };
 
     // Sustained: one impulse every 1/rate s.
