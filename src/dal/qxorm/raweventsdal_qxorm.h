@@ -41,6 +41,9 @@ public:
     // Renames the file and its companions to "<file>.<time stamp>" (plus the
     // companion's suffix) and returns the new name of the file.
     static QString setAside(const QString &path);
+    // Moves the write-ahead log of the journal at path into the file, on a
+    // connection of its own; safe from any thread while the journal is written.
+    static void checkpointAside(const QString &path);
 
 private:
     void open();

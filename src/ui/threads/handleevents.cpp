@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QScopeGuard>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -126,6 +128,9 @@ void HandleEvents::process()
     ThreadWorker::process();
     openJournal();
     primeHoldoff();
+    auto *checkpoint = new QTimer(this);
+    connect(checkpoint, &QTimer::timeout, this, &HandleEvents::checkpointJournal);
+    checkpoint->start(JournalCheckpointMs);
     if (application) {
         m_connections << connect(application.data(), &Application::raceIsClosed, this, &HandleEvents::onRaceIsClosed);
         m_connections << connect(application.data(), &Application::raceIsOpen, this, &HandleEvents::onRaceIsOpen);
@@ -172,6 +177,19 @@ void HandleEvents::primeHoldoff()
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
+}
+
+void HandleEvents::checkpointJournal()
+{
+    if (!m_rawEventsBiz || m_journalWrites == 0 || m_checkpointRunning->exchange(true))
+        return;
+    m_journalWrites = 0;
+    const QString path = qApp ? qApp->property("DATABASE_NAME_RAW_EVENTS").toString() : QString();
+    const auto running = m_checkpointRunning;
+    QThreadPool::globalInstance()->start([path, running]() {
+        Dal_QxORM::RawEventsDal::checkpointAside(path);
+        *running = false;
+    });
 }
 
 void HandleEvents::quitHandler()
@@ -314,6 +332,7 @@ void HandleEvents::journalForRecovery(const EventPtr &event, int edge)
     raw->setFlag(edge == protoTimingd::EDGE_FALLING ? 1 : 2);
     try {
         m_rawEventsBiz->add(raw);
+        journalWritten();
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
@@ -330,6 +349,7 @@ void HandleEvents::confirmEvent(const EventPtr &rawEvent)
         if (!(flag & Flags::RAW_EVENT_CONFIRMED_FLAG))
             rawEvent->setFlag(flag | Flags::RAW_EVENT_CONFIRMED_FLAG);
         m_rawEventsBiz->update(rawEvent);
+        journalWritten();
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
@@ -491,8 +511,10 @@ void HandleEvents::beep(int frequency, bool replay)
 
 void HandleEvents::writeRawCopy(const EventPtr &rawCopy)
 {
-    if (rawCopy && m_rawEventsBiz)
+    if (rawCopy && m_rawEventsBiz) {
         m_rawEventsBiz->add(rawCopy);
+        journalWritten();
+    }
 }
 
 bool HandleEvents::judgeImpulse(const QSharedPointer<RunningRace> &race, const EventPtr &event, bool replay)
@@ -639,8 +661,10 @@ bool HandleEvents::lockedLine(const QSharedPointer<RunningRace> &race, const Eve
         return false;
     if (!(event->getFlag() & Flags::WAS_LOCKED_FLAG)) {
         event->setFlag(event->getFlag() | Flags::WAS_LOCKED_FLAG);
-        if (m_rawEventsBiz)
+        if (m_rawEventsBiz) {
             m_rawEventsBiz->update(event);
+            journalWritten();
+        }
     }
     event->setFlag(event->getFlag() | kind);
     RawEventsListModel::putEventToList(3, event);

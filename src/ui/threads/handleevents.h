@@ -48,6 +48,9 @@ class HandleEvents : public ThreadWorker
 public:
     using EventPtr = QSharedPointer<Entities::Event>;
 
+    // How often the journal's log is moved into its file, away from the impulses' path.
+    static constexpr int JournalCheckpointMs = 1000;
+
     // Message id of an impulse the timing unit did not number.
     static constexpr quint32 NoMessageId = 0x7FFFFFFF;
     // The synchronisation pulse on C0 is recognised within this many ticks of the planned time.
@@ -129,6 +132,9 @@ private:
                      bool replay);
     void writeRawCopy(const EventPtr &rawCopy);
     static void beep(int frequency, bool replay);
+    // Counts a write of the journal for the next checkpoint.
+    void journalWritten() { ++m_journalWrites; }
+    void checkpointJournal();
 
     QMap<QPair<int, int>, qint64> m_holdoffByChannel;
     QMap<std::tuple<qint64, int, int>, qint64> m_holdoffByDevice;
@@ -142,6 +148,8 @@ private:
     QList<QMetaObject::Connection> m_connections;
     std::atomic<bool> m_suspended {false};
     std::atomic<bool> m_ready {false};
+    int m_journalWrites = 0;
+    std::shared_ptr<std::atomic<bool>> m_checkpointRunning = std::make_shared<std::atomic<bool>>(false);
     QAtomicInt m_receivedEventInputs;
     QAtomicInt m_handledEventInputs;
 };
