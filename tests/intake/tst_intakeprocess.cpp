@@ -44,13 +44,17 @@ QList<Row> rows(const QString &path, const QString &statement)
 {
     const QString name = QUuid::createUuid().toString();
     QList<Row> result;
+    // A program killed early may not have made the file yet: nothing was stored.
+    if (path.isEmpty() || !QFile::exists(path))
+        return result;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open())
             qFatal("cannot open %s", qPrintable(path));
         QSqlQuery query(db);
-        if (!query.exec(statement))
+        // The same when it was killed before the file got its tables.
+        if (!query.exec(statement) && !query.lastError().text().contains(QLatin1String("no such table")))
             qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
         while (query.next()) {
             Row row;
