@@ -9,4 +9,19 @@ RawEventsBiz::RawEventsBiz()
 {
 }
 
+RawEventsBiz::RawEventsBiz(QSharedPointer<Dal::RawEventsDal> dal)
+    : BaseBiz(std::move(dal))
+{
+}
+
+void RawEventsBiz::clearConfirmed(const QVariant &idRace)
+{
+    try {
+        dal->clearConfirmed(idRace);
+    } catch (const std::exception &e) {
+        report(e, "clearConfirmed", __LINE__);
+        throw;
+    }
+}
+
 } // namespace Vq::Kov3::Biz

@@ -12,6 +12,11 @@ class RawEventsBiz : public BaseBiz<Entities::Event, QList<QSharedPointer<Entiti
 {
 public:
     RawEventsBiz();
+    // Over a journal already opened, e.g. by RawEventsDal::createRecovering.
+    explicit RawEventsBiz(QSharedPointer<Dal::RawEventsDal> dal);
+
+    // Deletes the handled rows of that race; the others stay for the next open.
+    void clearConfirmed(const QVariant &idRace);
 };
 
 } // namespace Vq::Kov3::Biz

@@ -10,6 +10,9 @@ class RawEventsDal : public virtual BaseDal<Entities::Event, QList<QSharedPointe
 {
 public:
     ~RawEventsDal() override = default;
+
+    // Deletes the rows of that race whose impulses were handled (confirmed bit set).
+    virtual void clearConfirmed(const QVariant &idRace) = 0;
 };
 
 } // namespace Vq::Kov3::Dal

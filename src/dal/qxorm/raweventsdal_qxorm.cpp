@@ -1,6 +1,7 @@
 #include "raweventsdal_qxorm.h"
 
 #include "dalqueries.h"
+#include "eventflags.h"
 #include "databasefiles.h"
 #include "race.h"
 #include "vqdataexception.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace Vq::Kov3::Dal_QxORM {
 
@@ -60,6 +62,9 @@ void RawEventsDal::open()
         bootstrap(path, scriptPath);
     execute(QStringLiteral("PRAGMA journal_mode = WAL;"));
     execute(QStringLiteral("PRAGMA synchronous = NORMAL;"));
+    // No checkpoint inside a write: its flush would stall the impulse being
+    // written. checkpointAside does it on a connection of its own.
+    execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0;"));
 
     QSqlQuery hasDeviceId(m_db);
     if (!hasDeviceId.exec(QStringLiteral("SELECT COUNT(*) AS CNTREC FROM pragma_table_info('RawEvents') WHERE "
@@ -249,6 +254,35 @@ RawEventsDal::EventPtr RawEventsDal::remove(EventPtr entity)
 void RawEventsDal::clear()
 {
     execute(QStringLiteral("DELETE FROM RawEvents"));
+}
+
+void RawEventsDal::clearConfirmed(const QVariant &idRace)
+{
+    QSqlQuery query(m_db);
+    if (!query.prepare(QStringLiteral("DELETE FROM RawEvents WHERE idRace = :idRace AND (Flag & :confirmed) <> 0")))
+        fail(&query, {});
+    query.bindValue(QStringLiteral(":idRace"), idRace);
+    query.bindValue(QStringLiteral(":confirmed"), Dal::EventFlags::RAW_EVENT_CONFIRMED_FLAG);
+    if (!query.exec())
+        fail(&query, {});
+}
+
+void RawEventsDal::checkpointAside(const QString &path)
+{
+    const QString name = QStringLiteral("RawEventsCheckpoint-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            // Passive: copies what it can and never waits for the writer.
+            if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+                qWarning("Raw-events checkpoint: %s", query.lastError().text().toUtf8().constData());
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QString RawEventsDal::setAside(const QString &path)

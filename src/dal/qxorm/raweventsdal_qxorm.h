@@ -33,6 +33,7 @@ public:
     EventPtr update(const EventPtr entity) override;
     EventPtr remove(EventPtr entity) override;
     void clear() override;
+    void clearConfirmed(const QVariant &idRace) override;
 
     // Opens the database; when that fails, the file is set aside (never
     // deleted: unconfirmed impulses must stay recoverable) and a new one made.
@@ -40,6 +41,9 @@ public:
     // Renames the file and its companions to "<file>.<time stamp>" (plus the
     // companion's suffix) and returns the new name of the file.
     static QString setAside(const QString &path);
+    // Moves the write-ahead log of the journal at path into the file, on a
+    // connection of its own; safe from any thread while the journal is written.
+    static void checkpointAside(const QString &path);
 
 private:
     void open();

@@ -207,6 +207,10 @@ bool Application::init()
         // Runs once the event loop turns, after the workers have started.
         if (qEnvironmentVariableIsSet("ORVIX_TEST_ACTION"))
             QTimer::singleShot(0, this, &Application::runTestAction);
+        // Before any worker connects to it: the settings are in place when
+        // the intake takes up the opened race.
+        if (qEnvironmentVariableIsSet("ORVIX_TEST_RACE"))
+            connect(this, &Application::raceIsOpen, this, &Application::applyTestRaceSettings, Qt::DirectConnection);
         return true;
     } catch (std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
@@ -379,6 +383,7 @@ void Application::closeRace(bool deleteFile)
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
+    const QVariant closedRace = idRace();
     m_runningRace->closeRace();
     m_runningRace.reset();
     const QDeadlineTimer deadline(RaceClosingWaitMs);
@@ -388,7 +393,7 @@ void Application::closeRace(bool deleteFile)
         qCritical() << "The race did not report its end in time; closing goes on";
     setContextProperty(QStringLiteral("currentRace"), nullptr);
     qDebug() << "********RunningRace closeRace clearAllEvents********";
-    clearRawEvents();
+    clearRawEvents(closedRace);
     releaseDatabase(deleteFile);
     qDebug() << "********closeRace********";
     Q_EMIT raceIsClosed();

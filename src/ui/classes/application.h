@@ -22,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class QGuiApplication;
@@ -134,6 +135,8 @@ public:
 
     // The second half of start-up. False when the window "MainForm" could not be created.
     bool init();
+    // The system hardware, GPS and peripheral objects (made by init).
+    void createDeviceObjects();
 
     // ---- Settings ----
     // The radio PIN that a fresh store and a reset give, unless the store
@@ -205,6 +208,8 @@ public:
     // One step of the synchronisation output, run every 100 ms while a pulse is armed.
     void synchroTimerTick();
     bool isSynchroTimerActive() const { return m_synchroTimer.isActive(); }
+    // The planned synchronisation as an absolute tick; safe from any thread.
+    OptionalTicks synchroAtTicks() const;
 
     // Workers.
     void startAllThreads();
@@ -244,7 +249,9 @@ public:
     // Opens the race of the current file with that id, as the race list does
     // when it shows a stored race; false when the file holds no such race.
     Q_INVOKABLE bool loadRaceFromId(const QVariant &idRace);
-    void clearRawEvents();
+    // Drops the journal rows of that race (of the open race when none is
+    // given) whose impulses were handled; unconfirmed rows stay for the next open.
+    void clearRawEvents(const QVariant &idRace = QVariant());
     void createRaceModels();
     bool isRaceExist() const { return !m_runningRace.isNull(); }
     QVariant idRace() const;
@@ -359,6 +366,8 @@ public:
     void setIsCheckSynchro(bool value);
     bool isTestSynchro() const { return m_isTestSynchro; }
     void setIsTestSynchro(bool value);
+    // The intake ends a synchronisation test by itself, without the change signal.
+    void clearIsTestSynchroSilently() { m_isTestSynchro = false; }
     QString databaseDirectory() const { return m_databaseDirectory; }
     QString databaseFileName() const { return m_databaseFileName; }
 
@@ -417,6 +426,10 @@ Q_SIGNALS:
     void showFormMessage(const QString &message);
     void radioLowBatteryEvent(uint physicalChannel);
     void radioInterruptedEvent(uint physicalChannel);
+    // Emitted by the event intake from its own thread.
+    void synchroEvent(uint physicalChannel, qint64 ticks);
+    void statusLineEvent(uint physicalChannel, bool isFalling);
+    void testRadioQuality(float quality);
 
     void synchronizationOriginChanged();
     void synchroAtTimeChanged();
@@ -450,6 +463,10 @@ private:
     // Operator actions that the end-to-end tests ask for through ORVIX_TEST_ACTION.
     void runTestAction();
     void sendDisplayboardTestFrames();
+    // The test's impulses (ORVIX_TEST_IMPULSES) through the event generator.
+    void generateTestImpulses();
+    // The race settings a test asks for (ORVIX_TEST_RACE), set as the race opens.
+    void applyTestRaceSettings();
 
     // Settings: compare, assign, write the key at once, emit.
     template<typename T>
@@ -466,7 +483,6 @@ private:
     void removeQuickStartFile();
     // The work folder in the documents location; empty when it cannot be made.
     QString workFolder(bool create);
-    void createDeviceObjects();
     void connectNotifications();
     void onRadioLowBattery(uint physicalChannel);
     void onRadioInterrupted(uint physicalChannel);
@@ -560,6 +576,9 @@ private:
 
     QSharedPointer<Entities::Synchronizatione> m_lastSynchronization;
     OptionalTicks m_synchroAtTime;
+    // m_synchroAtTime for other threads; NoSynchroAt while none is planned.
+    static constexpr qint64 NoSynchroAt = std::numeric_limits<qint64>::min();
+    std::atomic<qint64> m_synchroAtShared {NoSynchroAt};
     OptionalTicks m_repetitionSynchroAtTime;
     QTimer m_synchroTimer;
     bool m_synchroPulseSent = false;

@@ -8,8 +8,10 @@
 #include "configuration.h"
 #include "configurationslistmodel.h"
 #include "databasefiles.h"
+#include "eventgenerator.h"
 #include "handleevents.h"
 #include "imageprovider.h"
+#include "kov3enum.h"
 #include "race.h"
 #include "racesbiz.h"
 #include "racesfilesystemlistmodel.h"
@@ -447,14 +449,17 @@ QString Application::getRaceName(const QString &idProgram) const
     return QString();
 }
 
-void Application::clearRawEvents()
+void Application::clearRawEvents(const QVariant &idRace)
 {
+    const QVariant race = idRace.isValid() ? idRace : this->idRace();
+    if (!race.isValid())
+        return;
     if (m_handleEventsThread) {
-        Q_EMIT m_handleEventsThread->clearEvents();
+        Q_EMIT m_handleEventsThread->clearEvents(race);
         return;
     }
     try {
-        Biz::RawEventsBiz().clear();
+        Biz::RawEventsBiz().clearConfirmed(race);
     } catch (const std::exception &e) {
         // Reported by the service; closing a race goes on without it.
         Q_UNUSED(e)
@@ -516,6 +521,8 @@ void Application::runTestAction()
             return;
         }
         qDebug().noquote() << "Test action " + action + " done " + m_databaseFileName;
+        if (qEnvironmentVariableIsSet("ORVIX_TEST_IMPULSES"))
+            generateTestImpulses();
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
@@ -572,6 +579,105 @@ void Application::sendDisplayboardTestFrames()
         board->drawGraphicText(13, 0, 0, 0, 2, "%s", "12:34");
     });
     poll->start(50);
+}
+
+namespace {
+
+// One race setting of a test: "set:<property>=<value>" or "holdoff=<ms>".
+bool applyTestRaceSetting(RunningRace *race, const QString &token)
+{
+    if (!race)
+        return false;
+    if (token.startsWith(QLatin1String("holdoff="))) {
+        race->setHoldoffTimes(uint(Kov3Enum::QNO_LOGICAL_CHANNEL), token.mid(8).toLongLong());
+        return true;
+    }
+    if (!token.startsWith(QLatin1String("set:")) || !token.contains(QLatin1Char('=')))
+        return false;
+    const QString name = token.mid(4).section(QLatin1Char('='), 0, 0);
+    const QString text = token.section(QLatin1Char('='), 1);
+    bool isNumber = false;
+    const qlonglong number = text.toLongLong(&isNumber);
+    const QVariant value = text == QLatin1String("true") ? QVariant(true)
+        : text == QLatin1String("false")                 ? QVariant(false)
+        : isNumber                                       ? QVariant(number)
+                                                         : QVariant(text);
+    if (!race->setProperty(name.toUtf8().constData(), value)) {
+        qWarning().noquote() << "Test setting not taken: " + token;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Application::applyTestRaceSettings()
+{
+    const QStringList tokens = qEnvironmentVariable("ORVIX_TEST_RACE").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &token : tokens)
+        applyTestRaceSetting(m_runningRace.data(), token.trimmed());
+    qDebug().noquote() << "Test race settings applied";
+}
+
+void Application::generateTestImpulses()
+{
+    // "560F" and "561R" are a press and a release of that input through the
+    // event generator, as the tool bar makes them; "every=<ms>" spaces them;
+    // a setting ("set:<property>=<value>", "holdoff=<ms>") waits until the
+    // intake has taken every impulse before it.
+    struct Run
+    {
+        QStringList tokens;
+        int next = 0;
+        int sent = 0;
+        int base = -1;
+        int every = 0;
+        QTimer timer;
+    };
+    auto run = std::make_shared<Run>();
+    run->tokens = qEnvironmentVariable("ORVIX_TEST_IMPULSES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto drained = [this, run]() {
+        return !m_handleEventsThread || m_handleEventsThread->handledEventInputs() >= run->base + run->sent;
+    };
+    connect(&run->timer, &QTimer::timeout, this, [this, run, drained]() {
+        // The test action may run before the workers are started.
+        if (run->base < 0) {
+            if (!m_handleEventsThread || !m_handleEventsThread->isReady())
+                return;
+            run->base = m_handleEventsThread->receivedEventInputs();
+        }
+        while (run->next < run->tokens.size()) {
+            const QString token = run->tokens.at(run->next).trimmed();
+            if (token.startsWith(QLatin1String("every="))) {
+                run->every = token.mid(6).toInt();
+                run->timer.setInterval(run->every);
+                ++run->next;
+                continue;
+            }
+            const QChar edge = token.isEmpty() ? QChar() : token.back();
+            if (edge == QLatin1Char('F') || edge == QLatin1Char('R')) {
+                if (m_eventGenerator)
+                    m_eventGenerator->generateEvent(token.chopped(1).toInt(), edge == QLatin1Char('F'));
+                ++run->sent;
+                ++run->next;
+                if (run->every > 0)
+                    return;
+                continue;
+            }
+            if (!drained())
+                return;
+            applyTestRaceSetting(m_runningRace.data(), token);
+            ++run->next;
+        }
+        if (!drained())
+            return;
+        run->timer.stop();
+        qDebug().noquote() << QStringLiteral("Test impulses done %1").arg(run->sent);
+        // The last reference to the run goes with this connection.
+        QTimer::singleShot(0, this, [run]() { run->timer.disconnect(); });
+    });
+    qDebug().noquote() << QStringLiteral("Test impulses started %1").arg(run->tokens.size());
+    run->timer.start(0);
 }
 
 } // namespace Vq::Kov3::UI

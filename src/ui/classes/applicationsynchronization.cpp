@@ -176,9 +176,16 @@ QString Application::repetitionSynchroAtTime() const
                                      : QString();
 }
 
+Application::OptionalTicks Application::synchroAtTicks() const
+{
+    const qint64 ticks = m_synchroAtShared.load();
+    return ticks == NoSynchroAt ? OptionalTicks() : OptionalTicks(ticks);
+}
+
 void Application::armSynchroAt(qint64 ticks)
 {
     m_synchroAtTime = ticks;
+    m_synchroAtShared = ticks;
     m_synchroTimer.start(100);
     m_synchroPulseSent = false;
     if (m_systemHw)
@@ -193,6 +200,7 @@ void Application::setSynchroAtTime(const QString &text)
         : DateTime::stringToTimeOptional(text, false, QLatin1Char(':'), QLatin1Char('.'));
     if (!time) {
         m_synchroAtTime = boost::none;
+        m_synchroAtShared = NoSynchroAt;
         if (m_systemHw) {
             m_systemHw->setSynchroOutput(0, 1, 0);
             m_systemHw->clearSynchroOutput();
@@ -226,8 +234,10 @@ void Application::synchroTimerTick()
         m_synchroTimer.stop();
         if (m_repetitionSynchroAtTime && *m_repetitionSynchroAtTime != 0)
             armSynchroAt(*m_synchroAtTime + *m_repetitionSynchroAtTime);
-        else
+        else {
             m_synchroAtTime = boost::none;
+            m_synchroAtShared = NoSynchroAt;
+        }
         Q_EMIT synchroAtTimeChanged();
         Q_EMIT reloadMenuModel(QStringLiteral("SynchroOutput"));
     }

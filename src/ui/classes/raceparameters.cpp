@@ -588,7 +588,12 @@ QVector<RaceParameter> buildTable()
     t << member(R, "EmulatorDisplayboardRows", T::Int, &RunningRace::emulatorDisplayboardRows, 1, 1, 16);
     t << member(R, "EmulatorDisplayboardColumns", T::Int, &RunningRace::emulatorDisplayboardColumns, 1, 1, 4);
     t << member(R, "EmulatorDisplayboardZoom", T::Float, &RunningRace::emulatorDisplayboardZoom, 1.0f, 0.1, 10.0);
-    t << member(R, "MemoFilterSource", T::Int, &RunningRace::memoFilterSource, 0, 0, 0xFFFF);
+    t << custom(R, "MemoFilterSource", T::Int, 0, [](const RunningRace &race) { return race.getMemoFilterSource(); },
+                [](RunningRace &race, const QVariant &v) {
+                    race.memoFilterSource = v.toInt();
+                    return true;
+                },
+                0, 0xFFFF);
 
     // Channel configuration.
     t << map<int, uint>(

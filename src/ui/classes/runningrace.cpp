@@ -379,11 +379,17 @@ void RunningRace::setEmulatorDisplayboardZoom(float value)
     Q_EMIT emulatorDisplayboardZoomChanged();
 }
 
+void RunningRace::setIsInMemo(bool value)
+{
+    if (isInMemo.exchange(value) == value)
+        return;
+    Q_EMIT isInMemoChanged();
+}
+
 void RunningRace::setMemoFilterSource(int value)
 {
-    if (value == memoFilterSource)
+    if (memoFilterSource.exchange(value) == value)
         return;
-    memoFilterSource = value;
     Q_EMIT memoFilterSourceChanged();
     saveValue(QStringLiteral("MemoFilterSource"), QString::number(value));
 }

@@ -19,6 +19,7 @@
 #include <boost/optional.hpp>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -77,7 +78,7 @@ class RunningRace : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool isExitProgram MEMBER isExitProgram)
-    Q_PROPERTY(bool isInMemo MEMBER isInMemo NOTIFY isInMemoChanged)
+    Q_PROPERTY(bool isInMemo READ getIsInMemo WRITE setIsInMemo NOTIFY isInMemoChanged)
     Q_PROPERTY(uint timePrecision READ getTimePrecision WRITE setTimePrecision NOTIFY setTimePrecisionChanged)
     Q_PROPERTY(qint64 timeRounding READ getTimeRounding WRITE setTimeRounding NOTIFY setTimeRoundingChanged)
     Q_PROPERTY(bool isForerunnerEnabled READ getIsForerunnerEnabled WRITE setIsForerunnerEnabled NOTIFY isForerunnerEnabledChanged)
@@ -148,7 +149,7 @@ class RunningRace : public QObject
     Q_PROPERTY(QVariant referenceIsForerunner READ getReferenceIsForerunner NOTIFY referenceChanged)
     Q_PROPERTY(bool isReferenceTimeEnabled MEMBER isReferenceTimeEnabled NOTIFY isReferenceTimeEnabledChanged)
     Q_PROPERTY(bool isReferenceTimeEnabledForFinish MEMBER isReferenceTimeEnabledForFinish NOTIFY isReferenceTimeEnabledForFinishChanged)
-    Q_PROPERTY(int memoFilterSource MEMBER memoFilterSource WRITE setMemoFilterSource NOTIFY memoFilterSourceChanged)
+    Q_PROPERTY(int memoFilterSource READ getMemoFilterSource WRITE setMemoFilterSource NOTIFY memoFilterSourceChanged)
 
 public:
     using RacePtr = QSharedPointer<Entities::Race>;
@@ -207,6 +208,16 @@ public:
     static constexpr int PcOnlineProgramSlot = 7;
     static constexpr int SingleStartProgramSlot = 8;
     QObject *singleStartProgram() const { return otherProgramObjects[SingleStartProgramSlot]; }
+    // The program object of a program kind (0 to 9), null unless that program runs;
+    // the other kinds sit in the slot of their number.
+    QObject *programObject(int kind) const
+    {
+        if (kind == 0)
+            return otherProgramObjects[SingleStartProgramSlot];
+        return kind > 0 && kind < int(otherProgramObjects.size()) && kind != SingleStartProgramSlot
+            ? otherProgramObjects[kind]
+            : nullptr;
+    }
     // Gundersen mode: the single-start program's isGundersen property is on.
     bool isGundersen() const;
     Q_INVOKABLE bool isVintageCarsRace() const { return false; }
@@ -242,6 +253,10 @@ public:
     void setEmulatorDisplayboardRows(int value);
     void setEmulatorDisplayboardColumns(int value);
     void setEmulatorDisplayboardZoom(float value);
+    // The memo state is set by the screens and read by the event intake's thread.
+    bool getIsInMemo() const { return isInMemo.load(); }
+    void setIsInMemo(bool value);
+    int getMemoFilterSource() const { return memoFilterSource.load(); }
     void setMemoFilterSource(int value);
     void setNumberOfLaps(int value);
     bool getIsForerunnerEnabled() const { return isForerunnerEnabled; }
@@ -588,8 +603,8 @@ public:
     mutable QMutex nextAutoStartMutex;
     std::shared_ptr<void> nextAutoStart;
     QVariantList autoStartList;
-    bool isInMemo = false;
-    int memoFilterSource = 0xFFFF;
+    std::atomic<bool> isInMemo {false};
+    std::atomic<int> memoFilterSource {0xFFFF};
     int rankingFormRun = 1;
     int rankingFormGroup = -1;
     int rankingFormNandbit = 0;

@@ -8,7 +8,9 @@
 #include "kovnet.h"
 #include "race.h"
 #include "raweventslistmodel.h"
+#include "printer.h"
 #include "runningrace.h"
+#include "serial.h"
 #include "utils.h"
 #include "vqexception.h"
 
@@ -489,7 +491,7 @@ EventsListModelEx::EventPtr EventsListModelEx::storeTime(const boost::optional<Q
 }
 
 EventsListModelEx::EventPtr EventsListModelEx::storeEvent(int bibNumber, const EventPtr &rawEvent, int run,
-                                                          quint64 extraFlags)
+                                                          quint64 extraFlags, const boost::optional<QUuid> &id)
 {
     if (!rawEvent)
         return {};
@@ -498,7 +500,7 @@ EventsListModelEx::EventPtr EventsListModelEx::storeEvent(int bibNumber, const E
         flag &= ~(Flags::START_BIT_FLAG | Flags::LAP_BIT_FLAG);
     flag |= qint64(extraFlags);
     const EventPtr stored =
-        store(boost::none, bibNumber, uint(run), uint(rawEvent->getLogicalChannel()),
+        store(id, bibNumber, uint(run), uint(rawEvent->getLogicalChannel()),
               uint(rawEvent->getPhysicalChannel()), rawEvent->getTicks(), rawEvent->getTicksAux(), rawEvent->getAux(),
               rawEvent->getPenalty(), rawEvent->getTimeCorrection(), rawEvent->getRadioSpeed(), quint64(flag),
               rawEvent->getExtra(), rawEvent->getAux2(), rawEvent->getDeviceId(), rawEvent->getSyncOrigin());
@@ -507,6 +509,67 @@ EventsListModelEx::EventPtr EventsListModelEx::storeEvent(int bibNumber, const E
     if (stored)
         setConfirmed(rawEvent);
     return stored;
+}
+
+namespace {
+
+// The impulse's own id as the id of the event stored from it.
+boost::optional<QUuid> impulseId(const EventsListModelEx::EventPtr &rawEvent)
+{
+    const QUuid id = QUuid::fromString(rawEvent->getIdEvent().toString());
+    return id.isNull() ? boost::none : boost::optional<QUuid>(id);
+}
+
+// Swimming program configuration CONFIGURAZIONE_CANOTTAGGIO_SENZA_NUMERI.
+constexpr int RowingWithoutBibs = 7;
+constexpr int SwimmingProgramKind = 5;
+
+} // namespace
+
+EventsListModelEx::EventPtr EventsListModelEx::skipRawEvent(const EventPtr &rawEvent, int run, quint64 flags)
+{
+    if (!rawEvent)
+        return {};
+    const EventPtr stored = storeEvent(0, rawEvent, run, flags | quint64(Flags::SKIP_FLAG), impulseId(rawEvent));
+    if (!stored)
+        return stored;
+    // The swimming program prints a lane's results itself.
+    if (QObject *swimming = m_race ? m_race->programObject(SwimmingProgramKind) : nullptr) {
+        if (swimming->property("configuration").toInt() == RowingWithoutBibs)
+            return stored;
+        if (swimming->property("hasWorker").toBool() && rawEvent->getLogicalChannel() != Flags::QSTART
+            && stored->getAux())
+            return stored;
+    }
+    if (m_serial)
+        m_serial->serial_outEvent(true, true, stored, 'S', false);
+    if (m_printer)
+        m_printer->printEventLine(stored, Printer::EventLineKind(6), 1, false);
+    return stored;
+}
+
+EventsListModelEx::EventPtr EventsListModelEx::storeMemoEvent(const EventPtr &rawEvent, int run, quint64 flags)
+{
+    if (!rawEvent)
+        return {};
+    const EventPtr stored = storeEvent(0, rawEvent, run, flags | quint64(Flags::MEMO_FLAG), impulseId(rawEvent));
+    if (!stored)
+        return stored;
+    if (m_serial)
+        m_serial->serial_outEvent(true, true, stored, '0', false);
+    if (m_printer)
+        m_printer->printEventLine(stored, Printer::EventLineKind(7), 1, false);
+    return stored;
+}
+
+EventsListModelEx::EventPtr EventsListModelEx::findById(const QVariant &idEvent) const
+{
+    if (!idEvent.isValid())
+        return {};
+    EventSearch search;
+    initEventSearch(search, 0);
+    search.idEvent = idEvent;
+    return findEvent(search, false);
 }
 
 void EventsListModelEx::setConfirmed(const EventPtr &rawEvent)

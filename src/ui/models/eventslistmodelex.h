@@ -160,8 +160,18 @@ public:
                        uint physicalChannel, const boost::optional<qint64> &ticks, quint64 flags);
     // Stores an impulse taken from a raw-event list; the impulse is confirmed
     // only once its event is stored.
-    EventPtr storeEvent(int bibNumber, const EventPtr &rawEvent, int run, quint64 extraFlags);
+    // id: the stored event's id (a new one when absent).
+    EventPtr storeEvent(int bibNumber, const EventPtr &rawEvent, int run, quint64 extraFlags,
+                        const boost::optional<QUuid> &id = boost::none);
     void setConfirmed(const EventPtr &rawEvent);
+    // An impulse stored as a skipped event (bib 0, SKIP), output 'S' and printed.
+    // The event takes the impulse's id, so that a replay after a crash finds it.
+    EventPtr skipRawEvent(const EventPtr &rawEvent, int run, quint64 flags);
+    // An impulse stored as a memo event (bib 0, MEMO), output '0' and printed
+    // with the memo mark; it takes the impulse's id as skipRawEvent does.
+    EventPtr storeMemoEvent(const EventPtr &rawEvent, int run, quint64 flags);
+    // The event of the open race with that id, null when there is none.
+    EventPtr findById(const QVariant &idEvent) const;
 
     // --- changes ---
     // False (after reporting it) when the change could not be stored; the

@@ -32,6 +32,13 @@ public:
     RunningRace *race() const { return m_race; }
     bool isActive() const { return m_active; }
     void setActive(bool active) { m_active = active; }
+    // Whether the link takes the impulses of that logical channel itself (its
+    // table of channels). The table comes with the link; until then none is taken.
+    bool isLogicalChannelMirrored(int logicalChannel) const
+    {
+        Q_UNUSED(logicalChannel)
+        return false;
+    }
     // Held while race data is prepared for the link.
     QRecursiveMutex &mutex() { return m_mutex; }
 
