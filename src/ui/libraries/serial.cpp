@@ -365,16 +365,6 @@ uint Serial::getOfflineChannels() const
 
 // ---- text output ----
 
-void Serial::serial_outEvent(bool isOnline, bool isOffline, const QSharedPointer<Entities::Event> &event, char letter,
-                             bool afterCollision)
-{
-    Q_UNUSED(isOnline)
-    Q_UNUSED(isOffline)
-    Q_UNUSED(afterCollision)
-    if (event)
-        qDebug() << "Serial::serial_outEvent" << letter;
-}
-
 void Serial::serialOutText(uint channelMask, uint port, const QString &text)
 {
     Q_UNUSED(port)

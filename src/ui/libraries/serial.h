@@ -195,10 +195,6 @@ public:
 
     // ---- text output (any thread) ----
     void serialOutText(uint channelMask, uint port, const QString &text);
-    // The output record of one event with its kind letter. The event records
-    // come with the output protocols; until then the call is only logged.
-    void serial_outEvent(bool isOnline, bool isOffline, const QSharedPointer<Entities::Event> &event, char letter,
-                         bool afterCollision);
     void serial_out(const SerialPortInfo &portInfo, const char *format, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 3, 4)))
