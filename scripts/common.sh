@@ -43,9 +43,12 @@ install_packages() {
 # the objects carry no absolute source paths (see CMakeLists.txt).
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-# The prefix map names the clone's own folder, yet its output is the same in
-# every clone (paths relative to the tree); hashing it would defeat the above.
-export CCACHE_IGNOREOPTIONS="${CCACHE_IGNOREOPTIONS:--ffile-prefix-map=*}"
+# Options that name the clone's own folder yet change nothing the build uses:
+# the prefix map (its output is relative to the tree in every clone) and Qt
+# Test's folder definitions (read only by QFINDTESTDATA, which no test uses).
+# Hashing them would defeat the above. Our own path definitions (the program,
+# peer scripts, QML test folders) stay hashed: those tests build per clone.
+export CCACHE_IGNOREOPTIONS="${CCACHE_IGNOREOPTIONS:--ffile-prefix-map=* -DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
 configure_and_build() {
