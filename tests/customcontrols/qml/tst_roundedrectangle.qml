@@ -256,7 +256,7 @@ Rectangle {
 
         // The check finds assignments and bindings, not comments or comparisons.
         function test_checkFindsUses() {
-            compare(setup.perCornerRadiusUses(fixturesDir + "/percorner"), ["Header.qml:8", "Header.qml:12"])
+            compare(setup.perCornerRadiusUses(fixturesDir + "/percorner"), ["header.js:8", "header.js:12"])
         }
     }
 }
