@@ -17,6 +17,19 @@ if(NOT ORVIX_DEBUG_INFO)
     add_compile_options(-g0)
 endif()
 
+# qmlcachegen's output follows the addresses of its own objects: with address
+# space randomisation two runs over one file differ, and the compiler cache
+# never serves the ahead-of-time compiled screens. Generators therefore run
+# without randomisation where the system allows it.
+find_program(ORVIX_SETARCH setarch)
+if(ORVIX_SETARCH)
+    execute_process(COMMAND "${ORVIX_SETARCH}" "${CMAKE_HOST_SYSTEM_PROCESSOR}" -R true
+        RESULT_VARIABLE _setarch_result OUTPUT_QUIET ERROR_QUIET)
+    if(_setarch_result EQUAL 0)
+        set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${ORVIX_SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R")
+    endif()
+endif()
+
 set(ORVIX_PCH_DIR "${CMAKE_CURRENT_LIST_DIR}/pch")
 include_directories("${ORVIX_PCH_DIR}")
 
@@ -102,15 +115,22 @@ endfunction()
 # its own HOME and XDG folders under the build tree, never the user's.
 #   LABELS  ctest labels; "slow" marks the tests that start the real program
 #           (ctest -LE slow runs the fast set)
+#   ARGS    arguments of the test's command line (a Qt Quick Test's "-input" folder)
+#   ENV     NAME=VALUE pairs for the test's environment: paths of this clone go
+#           here, never into compile definitions, so that another clone's
+#           build still hits the compiler cache (tests/testpaths.h reads them)
 function(orvix_add_test name)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIMEOUT" "SOURCES;LINKS;LABELS;ARGS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     # Qt SQL's and Boost's headers are in the shared precompiled header.
     target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Sql Boost::headers ${ARG_LINKS})
     target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     orvix_reuse_test_pch(${name} ${ARG_LINKS})
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
     orvix_test_environment(${name})
+    if(ARG_ENV)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ARG_ENV})
+    endif()
     if(ARG_RESOURCE_LOCK)
         set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()

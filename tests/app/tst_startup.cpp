@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include "../testpaths.h"
 
 // Starts the real executable as an operator would, in a throw-away home.
 class TestStartup : public QObject
@@ -67,7 +68,7 @@ void TestStartup::startAndStop()
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+    process.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
     QVERIFY(process.waitForStarted());
 
     // The window is up once init has finished.
@@ -134,7 +135,7 @@ void TestStartup::settingsSurviveRestart()
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+        process.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
         QVERIFY(process.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("Started Handle Protobuf BT Thread")),
                                  30000);
@@ -185,7 +186,7 @@ void TestStartup::fatalSignalLine()
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+    process.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("Started Handle Protobuf BT Thread")), 30000);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);

@@ -16,6 +16,7 @@
 #include <QSvgRenderer>
 #include <QTranslator>
 #include <QtQuickTest>
+#include "../testpaths.h"
 
 using namespace Vq::Kov3;
 
@@ -91,7 +92,7 @@ public Q_SLOTS:
         m_engine = engine;
         engine->rootContext()->setContextProperty(QStringLiteral("setup"), this);
         engine->rootContext()->setContextProperty(QStringLiteral("providerRecolours"), m_providerRecolours);
-        engine->rootContext()->setContextProperty(QStringLiteral("fixturesDir"), QStringLiteral(ORVIX_FIXTURES_DIR));
+        engine->rootContext()->setContextProperty(QStringLiteral("fixturesDir"), testsupport::testPath("ORVIX_FIXTURES_DIR"));
         // The key emitter and the printer are the program's own; the Alt
         // state stands in for the system hardware.
         m_keyEmitter.setSources(testWindow, [this] { return m_altState.isAltPressed(); });
@@ -175,7 +176,7 @@ public:
         static const QRegularExpression use(
             QStringLiteral(R"(\b(top|bottom)(Left|Right)Radius\s*(:|=[^=]))"));
         QStringList found;
-        QDirIterator it(folder.isEmpty() ? QStringLiteral(ORVIX_QML_DIR) : folder,
+        QDirIterator it(folder.isEmpty() ? testsupport::testPath("ORVIX_QML_DIR") : folder,
                         {QStringLiteral("*.qml"), QStringLiteral("*.js")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {

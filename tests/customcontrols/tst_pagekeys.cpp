@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include "../testpaths.h"
 
 using namespace Vq::Kov3;
 
@@ -74,7 +75,7 @@ void TestPageKeys::init()
     m_engine->rootContext()->setContextProperty(QStringLiteral("printer"), &m_printer);
     m_engine->rootContext()->setContextProperty(QStringLiteral("systemHw"), &m_alt);
     m_engine->rootContext()->setContextProperty(QStringLiteral("appEmulator"), true);
-    m_engine->load(QUrl::fromLocalFile(QStringLiteral(ORVIX_FIXTURES_DIR "/pagekeys/PageKeysShell.qml")));
+    m_engine->load(QUrl::fromLocalFile(testsupport::testPath("ORVIX_FIXTURES_DIR") + QStringLiteral("/pagekeys/PageKeysShell.qml")));
     QVERIFY(!m_engine->rootObjects().isEmpty());
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     QVERIFY(m_window);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <csignal>
+#include "../testpaths.h"
 
 class TestDisplayboardProcess : public QObject
 {
@@ -34,7 +35,7 @@ private:
     static void startPeer(QProcess &peer, const QString &host, const QString &mode)
     {
         peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer.start(QStringLiteral("python3"), {QStringLiteral(PEER_SCRIPT), host, QStringLiteral("21967"), mode});
+        peer.start(QStringLiteral("python3"), {testsupport::testPath("PEER_SCRIPT"), host, QStringLiteral("21967"), mode});
     }
 };
 
@@ -55,7 +56,7 @@ void TestDisplayboardProcess::framesReachEveryPeer()
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+    program.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
     QVERIFY(program.waitForStarted());
 
     QProcess first;

@@ -21,6 +21,7 @@
 
 #include <csignal>
 #include <memory>
+#include "../testpaths.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ public:
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->setStandardOutputFile(QProcess::nullDevice());
-        process->start(QStringLiteral(ORVIX_EXECUTABLE), {});
+        process->start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
         return process;
     }
 

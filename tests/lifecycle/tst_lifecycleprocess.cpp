@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <csignal>
+#include "../testpaths.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void TestLifecycleProcess::run(const QString &action, const QString &waitFor, in
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+    process.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY2_WITH_TIMEOUT(logText().contains(waitFor), qPrintable(waitFor), 30000);
     QVERIFY(!logText().contains(QStringLiteral("Test action failed")));

@@ -31,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include "../testpaths.h"
 
 using namespace Vq::Kov3;
 using namespace Vq::Kov3::UI;
@@ -755,7 +756,7 @@ void TestExchange::pythonPeerReadsAndWritesTheSameBytes()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QProcess generate;
-    generate.start(protoc, {QStringLiteral("-I") + QStringLiteral(ORVIX_PROTO_DIR),
+    generate.start(protoc, {QStringLiteral("-I") + testsupport::testPath("ORVIX_PROTO_DIR"),
                             QStringLiteral("--python_out=") + dir.path(), QStringLiteral("athletes.proto"),
                             QStringLiteral("events.proto"), QStringLiteral("protobuf_envelope.proto")});
     QVERIFY(generate.waitForFinished(60000));

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <memory>
+#include "../testpaths.h"
 
 // The real program's serial link as an outside peer (a Python script) sees it.
 class TestSerialProcess : public QObject
@@ -64,7 +65,7 @@ void TestSerialProcess::start(QTemporaryDir &home, QProcess &process)
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+    process.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QStringLiteral("Started Handle Protobuf BT Thread")), 30000);
 }
@@ -81,7 +82,7 @@ TestSerialProcess::Peer TestSerialProcess::peer(const QString &host, const QByte
 {
     QProcess python;
     python.start(QStringLiteral("python3"),
-                 {QStringLiteral(PEER_SCRIPT), host, QStringLiteral("21968"), QString::fromLatin1(bytes.toHex())});
+                 {testsupport::testPath("PEER_SCRIPT"), host, QStringLiteral("21968"), QString::fromLatin1(bytes.toHex())});
     Peer result;
     if (!python.waitForFinished(15000))
         return result;

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QtQuickTest>
+#include "../testpaths.h"
 
 using namespace Vq::Kov3;
 
@@ -21,7 +22,7 @@ QStringList literalFontFamilies()
 {
     static const QRegularExpression family(QStringLiteral(R"(\bfamily\s*:\s*"([^"]+)\")"));
     QStringList families;
-    QDirIterator it(QStringLiteral(ORVIX_QML_DIR), {QStringLiteral("*.qml")}, QDir::Files,
+    QDirIterator it(testsupport::testPath("ORVIX_QML_DIR"), {QStringLiteral("*.qml")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
