@@ -17,19 +17,6 @@ if(NOT ORVIX_DEBUG_INFO)
     add_compile_options(-g0)
 endif()
 
-# qmlcachegen's output follows the addresses of its own objects: with address
-# space randomisation two runs over one file differ, and the compiler cache
-# never serves the ahead-of-time compiled screens. Generators therefore run
-# without randomisation where the system allows it.
-find_program(ORVIX_SETARCH setarch)
-if(ORVIX_SETARCH)
-    execute_process(COMMAND "${ORVIX_SETARCH}" "${CMAKE_HOST_SYSTEM_PROCESSOR}" -R true
-        RESULT_VARIABLE _setarch_result OUTPUT_QUIET ERROR_QUIET)
-    if(_setarch_result EQUAL 0)
-        set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${ORVIX_SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} -R")
-    endif()
-endif()
-
 set(ORVIX_PCH_DIR "${CMAKE_CURRENT_LIST_DIR}/pch")
 include_directories("${ORVIX_PCH_DIR}")
 
