@@ -14,6 +14,7 @@
 #include "timecontext.h"
 #include "utils.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -137,9 +138,17 @@ void TestApplication::generatorReachesEventIntake()
     HandleEvents *intake = application->handleEventsThread();
     QVERIFY(intake);
     const int before = intake->receivedEventInputs();
+    // On the line-test screen the intake reports each edge of the status
+    // channels: the press arrives as C0 falling, the release as C0 rising.
+    application->setIsInStatusLine(true);
+    const auto leave = qScopeGuard([] { application->setIsInStatusLine(false); });
+    QSignalSpy edges(application.data(), &Application::statusLineEvent);
     application->eventGenerator()->generateEvent(EventGenerator::EVT_GEN_TYPE_C0, true);
     application->eventGenerator()->generateEvent(EventGenerator::EVT_GEN_TYPE_C0, false);
     QTRY_COMPARE(intake->receivedEventInputs(), before + 2);
+    QTRY_COMPARE(edges.size(), 2);
+    QCOMPARE(edges.at(0), (QList<QVariant>{560u, true}));
+    QCOMPARE(edges.at(1), (QList<QVariant>{560u, false}));
 }
 
 void TestApplication::workersStopAndRestart()

@@ -33,6 +33,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <limits>
+
 using namespace Vq::Kov3;
 using namespace Vq::Kov3::UI;
 namespace Flags = Dal::EventFlags;
@@ -86,6 +88,8 @@ private Q_SLOTS:
     void routes();
     void filters_data();
     void filters();
+    void otherCarriers_data();
+    void otherCarriers();
     void synchroPulse_data();
     void synchroPulse();
     void holdoff_data();
@@ -306,6 +310,8 @@ void TestIntake::filters_data()
         << QList<int>{560, 560} << QList<bool>{false, true} << QList<int>{none, none} << "up" << 1;
     QTest::newRow("channel 576 dropped, 575 passes")
         << QList<int>{576, 575} << QList<bool>{true, true} << QList<int>{none, none} << "" << 1;
+    QTest::newRow("negative channel dropped")
+        << QList<int>{-1, 575} << QList<bool>{true, true} << QList<int>{none, none} << "" << 1;
     QTest::newRow("repeated message id") << QList<int>{560, 561} << QList<bool>{true, true} << QList<int>{7, 7}
                                          << "" << 1;
     QTest::newRow("unnumbered impulses never repeat")
@@ -339,6 +345,54 @@ void TestIntake::filters()
     application->setIsCheckSynchro(false);
     QCOMPARE(journal().size(), journaled);
     QCOMPARE(synchro.size(), setup == QLatin1String("checkSynchro") ? 1 : 0);
+    QCOMPARE(m_race->getEventsModel()->rowCount(), 0);
+}
+
+// The gateway's, the radio quality's and the Bluetooth carriers: the quality
+// reaches the screens as its whole part; none of them stores an event.
+void TestIntake::otherCarriers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<float>("quality");
+    QTest::addColumn<QList<int>>("shown");
+
+    QTest::newRow("quality 87.9") << 0 << 87.9f << QList<int>{87};
+    QTest::newRow("quality -0.5 toward zero") << 0 << -0.5f << QList<int>{0};
+    QTest::newRow("quality -3.7") << 0 << -3.7f << QList<int>{-3};
+    QTest::newRow("quality not a number") << 0 << std::numeric_limits<float>::quiet_NaN() << QList<int>{0};
+    QTest::newRow("quality beyond int") << 0 << 1e20f << QList<int>{0};
+    QTest::newRow("bluetooth connect") << 1 << 0.0f << QList<int>{};
+    QTest::newRow("gateway frame") << 2 << 0.0f << QList<int>{};
+}
+
+void TestIntake::otherCarriers()
+{
+    QFETCH(int, kind);
+    QFETCH(float, quality);
+    QFETCH(QList<int>, shown);
+
+    QSignalSpy radioQuality(application.data(), &Application::testRadioQuality);
+    if (kind == 0) {
+        protoTimingd::EventRadioSignalQuality message;
+        message.set_eventid(4);
+        message.set_quality(quality);
+        m_intake->eventRadioSignalQualityReceived(message);
+    } else if (kind == 1) {
+        protoTimingd::EventBTConnect message;
+        message.set_eventid(5);
+        message.set_device_address("00:11:22:33:44:55");
+        m_intake->eventBTConnectReceived(message);
+    } else {
+        protoTimingd::EventStavik message;
+        message.set_eventid(6);
+        message.set_header_code(165);
+        m_intake->eventStavikReceived(message);
+    }
+    QList<int> values;
+    for (const QList<QVariant> &signal : std::as_const(radioQuality))
+        values << signal.at(0).toInt();
+    QCOMPARE(values, shown);
+    QCOMPARE(journal().size(), 0);
     QCOMPARE(m_race->getEventsModel()->rowCount(), 0);
 }
 

@@ -429,7 +429,7 @@ Q_SIGNALS:
     // Emitted by the event intake from its own thread.
     void synchroEvent(uint physicalChannel, qint64 ticks);
     void statusLineEvent(uint physicalChannel, bool isFalling);
-    void testRadioQuality(float quality);
+    void testRadioQuality(int quality);
 
     void synchronizationOriginChanged();
     void synchroAtTimeChanged();

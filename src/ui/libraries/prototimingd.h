@@ -8,13 +8,18 @@
 // signatures use.
 namespace protoTimingd = vq::proto::timingd;
 
-// The impulse carriers travel by value through queued connections.
+// The impulse carriers travel by value through queued connections, under
+// their full class names.
 Q_DECLARE_METATYPE(vq::proto::timingd::EventInput)
+Q_DECLARE_METATYPE(vq::proto::timingd::EventStavik)
+Q_DECLARE_METATYPE(vq::proto::timingd::EventRadioSignalQuality)
+Q_DECLARE_METATYPE(vq::proto::timingd::EventBTConnect)
 
 namespace Vq::Kov3::UI {
 
-// Registers the carriers under their class names and, for EventInput, under
-// "protoTimingd::EventInput" as well. Safe to call more than once.
+// Registers the four carriers under their class names and EventInput under
+// "protoTimingd::EventInput" as well, the name the signatures use. Safe to
+// call more than once.
 void registerTimingdMetaTypes();
 
 } // namespace Vq::Kov3::UI

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 
 namespace Vq::Kov3::UI {
 
@@ -252,7 +253,8 @@ void HandleEvents::eventInputReceived(protoTimingd::EventInput eventInput)
             confirmTUEvent(eventId);
             return;
         }
-        if (physicalChannel >= Kov3Enum::QLAST_CODE) {
+        // The type is an open enum: a number below 0 names no input either.
+        if (physicalChannel < 0 || physicalChannel >= Kov3Enum::QLAST_CODE) {
             confirmTUEvent(eventId);
             return;
         }
@@ -317,6 +319,33 @@ void HandleEvents::eventInputReceived(protoTimingd::EventInput eventInput)
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
+}
+
+// The radio gateway's frames. No source in this program emits them; the
+// frames' decoding lands with the radio intake, until then each frame is
+// only acknowledged to the unit, as every carrier is.
+void HandleEvents::eventStavikReceived(protoTimingd::EventStavik eventStavik)
+{
+    QMutexLocker locker(&m_mutex);
+    confirmTUEvent(eventStavik.eventid());
+}
+
+void HandleEvents::eventRadioSignalQualityReceived(protoTimingd::EventRadioSignalQuality eventRadioSignalQuality)
+{
+    QMutexLocker locker(&m_mutex);
+    confirmTUEvent(eventRadioSignalQuality.eventid());
+    // A float outside the int range (or not a number) has no integer part to
+    // show: the screen gets 0 rather than an undefined conversion.
+    const float quality = eventRadioSignalQuality.quality();
+    const int wholeQuality = std::isfinite(quality) && std::fabs(quality) < 2147483520.0f ? int(quality) : 0;
+    if (application)
+        Q_EMIT application->testRadioQuality(wholeQuality);
+}
+
+void HandleEvents::eventBTConnectReceived(protoTimingd::EventBTConnect eventBTConnect)
+{
+    QMutexLocker locker(&m_mutex);
+    confirmTUEvent(eventBTConnect.eventid());
 }
 
 void HandleEvents::journalForRecovery(const EventPtr &event, int edge)

@@ -101,6 +101,10 @@ public Q_SLOTS:
     void quitHandler() override;
     // One impulse of the event generator, queued into this thread.
     void eventInputReceived(protoTimingd::EventInput eventInput);
+    // The other carriers of the timing unit; nothing in this program sends them.
+    void eventStavikReceived(protoTimingd::EventStavik eventStavik);
+    void eventRadioSignalQualityReceived(protoTimingd::EventRadioSignalQuality eventRadioSignalQuality);
+    void eventBTConnectReceived(protoTimingd::EventBTConnect eventBTConnect);
     void clearEventsHandler(const QVariant &idRace);
     void onRaceIsOpen();
     void onRaceIsClosed() {}
