@@ -169,9 +169,14 @@ TextInput {
         if (hasDigitHints()) {
             if (hasTimeValidator === false)
                 isAllSelected = true
-            // A digit typed ahead starts a new number.
-            if (keyEmitter.isContainingNumbers())
+            // A digit typed ahead starts a new number. Emptying the text moves
+            // the cursor to the end of a mask, where the replayed digits would
+            // be lost: it goes back to where the edit starts.
+            if (keyEmitter.isContainingNumbers()) {
+                var start = cursorPosition
                 text = ""
+                cursorPosition = start
+            }
         }
         keyEmitter.handleKey(lineInput)
     }
