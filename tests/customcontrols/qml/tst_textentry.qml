@@ -991,6 +991,23 @@ Item {
             compare(key("key_0_0").text, "1")
         }
 
+        function test_stripTexts_data() {
+            return [
+                { tag: "de_DE", del: "ENTF" },
+                { tag: "es_ES", del: "SUPR" },
+                { tag: "fr_FR", del: "SUP" },
+                { tag: "it_IT", del: "CANC" },
+                { tag: "en_EN", del: "DEL" }
+            ]
+        }
+
+        function test_stripTexts(data) {
+            verify(setup.loadLanguage(data.tag))
+            compare(key("keyDel").text, data.del)
+            compare(key("keyEsc").text, "ESC")
+            setup.loadLanguage("en_EN")
+        }
+
         function test_targets_data() {
             return [
                 { tag: "line input", target: function() { return bibInput }, opens: true },
