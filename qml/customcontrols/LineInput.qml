@@ -181,12 +181,13 @@ TextInput {
         keyEmitter.handleKey(lineInput)
     }
 
-    // Whether the item that holds the focus now belongs to a modal box.
+    // Whether the item that holds the focus now belongs to a modal box: the
+    // window's focus control, or, where the box is no control of its own, the
+    // focus item and its ancestors.
     function focusIsInBox() {
         var control = ApplicationWindow.activeFocusControl
-        if (control !== null && control !== undefined && control !== lineInput)
-            return isBoxObject(control)
-        // Outside an application window: the focus item and its ancestors.
+        if (control !== null && control !== undefined && control !== lineInput && isBoxObject(control))
+            return true
         var item = Window.activeFocusItem
         while (item !== null && item !== undefined) {
             if (item === lineInput)
