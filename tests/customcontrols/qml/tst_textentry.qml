@@ -1109,4 +1109,84 @@ Item {
             verify(!keyboard.open)
         }
     }
+
+    // A key of its own, with multi-tap characters, typing into a plain input.
+    Item {
+        id: multiTapHost
+        // Shown only for its own tests: it lies over the page's keyboard.
+        visible: false
+        y: 700
+        width: 480
+        height: 100
+        property var virtualKeyboardItem: multiTapInput
+        TextInput {
+            id: multiTapInput
+            width: 200
+            height: 40
+        }
+        CustomKeyboardButton {
+            id: multiTapKey
+            x: 300
+            key: Qt.Key_2
+            subText: ["a", "b"]
+            virtualKeyboard: multiTapHost
+        }
+        CustomKeyboardButton {
+            id: closeKey
+            x: 400
+            closeKeyboard: true
+            key: Qt.Key_3
+            virtualKeyboard: multiTapHost
+        }
+    }
+
+    SignalSpy {
+        id: closeSpy
+        target: closeKey
+        signalName: "close"
+    }
+
+    TestCase {
+        name: "CustomKeyboardButton"
+        when: windowShown
+
+        function init() {
+            multiTapHost.visible = true
+        }
+
+        function cleanup() {
+            multiTapHost.visible = false
+        }
+
+        function test_multiTap() {
+            multiTapInput.text = ""
+            multiTapInput.forceActiveFocus()
+            mouseClick(multiTapKey)
+            tryCompare(multiTapInput, "text", "2")
+            verify(multiTapKey.inChanging)
+            mouseClick(multiTapKey)
+            tryCompare(multiTapInput, "text", "a")
+            mouseClick(multiTapKey)
+            tryCompare(multiTapInput, "text", "b")
+            // Past the last alternative the window sends nothing.
+            mouseClick(multiTapKey)
+            wait(50)
+            compare(multiTapInput.text, "b")
+            // The window closes a second after the last tap; the next tap types the key again.
+            tryCompare(multiTapKey, "inChanging", false, 2000)
+            compare(multiTapKey.subTextIndex, 0)
+            mouseClick(multiTapKey)
+            tryCompare(multiTapInput, "text", "b2")
+        }
+
+        function test_closeKeyOnlyCloses() {
+            multiTapInput.text = ""
+            multiTapInput.forceActiveFocus()
+            closeSpy.clear()
+            mouseClick(closeKey)
+            tryCompare(closeSpy, "count", 1)
+            wait(50)
+            compare(multiTapInput.text, "")
+        }
+    }
 }
