@@ -119,6 +119,9 @@ public:
         return loaded;
     }
 
+    // A device key typed before an entry starts, as a program worker queues it.
+    Q_INVOKABLE void typeAhead(int key) { m_keyEmitter.addKey(key); }
+
     // What the "svg" provider gives for an id: size and visible pixels.
     Q_INVOKABLE QVariantMap providerImage(const QString &id, int width, int height) const
     {

@@ -352,6 +352,19 @@
     </message>
 </context>
 <context>
+    <name>CustomKeyboard</name>
+    <message>
+        <source>ESC</source>
+        <comment>ESCAPE</comment>
+        <translation>ESC</translation>
+    </message>
+    <message>
+        <source>DEL</source>
+        <comment>DELETE</comment>
+        <translation>SUPR</translation>
+    </message>
+</context>
+<context>
     <name>AppStackItem</name>
     <message>
         <source>FASTBAR</source>

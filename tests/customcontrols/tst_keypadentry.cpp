@@ -1,0 +1,562 @@
+#include "datetime.h"
+#include "keyemitter.h"
+#include "qmltypes.h"
+
+#include <QEventLoop>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <climits>
+
+using namespace Vq::Kov3;
+
+namespace {
+
+enum EntryKind { NumberEntry, TextEntry, TimeEntry };
+
+constexpr int FractionZeros = -1;
+
+// The keys with FractionZeros expanded to count zeros.
+QList<int> expandZeros(const QList<int> &keys, int count)
+{
+    QList<int> expanded;
+    for (const int key : keys) {
+        if (key != FractionZeros) {
+            expanded << key;
+            continue;
+        }
+        for (int i = 0; i < count; ++i)
+            expanded << Qt::Key_0;
+    }
+    return expanded;
+}
+
+// A keypad-entry controller as a program worker uses one: it lives in its own
+// thread, binds the field by the names of the contract only, blocks its thread
+// in the entry and takes the entered text in the GUI thread at the moment the
+// field reports a key.
+class EntryPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Result
+    {
+        bool finished = false;
+        bool abandoned = false;
+        QString text;
+        QList<int> reported;
+        int endKey = 0;
+        bool slotsInPeerThread = true;
+    };
+
+    Result result() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_result;
+    }
+
+public Q_SLOTS:
+    void run(QObject *input, int kind, const QVariantList &keyFilter, const QVariant &startText, const QString &mask,
+             int lowerBound, bool isCanLostFocus)
+    {
+        {
+            QMutexLocker locker(&m_mutex);
+            m_result = Result();
+            m_snapshots.clear();
+            m_kind = kind;
+            m_lowerBound = lowerBound;
+            m_endKeys.clear();
+            if (kind == TextEntry) {
+                m_endKeys = {Qt::Key_Escape, Qt::Key_Menu};
+            } else {
+                for (const QVariant &key : keyFilter)
+                    m_endKeys << key.toInt();
+            }
+        }
+        bind(input);
+
+        if (kind != TextEntry)
+            Q_EMIT setKeyFilter(QVariant(keyFilter));
+        if (startText.isValid() || kind == TextEntry)
+            Q_EMIT setText(startText.isValid() ? startText : QVariant(QString()));
+        Q_EMIT setEditActive(true, true, mask, kind == TimeEntry, isCanLostFocus);
+
+        QEventLoop loop;
+        m_loop = &loop;
+        QTimer::singleShot(10000, &loop, [this] { finish(true); });
+        loop.exec();
+        m_loop = nullptr;
+
+        bool abandoned = false;
+        {
+            QMutexLocker locker(&m_mutex);
+            abandoned = m_result.abandoned;
+        }
+        if (abandoned)
+            Q_EMIT setText(startText.isValid() ? startText : QVariant(QString()));
+        Q_EMIT setEditActive(false, false, QString(), false, true);
+        unbind();
+        QMutexLocker locker(&m_mutex);
+        m_result.finished = true;
+    }
+
+    void onKeyPressed(int key, int modifiers)
+    {
+        Q_UNUSED(modifiers)
+        QString text;
+        {
+            QMutexLocker locker(&m_mutex);
+            if (QThread::currentThread() != thread())
+                m_result.slotsInPeerThread = false;
+            if (!m_snapshots.isEmpty())
+                text = m_snapshots.takeFirst();
+            if (key == 0 || key == Qt::Key_Shift || key == Qt::Key_Alt)
+                return;
+            m_result.reported << key;
+        }
+        const int last = key == Qt::Key_Menu ? int(Qt::Key_Escape) : key;
+        if ((key == Qt::Key_Escape || key == Qt::Key_Menu) && !m_endKeys.contains(int(Qt::Key_Escape)))
+            Q_EMIT selectAll();
+        const bool ending = last == Qt::Key_Return || last == Qt::Key_Enter || m_endKeys.contains(key);
+        if (!ending || !m_loop)
+            return;
+        const bool takesText = last == Qt::Key_Return || last == Qt::Key_Enter || key == Qt::Key_Up
+                               || key == Qt::Key_Down;
+        if (takesText && !acceptable(text))
+            return;
+        {
+            QMutexLocker locker(&m_mutex);
+            m_result.text = takesText ? text : QString();
+            m_result.endKey = key;
+        }
+        m_loop->quit();
+    }
+
+    void onSetQuit()
+    {
+        if (m_input)
+            finish(true);
+    }
+
+    // Runs in the GUI thread, where the field lives.
+    void snapshot(int key, int modifiers)
+    {
+        Q_UNUSED(key)
+        Q_UNUSED(modifiers)
+        const QString shown = m_input ? m_input->property("displayText").toString() : QString();
+        QMutexLocker locker(&m_mutex);
+        m_snapshots << shown;
+    }
+
+Q_SIGNALS:
+    void selectAll();
+    void setText(QVariant text);
+    void setFocus(QVariant value);
+    void setError();
+    void setActiveFocus();
+    void setEditActive(QVariant isActive, QVariant isFocused, QVariant mask, QVariant hasTimeValidator,
+                       QVariant isCanLostFocus);
+    void setKeyFilter(QVariant list);
+
+private:
+    void bind(QObject *input)
+    {
+        unbind();
+        m_input = input;
+        auto *item = qobject_cast<QQuickItem *>(input);
+        if (!item || !item->parentItem())
+            return;
+        const auto queued = Qt::QueuedConnection;
+        m_connections << connect(this, SIGNAL(selectAll()), input, SLOT(selectAll()), queued)
+                      << connect(this, SIGNAL(setText(QVariant)), input, SLOT(setText(QVariant)), queued)
+                      << connect(this, SIGNAL(setFocus(QVariant)), input, SLOT(setFocus(QVariant)), queued)
+                      << connect(this, SIGNAL(setError()), input, SLOT(setError()), queued)
+                      << connect(this, SIGNAL(setActiveFocus()), input, SLOT(setActiveFocus()), queued)
+                      << connect(this, SIGNAL(setEditActive(QVariant, QVariant, QVariant, QVariant, QVariant)), input,
+                                 SLOT(setEditActive(QVariant, QVariant, QVariant, QVariant, QVariant)), queued)
+                      << connect(this, SIGNAL(setKeyFilter(QVariant)), input, SLOT(setKeyFilter(QVariant)), queued)
+                      << connect(input, SIGNAL(keyPressed(int, int)), this, SLOT(snapshot(int, int)),
+                                 Qt::DirectConnection)
+                      << connect(input, SIGNAL(keyPressed(int, int)), this, SLOT(onKeyPressed(int, int)), queued)
+                      << connect(input, SIGNAL(setQuit()), this, SLOT(onSetQuit()), queued);
+    }
+
+    void unbind()
+    {
+        for (const auto &connection : qAsConst(m_connections))
+            disconnect(connection);
+        m_connections.clear();
+        m_input = nullptr;
+    }
+
+    bool acceptable(const QString &text) const
+    {
+        if (m_kind == NumberEntry) {
+            if (text.isEmpty())
+                return m_lowerBound == INT_MIN;
+            bool ok = false;
+            const int value = text.toInt(&ok);
+            return ok && value >= m_lowerBound;
+        }
+        if (m_kind == TimeEntry)
+            return !text.isEmpty() && !text.contains(QLatin1Char('-'));
+        return true;
+    }
+
+    void finish(bool abandoned)
+    {
+        {
+            QMutexLocker locker(&m_mutex);
+            m_result.abandoned = abandoned;
+        }
+        if (m_loop)
+            m_loop->quit();
+    }
+
+    mutable QMutex m_mutex;
+    Result m_result;
+    QStringList m_snapshots;
+    QList<int> m_endKeys;
+    int m_kind = NumberEntry;
+    int m_lowerBound = INT_MIN;
+    QPointer<QObject> m_input;
+    QList<QMetaObject::Connection> m_connections;
+    QEventLoop *m_loop = nullptr;
+};
+
+} // namespace
+
+// The keypad-entry contract of the line input, run from a worker thread on the
+// real field with keys typed ahead into the real key emitter and keys clicked
+// on the window.
+class TestKeypadEntry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void entries_data();
+    void entries();
+    void keptFocusRefusesOtherEdits();
+    void lostFocusAbandonsTheEntry();
+
+private:
+    QQuickItem *field(const char *name) const
+    {
+        return m_window->findChild<QQuickItem *>(QLatin1String(name));
+    }
+    void startEntry(QQuickItem *input, int kind, const QVariantList &keyFilter, const QVariant &startText,
+                    const QString &mask, int lowerBound, bool canLostFocus);
+    QList<int> pageKeys() const;
+
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    UI::KeyEmitter m_keyEmitter;
+    QQuickWindow *m_window = nullptr;
+    QThread m_thread;
+    EntryPeer *m_peer = nullptr;
+};
+
+void TestKeypadEntry::initTestCase()
+{
+    UI::registerQmlTypes();
+    m_keyEmitter.setSources([this] { return m_window; }, [] { return false; });
+    m_thread.setObjectName(QStringLiteral("Entry peer thread"));
+    m_thread.start();
+}
+
+void TestKeypadEntry::cleanupTestCase()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void TestKeypadEntry::init()
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->rootContext()->setContextProperty(QStringLiteral("keyEmitter"), &m_keyEmitter);
+    m_engine->load(QUrl::fromLocalFile(QStringLiteral(ORVIX_FIXTURES_DIR "/keypadentry/KeypadEntryShell.qml")));
+    QVERIFY(!m_engine->rootObjects().isEmpty());
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    QVERIFY(m_window);
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_keyEmitter.clearKeys();
+    m_peer = new EntryPeer;
+    m_peer->moveToThread(&m_thread);
+}
+
+void TestKeypadEntry::cleanup()
+{
+    // The peer is gone before the field it was bound to; an entry that a
+    // failed test left running is abandoned.
+    if (m_peer) {
+        QMetaObject::invokeMethod(m_peer, "onSetQuit", Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(m_peer->result().finished, 12000);
+        QMetaObject::invokeMethod(m_peer, "deleteLater");
+        m_peer = nullptr;
+    }
+    m_engine.reset();
+    m_window = nullptr;
+}
+
+void TestKeypadEntry::startEntry(QQuickItem *input, int kind, const QVariantList &keyFilter,
+                                 const QVariant &startText, const QString &mask, int lowerBound, bool canLostFocus)
+{
+    QMetaObject::invokeMethod(m_peer, "run", Qt::QueuedConnection, Q_ARG(QObject *, input), Q_ARG(int, kind),
+                              Q_ARG(QVariantList, keyFilter), Q_ARG(QVariant, startText), Q_ARG(QString, mask),
+                              Q_ARG(int, lowerBound), Q_ARG(bool, canLostFocus));
+}
+
+QList<int> TestKeypadEntry::pageKeys() const
+{
+    QList<int> keys;
+    const QVariantList list = m_window->property("page").value<QObject *>()->property("pageKeys").toList();
+    for (const QVariant &key : list)
+        keys << key.toInt();
+    return keys;
+}
+
+void TestKeypadEntry::entries_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVariant>("startText");
+    QTest::addColumn<QList<int>>("typedAhead");
+    QTest::addColumn<QList<int>>("typed");
+    QTest::addColumn<QVariantList>("keyFilter");
+    QTest::addColumn<int>("lowerBound");
+    QTest::addColumn<bool>("canLostFocus");
+    QTest::addColumn<int>("endKey");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("fieldText");
+    QTest::addColumn<QList<int>>("reported");
+    QTest::addColumn<QList<int>>("consumed");
+
+    const QVariantList escape {int(Qt::Key_Escape)};
+    const QVariantList escapeF1 {int(Qt::Key_Escape), int(Qt::Key_F1)};
+    const QVariantList f1 {int(Qt::Key_F1)};
+    const QVariantList arrows {int(Qt::Key_Escape), int(Qt::Key_Up), int(Qt::Key_Down)};
+    const QVariant none;
+    const int noBound = INT_MIN;
+    using K = QList<int>;
+
+    QTest::newRow("number typed") << QByteArray("bibInput") << int(NumberEntry) << none << K {}
+                                  << K {Qt::Key_1, Qt::Key_2, Qt::Key_Return} << escape << noBound << false
+                                  << int(Qt::Key_Return) << "12" << "12" << K {Qt::Key_1, Qt::Key_2, Qt::Key_Return}
+                                  << K {};
+    QTest::newRow("digits typed ahead") << QByteArray("bibInput") << int(NumberEntry) << QVariant("55")
+                                        << K {Qt::Key_4, Qt::Key_2} << K {Qt::Key_7, Qt::Key_Enter} << escape
+                                        << noBound << false << int(Qt::Key_Enter) << "427" << "427"
+                                        << K {Qt::Key_4, Qt::Key_2, Qt::Key_7, Qt::Key_Enter} << K {};
+    QTest::newRow("first digit replaces") << QByteArray("bibInput") << int(NumberEntry) << QVariant("55") << K {}
+                                          << K {Qt::Key_8, Qt::Key_Return} << escape << noBound << false
+                                          << int(Qt::Key_Return) << "8" << "8" << K {Qt::Key_8, Qt::Key_Return}
+                                          << K {};
+    QTest::newRow("non-digit ahead keeps the start") << QByteArray("bibInput") << int(NumberEntry) << QVariant("55")
+                                                     << K {Qt::Key_Right} << K {Qt::Key_Return} << escape << noBound
+                                                     << false << int(Qt::Key_Return) << "55" << "55"
+                                                     << K {Qt::Key_Right, Qt::Key_Return} << K {};
+    QTest::newRow("filter key ends and is consumed") << QByteArray("bibInput") << int(NumberEntry) << none << K {}
+                                                     << K {Qt::Key_3, Qt::Key_F1} << escapeF1 << noBound << false
+                                                     << int(Qt::Key_F1) << "" << "3" << K {Qt::Key_3, Qt::Key_F1}
+                                                     << K {Qt::Key_F1};
+    QTest::newRow("escape selects all") << QByteArray("bibInput") << int(NumberEntry) << none << K {}
+                                        << K {Qt::Key_1, Qt::Key_2, Qt::Key_Escape, Qt::Key_9, Qt::Key_Return} << f1
+                                        << noBound << false << int(Qt::Key_Return) << "9" << "9"
+                                        << K {Qt::Key_1, Qt::Key_2, Qt::Key_Escape, Qt::Key_9, Qt::Key_Return} << K {};
+    QTest::newRow("menu selects all") << QByteArray("bibInput") << int(NumberEntry) << none << K {}
+                                      << K {Qt::Key_1, Qt::Key_Menu, Qt::Key_2, Qt::Key_Return} << f1 << noBound
+                                      << false << int(Qt::Key_Return) << "2" << "2"
+                                      << K {Qt::Key_1, Qt::Key_Menu, Qt::Key_2, Qt::Key_Return} << K {};
+    QTest::newRow("empty under a lower bound waits") << QByteArray("bibInput") << int(NumberEntry) << none << K {}
+                                                     << K {Qt::Key_Return, Qt::Key_5, Qt::Key_Return} << escape << 1
+                                                     << false << int(Qt::Key_Return) << "5" << "5"
+                                                     << K {Qt::Key_Return, Qt::Key_5, Qt::Key_Return} << K {};
+    QTest::newRow("below the bound waits") << QByteArray("bibInput") << int(NumberEntry) << none << K {}
+                                           << K {Qt::Key_0, Qt::Key_Return, Qt::Key_Delete, Qt::Key_6, Qt::Key_Return}
+                                           << escape << 1 << false << int(Qt::Key_Return) << "6" << "6"
+                                           << K {Qt::Key_0, Qt::Key_Return, Qt::Key_Delete, Qt::Key_6, Qt::Key_Return}
+                                           << K {Qt::Key_Delete};
+    QTest::newRow("up ends a kept entry") << QByteArray("bibInput") << int(NumberEntry) << none << K {}
+                                          << K {Qt::Key_6, Qt::Key_Up} << arrows << noBound << false
+                                          << int(Qt::Key_Up) << "6" << "6" << K {Qt::Key_6, Qt::Key_Up}
+                                          << K {Qt::Key_Up};
+    QTest::newRow("down kept from the list") << QByteArray("bibInput") << int(NumberEntry) << none << K {}
+                                             << K {Qt::Key_6, Qt::Key_Down, Qt::Key_Return} << escape << noBound
+                                             << false << int(Qt::Key_Return) << "6" << "6"
+                                             << K {Qt::Key_6, Qt::Key_Down, Qt::Key_Return} << K {Qt::Key_Down};
+    QTest::newRow("text") << QByteArray("nameInput") << int(TextEntry) << QVariant("ab") << K {}
+                          << K {Qt::Key_End, Qt::Key_C, Qt::Key_Return} << QVariantList() << noBound << false
+                          << int(Qt::Key_Return) << "abc" << "abc" << K {Qt::Key_End, Qt::Key_C, Qt::Key_Return}
+                          << K {};
+    QTest::newRow("text ended by escape") << QByteArray("nameInput") << int(TextEntry) << QVariant("ab") << K {}
+                                          << K {Qt::Key_X, Qt::Key_Escape} << QVariantList() << noBound << true
+                                          << int(Qt::Key_Escape) << "" << "xab" << K {Qt::Key_X, Qt::Key_Escape}
+                                          << K {};
+    QTest::newRow("time") << QByteArray("timeInput") << int(TimeEntry) << none << K {}
+                          << K {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_Return} << escape << noBound
+                          << false << int(Qt::Key_Return) << "12:34:00" << "12:34:00"
+                          << K {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_Return} << K {};
+    // FractionZeros stands for a 0 in each place of the fraction of the race's time format.
+    QTest::newRow("time typed ahead waits for a whole time")
+        << QByteArray("timeInput") << int(TimeEntry) << QVariant("11:11:11") << K {Qt::Key_0, Qt::Key_9}
+        << K {Qt::Key_Return, Qt::Key_3, Qt::Key_0, Qt::Key_0, Qt::Key_0, FractionZeros, Qt::Key_Return} << escape
+        << noBound << false << int(Qt::Key_Return) << "09:30:00" << "09:30:00"
+        << K {Qt::Key_0, Qt::Key_9, Qt::Key_Return, Qt::Key_3, Qt::Key_0, Qt::Key_0, Qt::Key_0, FractionZeros,
+              Qt::Key_Return}
+        << K {};
+}
+
+void TestKeypadEntry::entries()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, kind);
+    QFETCH(QVariant, startText);
+    QFETCH(QList<int>, typedAhead);
+    QFETCH(QList<int>, typed);
+    QFETCH(QVariantList, keyFilter);
+    QFETCH(int, lowerBound);
+    QFETCH(bool, canLostFocus);
+    QFETCH(int, endKey);
+    QFETCH(QString, taken);
+    QFETCH(QString, fieldText);
+    QFETCH(QList<int>, reported);
+    QFETCH(QList<int>, consumed);
+
+    QQuickItem *item = field(input.constData());
+    QVERIFY(item);
+    const QString mask = kind == TimeEntry ? UI::DateTime::getCronoTimeMask() : QString();
+    if (kind == TimeEntry) {
+        // The table's times give hours, minutes and seconds; the rest of the
+        // race's format follows as zeros.
+        QVERIFY(mask.startsWith(QLatin1String("99:99:99")));
+        QString tail = mask.mid(8, mask.indexOf(QLatin1Char(';')) - 8);
+        const int fractionDigits = int(tail.count(QLatin1Char('9')));
+        tail.replace(QLatin1Char('9'), QLatin1Char('0'));
+        if (!taken.isEmpty())
+            taken += tail;
+        fieldText += tail;
+        typed = expandZeros(typed, fractionDigits);
+        reported = expandZeros(reported, fractionDigits);
+    }
+
+    for (const int key : qAsConst(typedAhead))
+        m_keyEmitter.addKey(key);
+    startEntry(item, kind, keyFilter, startText, mask, lowerBound, canLostFocus);
+    QTRY_VERIFY(item->property("editActive").toBool());
+    QVERIFY(item->hasActiveFocus());
+    QCOMPARE(m_window->property("editActiveControl").value<QObject *>(), item);
+
+    QTRY_COMPARE(m_peer->result().reported.size(), typedAhead.size());
+    for (const int key : qAsConst(typed)) {
+        const auto before = m_peer->result().reported.size();
+        QTest::keyClick(m_window, Qt::Key(key));
+        // The peer has the key before the next one comes, as when an operator types.
+        QTRY_COMPARE(m_peer->result().reported.size(), before + 1);
+    }
+    QTRY_VERIFY(m_peer->result().finished);
+    const EntryPeer::Result result = m_peer->result();
+    QVERIFY(!result.abandoned);
+    QVERIFY(result.slotsInPeerThread);
+    QCOMPARE(result.endKey, endKey);
+    QCOMPARE(result.text, taken);
+    QCOMPARE(result.reported, reported);
+
+    QTRY_VERIFY(!item->property("editActive").toBool());
+    QVERIFY(m_window->property("editActiveControl").isNull()
+            || !m_window->property("editActiveControl").value<QObject *>());
+    QCOMPARE(item->property("displayText").toString(), fieldText);
+
+    QList<int> kept;
+    const QList<int> atPage = pageKeys();
+    for (const int key : qAsConst(typed)) {
+        if (!atPage.contains(key) && !kept.contains(key)) {
+            // Digits, letters and cursor keys are edited into the text.
+            const bool edited = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)
+                                || key == Qt::Key_Right || key == Qt::Key_End;
+            if (!edited)
+                kept << key;
+        }
+    }
+    QCOMPARE(kept, consumed);
+}
+
+void TestKeypadEntry::keptFocusRefusesOtherEdits()
+{
+    QQuickItem *bib = field("bibInput");
+    QQuickItem *other = field("otherInput");
+    QQuickItem *box = field("boxInput");
+    QVERIFY(bib && other && box);
+    QSignalSpy quits(bib, SIGNAL(setQuit()));
+
+    startEntry(bib, NumberEntry, {int(Qt::Key_Escape)}, QVariant(), QString(), INT_MIN, false);
+    QTRY_VERIFY(bib->property("editActive").toBool());
+
+    other->setProperty("text", QStringLiteral("99"));
+    QMetaObject::invokeMethod(other, "setEditActive", Q_ARG(QVariant, true), Q_ARG(QVariant, true),
+                              Q_ARG(QVariant, QStringLiteral("99:99;-")), Q_ARG(QVariant, false),
+                              Q_ARG(QVariant, true));
+    QVERIFY(!other->property("editActive").toBool());
+    QCOMPARE(other->property("text").toString(), QStringLiteral("99"));
+    QVERIFY(other->property("inputMask").toString().isEmpty());
+    QCOMPARE(m_window->property("editActiveControl").value<QObject *>(), bib);
+    QVERIFY(bib->hasActiveFocus());
+
+    // Another field cannot take the focus: the entry takes it back.
+    other->forceActiveFocus();
+    QVERIFY(bib->hasActiveFocus());
+
+    // An input box may take it, and the entry waits.
+    box->forceActiveFocus();
+    QVERIFY(box->hasActiveFocus());
+    QVERIFY(bib->property("editActive").toBool());
+    QTest::keyClick(m_window, Qt::Key_4);
+    QCOMPARE(box->property("text").toString(), QStringLiteral("4"));
+    QCoreApplication::processEvents();
+    QVERIFY(!m_peer->result().finished);
+    QCOMPARE(quits.count(), 0);
+
+    bib->forceActiveFocus();
+    QTest::keyClick(m_window, Qt::Key_7);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_VERIFY(m_peer->result().finished);
+    QCOMPARE(m_peer->result().text, QStringLiteral("7"));
+    QVERIFY(!m_peer->result().abandoned);
+}
+
+void TestKeypadEntry::lostFocusAbandonsTheEntry()
+{
+    QQuickItem *bib = field("bibInput");
+    QQuickItem *other = field("otherInput");
+    QVERIFY(bib && other);
+
+    startEntry(bib, NumberEntry, {int(Qt::Key_Escape)}, QVariant(QStringLiteral("12")), QString(), INT_MIN, true);
+    QTRY_VERIFY(bib->property("editActive").toBool());
+    QTest::keyClick(m_window, Qt::Key_3);
+    QCOMPARE(bib->property("text").toString(), QStringLiteral("3"));
+
+    other->forceActiveFocus();
+    QTRY_VERIFY(m_peer->result().finished);
+    QVERIFY(m_peer->result().abandoned);
+    // The starting text comes back and the edit is over.
+    QTRY_VERIFY(!bib->property("editActive").toBool());
+    QCOMPARE(bib->property("text").toString(), QStringLiteral("12"));
+    QVERIFY(m_window->property("editActiveControl").value<QObject *>() == nullptr);
+}
+
+QTEST_MAIN(TestKeypadEntry)
+
+#include "tst_keypadentry.moc"
