@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <climits>
+#include "../testpaths.h"
 
 using namespace Vq::Kov3;
 
@@ -287,7 +288,7 @@ void TestKeypadEntry::init()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->rootContext()->setContextProperty(QStringLiteral("keyEmitter"), &m_keyEmitter);
-    m_engine->load(QUrl::fromLocalFile(QStringLiteral(ORVIX_FIXTURES_DIR "/keypadentry/KeypadEntryShell.qml")));
+    m_engine->load(QUrl::fromLocalFile(testsupport::testPath("ORVIX_FIXTURES_DIR") + QStringLiteral("/keypadentry/KeypadEntryShell.qml")));
     QVERIFY(!m_engine->rootObjects().isEmpty());
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     QVERIFY(m_window);
