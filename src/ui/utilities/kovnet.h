@@ -61,7 +61,7 @@ public:
     // starting lists whose entries link them, then groups and their ranges.
     Q_INVOKABLE void sendLists();
     // Applies a received list message ("Athletes", "StartingLists", "Groups",
-    // "GroupBibs") to the race; false when it is not one or was refused.
+    // "GroupBibs", "Events") to the race; false when it is not one or was refused.
     bool receiveList(const QByteArray &message);
 
     QStringList sentData() const;
