@@ -32,9 +32,12 @@
 #include "utils.h"
 
 #include <QFile>
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QQmlEngine>
+#include <QSignalSpy>
+#include <QThread>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -115,6 +118,7 @@ private Q_SLOTS:
     void mergeOutputs();
     void duplicatePassagesAreMerged();
     void receivedMessagesViaTheLink();
+    void listReceivedInALinkThread();
 
     void protobufMessages();
     void pythonPeerReadsAndWritesEvents();
@@ -478,6 +482,39 @@ void TestEventLinks::receivedMessagesViaTheLink()
     QVERIFY(m_race->getNet()->receiveList(message));
     QCOMPARE(describe(m_model->get(0)), QStringLiteral("12:1:65535:1500:4"));
     QVERIFY(!m_race->getNet()->receiveList(QByteArray("\t{\"Header\":{\"Type\":\"Events\"},\"Data\":[{}]}\x02")));
+}
+
+// The link's worker hands the list over and waits; the rows change, and
+// the views hear of it, in the model's thread only.
+void TestEventLinks::listReceivedInALinkThread()
+{
+    const EventPtr own = store(12, 1, 65535, 500);
+    QAbstractItemModelTester tester(m_model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QJsonArray list;
+    for (int bib = 100; bib < 150; ++bib) {
+        QJsonObject o = m_model->convertEventToJSon(own);
+        o.insert(QStringLiteral("idEvent"), newUuid());
+        o.insert(QStringLiteral("BibNumber"), bib);
+        list.append(o);
+    }
+    QObject *gui = QThread::currentThread();
+    bool wrongThread = false;
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [&] { wrongThread = wrongThread || QThread::currentThread() != gui; }, Qt::DirectConnection);
+    bool stored = false;
+    QThread *worker = QThread::create([&] {
+        stored = m_model->convertJSonArray(list, false, true);
+        Dal_QxORM::closeThreadConnection();
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QSignalSpy done(worker, &QThread::finished);
+    worker->start();
+    QVERIFY(done.wait(30000));
+    QVERIFY(stored);
+    QVERIFY(!wrongThread);
+    QCOMPARE(m_model->rowCount(), 51);
+    QCOMPARE(m_model->get(50)->getBibNumber(), qint64(149));
+    QCOMPARE(Biz::EventsBiz().count(m_raceId, false, boost::none), 51);
 }
 
 // ---- app link ----

@@ -64,6 +64,9 @@ void KovNet::sendLists()
         if (groupBibs)
             Q_EMIT groupBibs->netDataReady(groupBibs->convertToJSonString(QVariant(), true));
     });
+    // The events after the lists they refer to: a job of their own, queued behind.
+    if (m_race->eventsModel)
+        m_race->eventsModel->sendNetData();
 }
 
 bool KovNet::receiveList(const QByteArray &message)

@@ -58,7 +58,8 @@ public:
         });
     }
     // All lists of the race for a peer, in one job: athletes before the
-    // starting lists whose entries link them, then groups and their ranges.
+    // starting lists whose entries link them, then groups and their ranges;
+    // the events follow in the next job.
     Q_INVOKABLE void sendLists();
     // Applies a received list message ("Athletes", "StartingLists", "Groups",
     // "GroupBibs", "Events") to the race; false when it is not one or was refused.
