@@ -121,6 +121,8 @@ private Q_SLOTS:
     void listReceivedInALinkThread();
 
     void protobufMessages();
+    void protobufTable_data();
+    void protobufTable();
     void pythonPeerReadsAndWritesEvents();
     void speedText_data();
     void speedText();
@@ -568,6 +570,79 @@ void TestEventLinks::protobufMessages()
         QVERIFY(!m_model->convertProtobufToEvent(bad, false));
     }
     QCOMPARE(m_model->rowCount(), 2);
+}
+
+void TestEventLinks::protobufTable_data()
+{
+    // Changes to the message of the stored event (bib 12, run 1, finish at
+    // 500): field=value, "new-id", "no-id", "no-time", "older".
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    const QString stored = QStringLiteral("12:1:65535:500:20004");
+    const QString asApp = QStringLiteral("12:1:65535:500:24004");
+    QTest::newRow("identical: marked as the app's") << QStringList() << true << 1 << asApp << asApp;
+    QTest::newRow("new id: added") << QStringList{"new-id", "bib=15"} << true << 2 << stored
+                                   << "15:1:65535:500:24004";
+    QTest::newRow("id that exists: other time") << QStringList{"ticks=700"} << true << 1
+                                                << "12:1:65535:700:24004" << "12:1:65535:700:24004";
+    QTest::newRow("older than the stored row") << QStringList{"ticks=700", "older"} << true << 1 << stored << stored;
+    QTest::newRow("lap channel") << QStringList{"new-id", "channel=3"} << true << 2 << stored << "12:1:3:500:24004";
+    const QList<QPair<const char *, QStringList>> refused{
+        {"no id", {"no-id"}},
+        {"id that is no id", {"id=17"}},
+        {"no time", {"no-time"}},
+        {"negative time", {"ticks=-5"}},
+        {"bib above the bibs", {"bib=60000"}},
+        {"negative bib", {"bib=-1"}},
+        {"run 0", {"run=0"}},
+        {"run above the runs", {"run=1100"}},
+        {"channel that only searches use", {"channel=65531"}},
+        {"negative channel", {"channel=-2"}},
+    };
+    for (const auto &[name, changes] : refused)
+        QTest::newRow(name) << (QStringList{"new-id"} + changes) << false << 1 << stored << stored;
+}
+
+void TestEventLinks::protobufTable()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(bool, accepted);
+    QFETCH(int, rows);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const EventPtr stored = store(12, 1, 65535, 500);
+    protoKov3::EvtRaceEvent message;
+    QVERIFY(m_model->convertEventToProtobuf(stored, message));
+    for (const QString &change : changes) {
+        const QString value = change.section(QLatin1Char('='), 1);
+        if (change == QLatin1String("new-id"))
+            message.set_id_event(newUuid().toStdString());
+        else if (change == QLatin1String("no-id"))
+            message.clear_id_event();
+        else if (change == QLatin1String("no-time"))
+            message.clear_ticks();
+        else if (change == QLatin1String("older"))
+            message.set_last_modified_date(stored->getLastModifiedDate() - 1);
+        else if (change.startsWith(QLatin1String("id=")))
+            message.set_id_event(value.toStdString());
+        else if (change.startsWith(QLatin1String("ticks=")))
+            message.mutable_ticks()->set_value(value.toLongLong() < 0 ? value.toLongLong() : T0 + value.toLongLong());
+        else if (change.startsWith(QLatin1String("bib=")))
+            message.set_bib_number(value.toInt());
+        else if (change.startsWith(QLatin1String("run=")))
+            message.set_run(value.toInt());
+        else if (change.startsWith(QLatin1String("channel=")))
+            message.set_logical_channel(value.toInt());
+    }
+    QCOMPARE(m_model->convertProtobufToEvent(message, false), accepted);
+    QCOMPARE(m_model->rowCount(), rows);
+    QCOMPARE(describe(m_model->get(0)), first);
+    QCOMPARE(describe(m_model->get(rows - 1)), last);
+    for (int i = 0; i < rows; ++i)
+        QCOMPARE(describe(dbEvent(m_model->get(i)->getIdEvent())), describe(m_model->get(i)));
 }
 
 void TestEventLinks::pythonPeerReadsAndWritesEvents()
