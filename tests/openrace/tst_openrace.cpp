@@ -160,6 +160,7 @@ const QVector<ParameterCase> &parameterCases()
         {"PenaltyPointVisualizationMode", "0", "1", "2", ""},
         {"LockKeyDeleteEvents", "0", "1", "\"x\"", ""},
         {"IsPrintDataFromNet", "1", "0", "\"x\"", ""},
+        {"IsEditFromNetEnabled", "0", "1", "\"x\"", ""},
         {"IsSendConfigurationFromNet", "1", "0", "\"x\"", ""},
         {"IsSendStartGroupForAll", "0", "1", "\"x\"", ""},
         {"IsGroupRunEnabled", "0", "1", "\"x\"", ""},

@@ -539,6 +539,7 @@ QVector<RaceParameter> buildTable()
     t << member(R, "PenaltyPointVisualizationMode", T::Int, &RunningRace::penaltyPointVisualizationMode, 0, 0, 1);
     t << member(R, "LockKeyDeleteEvents", T::Bool, &RunningRace::lockKeyDeleteEvents, false);
     t << member(R, "IsPrintDataFromNet", T::Bool, &RunningRace::isPrintDataFromNet, true);
+    t << member(R, "IsEditFromNetEnabled", T::Bool, &RunningRace::isEditFromNetEnabled, false);
     t << member(R, "IsSendConfigurationFromNet", T::Bool, &RunningRace::isSendConfigurationFromNet, true);
     t << member(R, "IsSendStartGroupForAll", T::Bool, &RunningRace::isSendStartGroupForAll, false);
     t << member(R, "IsGroupRunEnabled", T::Bool, &RunningRace::isGroupRunEnabled, false);

@@ -535,6 +535,7 @@ void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApp
             connect(athletesModel, &AthletesListModelEx::netDataReady, net, &KovNet::onNetDataReady);
             connect(groupsModel, &GroupsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
             connect(groupBibsModel, &GroupBibsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
+            connect(eventsModel, &EventsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
             if (startingListModel)
                 connect(startingListModel, &StartingListsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
         }

@@ -115,6 +115,7 @@ class RunningRace : public QObject
     Q_PROPERTY(bool isGroupMode MEMBER isGroupMode NOTIFY isGroupModeChanged)
     Q_PROPERTY(bool lockKeyDeleteEvents MEMBER lockKeyDeleteEvents)
     Q_PROPERTY(bool isPrintDataFromNet MEMBER isPrintDataFromNet)
+    Q_PROPERTY(bool isEditFromNetEnabled MEMBER isEditFromNetEnabled)
     Q_PROPERTY(bool isSendConfigurationFromNet MEMBER isSendConfigurationFromNet)
     Q_PROPERTY(bool isSendDisplayboardConfigFromNet MEMBER isSendDisplayboardConfigFromNet)
     Q_PROPERTY(bool isSendStartGroupForAll MEMBER isSendStartGroupForAll)
@@ -582,6 +583,9 @@ public:
     uint lapToBeStop = 0;
     bool lockKeyDeleteEvents = false;
     bool isPrintDataFromNet = true;
+    // PC records that name a list row may change that row; off unless the
+    // operator opens it, since any peer on the line could rewrite times.
+    bool isEditFromNetEnabled = false;
     bool isSendConfigurationFromNet = true;
     bool isSendDisplayboardConfigFromNet = true;
     bool isSendStartGroupForAll = false;

@@ -192,6 +192,10 @@ public:
     void serial_outEvent(bool first, bool second, const QSharedPointer<Entities::Event> &event, char letter,
                          bool marked);
     void serial_outLive(const QSharedPointer<Entities::Event> &event, char letter);
+    // Cancels the pending running-time outputs of that athlete's channel for
+    // the letter (flag 1: of the events model). Comes with the running-time
+    // output; until then the call is only noted.
+    void clearDynamicOutput(int flag, uint bibNumber, uint logicalChannel, uint run, char letter, qint64 ticks);
 
     // ---- text output (any thread) ----
     void serialOutText(uint channelMask, uint port, const QString &text);

@@ -394,6 +394,10 @@ int EventsListModelEx::rowOf(const EventPtr &event) const
 void EventsListModelEx::afterWrite(const EventPtr &event)
 {
     raiseMaxLap(event);
+    if (m_heldLinkOutput) {
+        m_heldLinkOutput->append(event);
+        return;
+    }
     const qint64 flag = event->getFlag();
     if (flag & Flags::OWNER_FLAG)
         sendEvent(event);
@@ -1137,52 +1141,6 @@ bool EventsListModelEx::isSameRow(const EventPtr &a, const EventPtr &b)
 QVariant EventsListModelEx::getIdEvent(const EventPtr &event)
 {
     return event ? event->getIdEvent() : QVariant();
-}
-
-QString EventsListModelEx::convertToJSonString(const EventPtr &event) const
-{
-    Q_UNUSED(event)
-    return QString();
-}
-
-QString EventsListModelEx::convertToJSonString() const
-{
-    return QString();
-}
-
-void EventsListModelEx::sendEvent(const EventPtr &event)
-{
-    if (!m_netLink || !m_netLink->isActive() || !event)
-        return;
-    QPointer<EventsListModelEx> self(this);
-    KovNet *link = m_netLink;
-    const bool singleStart = m_race && m_race->isSingleGroupStart();
-    QThreadPool::globalInstance()->start([self, link, event, singleStart] {
-        if (!self)
-            return;
-        QMutexLocker locker(&link->mutex());
-        if (singleStart && event->getBibNumber() == 0 && !(event->getFlag() & Flags::SWAPPING_FLAG))
-            return;
-        const QString netData = self->convertToJSonString(event);
-        if (!netData.isEmpty())
-            Q_EMIT self->netDataReady(netData);
-    });
-}
-
-void EventsListModelEx::sendNetData()
-{
-    if (!m_netLink)
-        return;
-    QPointer<EventsListModelEx> self(this);
-    KovNet *link = m_netLink;
-    QThreadPool::globalInstance()->start([self, link] {
-        if (!self)
-            return;
-        QMutexLocker locker(&link->mutex());
-        const QString netData = self->convertToJSonString();
-        if (!netData.isEmpty())
-            Q_EMIT self->netDataReady(netData);
-    });
 }
 
 } // namespace Vq::Kov3::UI

@@ -4,6 +4,8 @@
 #include "result.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -19,7 +21,15 @@
 #include <array>
 #include <exception>
 
+namespace protoKov3 {
+class EvtRaceEvent;
+}
+
 namespace Vq::Kov3::UI {
+
+namespace Exchange {
+struct EventRecord;
+}
 
 class GroupsListModelEx;
 class KovNet;
@@ -77,15 +87,34 @@ struct EventModification
     boost::optional<qint64> DeviceId;
 };
 
-// One group's two events for the group searches of the results and rankings.
+// One group's furthest passage of a run, for the rankings: how many legs
+// its leading athlete has covered, on which channel, when, from which start.
 class LapGroup : public QObject
 {
     Q_OBJECT
 
 public:
     using QObject::QObject;
-    QSharedPointer<Entities::Event> first;
-    QSharedPointer<Entities::Event> second;
+    QSharedPointer<Entities::Event> furthestEvent;
+    QSharedPointer<Entities::Event> startEvent;
+    boost::optional<qint64> referenceTicks;
+    boost::optional<int> startBib;
+    uint lapCount = 0;
+    uint logicalChannel = 0;
+};
+
+// One row of a lap table while it is built.
+struct LapTimeEntry
+{
+    uint lap = 0;
+    boost::optional<int> RowIndex;
+    boost::optional<qint64> Time;
+    boost::optional<qint64> SplitTime;
+    boost::optional<qint64> LapTime;
+    boost::optional<double> AverageSpeed;
+    boost::optional<double> LapAverageSpeed;
+    boost::optional<double> RadioSpeed;
+    boost::optional<double> EventPenalty;
 };
 
 // The timing events of the open race, in memory and in the race database: the
@@ -295,8 +324,8 @@ public:
                           boost::optional<double> &totalPenalty, boost::optional<double> *averagePenalty);
     bool existsReferenceTime(int lap) const;
     qint64 getReferenceTime(int lap) const;
-    // The difference of a time from the lap's reference time in point units;
-    // comes with the history queries, until then no difference.
+    // The difference of a time from the lap's reference time in point units,
+    // capped (when asked) at the race's maximum, itself given in ticks.
     double calcReferenceDifference(int lap, qint64 time, bool absolute, bool capped) const;
     // The show-jumping result of a run; comes with the show-jumping results,
     // until then nothing (T and P absent).
@@ -315,12 +344,68 @@ public:
     // worker: workers told, serial letters, ranking, boards, printouts.
     void handleEvent(const EventPtr &event, bool reOutput, int fromLink, int sendRefresh, bool print);
 
-    // The mirroring link's text of one event and of all events; built with
-    // the event JSON format, until then empty (and nothing is sent).
-    QString convertToJSonString(const EventPtr &event) const;
-    QString convertToJSonString() const;
+    // ==== device links, event exchange and secondary queries ====
+    // (eventslistmodelex_links.cpp, _json.cpp, _history.cpp, _laps.cpp)
+
+    // A received event into the list: added, or written in place of the
+    // local event with its id; a local event newer than the received one
+    // stays. Outputs follow relevant changes only.
+    void mergeReceivedEvent(EventPtr received, EventPtr local, int fromLink, int sendRefresh);
+
+    // The event JSON object and the "Events" net-data text of one event or
+    // of all (in row order); empty after an error.
+    QJsonObject convertEventToJSon(const EventPtr &event) const;
+    QString convertToJSonString(const EventPtr &event, bool framed = true) const;
+    QString convertToJSonString(bool framed = true, bool ownerOnly = false) const;
+    // One received object, or a received "Data" array: checked whole first,
+    // then stored in one transaction; false (nothing stored) when any part
+    // is refused or fails, so that a link acknowledges only what was stored.
+    bool convertJSonStringToEvent(const QJsonObject &object, bool fromLink, bool single);
+    bool convertJSonArray(const QJsonArray &array, bool clearFirst, bool fromLink);
+
+    // The app link's event message, both ways.
+    bool convertEventToProtobuf(const EventPtr &event, protoKov3::EvtRaceEvent &message);
+    bool convertProtobufToEvent(const protoKov3::EvtRaceEvent &message, bool forcedSendAll);
+
+    // The mirroring link: one event (after every stored change of an own
+    // event) or all. Messages leave in the order of the changes.
     void sendEvent(const EventPtr &event);
     Q_INVOKABLE void sendNetData();
+    // A duplicate of the event under a new id.
+    Q_INVOKABLE bool copy(const QString &idEvent);
+    // A PC record applied to the events; null when nothing was done. A
+    // record naming a row is refused unless the race takes edits from the
+    // network.
+    EventPtr importEvent(char command, uint bib, uint run, int logicalChannel, qint64 ticks, uint physicalChannel,
+                         qint64 flags, bool print, const boost::optional<int> &row = boost::none);
+
+    // The athlete who starts next: from the starting lists, or from the
+    // stored starts. startTime (ticks) when the bib comes from a list row.
+    int nextStart(bool resetList, const boost::optional<int> &bib, int backward, bool checkStarted,
+                  boost::optional<qint64> *startTime = nullptr);
+
+    // Each group's furthest passage of a run, in group order.
+    QList<QSharedPointer<LapGroup>> searchMaxLogicChForGroup(int run, quint64 andBits, quint64 nandBits);
+
+    // Lap tables: rows for the start, each lap and the finish.
+    Q_INVOKABLE QVariantList getListLapTimes(uint bibNumber, uint run, uint logicCh, bool addStartEvent = false);
+    QVariantList getListLapTimes(uint bibNumber, uint run, uint logicCh, bool addStartEvent, const EventPtr &ptrend);
+    Q_INVOKABLE QVariantMap getMapLapTimes(uint bibNumber, uint run, uint logicCh);
+    QVariantMap getMapLapTimes(uint bibNumber, uint run, uint logicCh, const EventPtr &ptrend);
+    QList<QSharedPointer<LapTimeEntry>> collectLapTimes(const EventPtr &end);
+
+    // History and other small queries.
+    int getHistoricalEventsCount();
+    EventPtr getHistoricalEvent(uint index);
+    EventList listStoredEvents(const boost::optional<uint> &run, const boost::optional<uint> &logicalChannel,
+                               bool ascending);
+    static QString getInfo(const EventPtr &event);
+    Q_INVOKABLE int getLastNumberInTubes();
+    Q_INVOKABLE int getLastTubeNumber();
+    uint getMaxRun(const boost::optional<uint> &bibNumber = boost::none);
+    int getMaxAuxValue(uint run, uint bibNumber, quint64 excludedBits, quint64 requiredBits);
+    EventPtr getEventByRowIndex(qint64 rowIndex) const;
+    // ==== end of device links, event exchange and secondary queries ====
 
 Q_SIGNALS:
     void maxLapChanged();
@@ -360,6 +445,27 @@ private:
     void onRowsInsertedForIndex(const QModelIndex &parent, int first, int last);
     void invalidateRunIndex();
     bool applyChange(EventPtr &event, const EventModification &change, bool &replaced);
+    // ---- device links (eventslistmodelex_links.cpp, _json.cpp) ----
+    struct MergeStep;
+    MergeStep mergeWrite(const EventPtr &received, const EventPtr &local);
+    void mergeOutputs(const MergeStep &step, int fromLink, int sendRefresh);
+    // Stores the records in one transaction in the model's thread and then
+    // produces their outputs; false, with nothing stored, on any failure.
+    bool applyReceived(const QList<Exchange::EventRecord> &records, bool matchWithoutId, int fromLink,
+                       int sendRefresh);
+    EventPtr eventOfRecord(const Exchange::EventRecord &record) const;
+    static Exchange::EventRecord recordOfEvent(const Entities::Event &event);
+    QString netDataOf(const QList<Exchange::EventRecord> &records, bool framed) const;
+    int tubeQuery(bool tube);
+    QVariantMap lapRow(const LapTimeEntry &entry, bool withPosition) const;
+    // The start row (when one was asked for and, in the map form, found) and
+    // the lap and finish rows of a lap table.
+    QVariantList lapTable(uint bibNumber, uint run, uint logicCh, bool addStartEvent, const EventPtr &ptrend,
+                          bool mapForm);
+    // While set, what add and update would hand the links is kept here
+    // instead, and sent only once the transaction that wrote it commits.
+    EventList *m_heldLinkOutput = nullptr;
+
     // Runs f in the model's thread and hands its result, or its failure, back.
     template<typename F>
     EventPtr inModelThreadWait(F f);

@@ -565,15 +565,6 @@ qint64 EventsListModelEx::getReferenceTime(int lap) const
     return times.value(lap, 0);
 }
 
-double EventsListModelEx::calcReferenceDifference(int lap, qint64 time, bool absolute, bool capped) const
-{
-    Q_UNUSED(lap)
-    Q_UNUSED(time)
-    Q_UNUSED(absolute)
-    Q_UNUSED(capped)
-    return 0.0;
-}
-
 void EventsListModelEx::showJumpingGetResult(const EventPtr &end, Result &result, bool markOverTime,
                                              int addPreviousRuns, int status, boost::optional<qint64> &total,
                                              boost::optional<double> &penalty)

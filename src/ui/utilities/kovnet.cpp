@@ -2,6 +2,7 @@
 
 #include "athleteslistmodelex.h"
 #include "basedal_qxorm_orvix.h"
+#include "eventslistmodelex.h"
 #include "exchangerecords.h"
 #include "groupbibslistmodelex.h"
 #include "groupslistmodelex.h"
@@ -63,6 +64,9 @@ void KovNet::sendLists()
         if (groupBibs)
             Q_EMIT groupBibs->netDataReady(groupBibs->convertToJSonString(QVariant(), true));
     });
+    // The events after the lists they refer to: a job of their own, queued behind.
+    if (m_race->eventsModel)
+        m_race->eventsModel->sendNetData();
 }
 
 bool KovNet::receiveList(const QByteArray &message)
@@ -78,6 +82,9 @@ bool KovNet::receiveList(const QByteArray &message)
             return m_race->startingListModel->convertJSonArray(data);
         if (type == QLatin1String("Groups") && m_race->groupsModel)
             return m_race->groupsModel->convertJSonArray(data);
+        // Events received from the other device are never its to send back.
+        if (type == QLatin1String("Events") && m_race->eventsModel)
+            return m_race->eventsModel->convertJSonArray(data, false, true);
         if (type == QLatin1String("GroupBibs") && m_race->groupBibsModel)
             return m_race->groupBibsModel->convertJSonArray(data, Entities::EntityPtr<Entities::Group>());
         qWarning().noquote() << QStringLiteral("A list message of type \"%1\" is not a list of the race").arg(type.left(40));

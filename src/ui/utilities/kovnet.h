@@ -58,10 +58,11 @@ public:
         });
     }
     // All lists of the race for a peer, in one job: athletes before the
-    // starting lists whose entries link them, then groups and their ranges.
+    // starting lists whose entries link them, then groups and their ranges;
+    // the events follow in the next job.
     Q_INVOKABLE void sendLists();
     // Applies a received list message ("Athletes", "StartingLists", "Groups",
-    // "GroupBibs") to the race; false when it is not one or was refused.
+    // "GroupBibs", "Events") to the race; false when it is not one or was refused.
     bool receiveList(const QByteArray &message);
 
     QStringList sentData() const;
