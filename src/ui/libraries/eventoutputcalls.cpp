@@ -36,6 +36,17 @@ void Serial::serial_outLive(const QSharedPointer<Entities::Event> &event, char l
                              .arg(QLatin1Char(letter)));
 }
 
+void Serial::clearDynamicOutput(bool flag, uint bibNumber, uint logicalChannel, uint run, char letter, qint64 ticks)
+{
+    PendingCalls::record(QStringLiteral("Serial::clearDynamicOutput %1 %2 %3 %4 %5 %6")
+                             .arg(int(flag))
+                             .arg(bibNumber)
+                             .arg(logicalChannel)
+                             .arg(run)
+                             .arg(QLatin1Char(letter))
+                             .arg(ticks));
+}
+
 void Printer::printEventLine(const QSharedPointer<Entities::Event> &event, const boost::optional<EventLineKind> &kind,
                              uint options, bool forcePrintout)
 {

@@ -192,6 +192,9 @@ public:
     void serial_outEvent(bool first, bool second, const QSharedPointer<Entities::Event> &event, char letter,
                          bool marked);
     void serial_outLive(const QSharedPointer<Entities::Event> &event, char letter);
+    // Cancels the pending running-time outputs of an athlete for a letter.
+    // Written with the serial output; until then the call is only noted.
+    void clearDynamicOutput(bool flag, uint bibNumber, uint logicalChannel, uint run, char letter, qint64 ticks);
 
     // ---- text output (any thread) ----
     void serialOutText(uint channelMask, uint port, const QString &text);
