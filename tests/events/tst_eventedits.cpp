@@ -16,6 +16,7 @@
 #include "racefixture.h"
 #include "racesbiz.h"
 #include "rankingslistmodelex.h"
+#include "runningdisplayboard.h"
 #include "raweventslistmodel.h"
 #include "runningrace.h"
 #include "serial.h"
@@ -80,7 +81,8 @@ QString describe(const EventPtr &e)
         {Flags::START_BIT_FLAG, "start"}, {Flags::LAP_BIT_FLAG, "lap"},   {Flags::STOP_BIT_FLAG, "stop"},
         {Flags::ANN_FLAG, "ANN"},         {Flags::KEYB_FLAG, "KEYB"},     {Flags::NP_FLAG, "NP"},
         {Flags::NA_FLAG, "NA"},           {Flags::SQ_FLAG, "SQ"},         {Flags::SWAPPING_FLAG, "SWAP"},
-        {Flags::SKIP_FLAG, "SKIP"},       {Flags::SKIP_LAP_FLAG, "SKIPLAP"}, {Flags::MEMO_FLAG, "MEMO"}};
+        {Flags::SKIP_FLAG, "SKIP"},       {Flags::SKIP_LAP_FLAG, "SKIPLAP"}, {Flags::MEMO_FLAG, "MEMO"},
+        {Flags::FORERUNNER_FLAG, "FR"}};
     for (const auto &n : names) {
         if (f & n.first)
             marks << QLatin1String(n.second);
@@ -139,6 +141,7 @@ private Q_SLOTS:
     void disqualifyToggles();
     void copyEventEntries_data();
     void copyEventEntries();
+    void boardShowingTheAthlete();
     void duplicateQueuesImpulse();
     void questionFromWorkerThread();
 
@@ -316,6 +319,23 @@ void TestEventEdits::operatorEdits_data()
         << untouched + QStringList {QStringLiteral("0 1 61441 SKIP")}
         << QStringList {QStringLiteral("serial S 0/61441"), QStringLiteral("print 6 0/61441")};
 
+    QTest::newRow("annul all events of a run")
+        << Action([](EventsListModelEx *m) { return m->askAnnulAllEvents(5, 1, {}); }) << true << QList<int> {Yes}
+        << true << with(0, QStringLiteral("5 1 0 start|ANN")).replaceInStrings(QRegularExpression(QStringLiteral("^5 1 65535 stop$")), QStringLiteral("5 1 65535 stop|ANN"))
+        << QStringList();
+    QTest::newRow("annul all events of bib 0 is refused")
+        << Action([](EventsListModelEx *m) { return m->askAnnulAllEvents(0, 1, {}); }) << true << QList<int>()
+        << false << untouched << QStringList();
+    QTest::newRow("forerunner mark follows the athlete's start")
+        << Action([](EventsListModelEx *m) {
+               const EventPtr lap = m->store(boost::none, 5, 1, 1, 3, T0 + 20 * S, boost::none, boost::none, boost::none,
+                                             boost::none, boost::none, quint64(Flags::LAP_BIT_FLAG | Flags::FORERUNNER_FLAG));
+               PendingCalls::take();
+               m->checkForerunner(0, 0, 0, lap);
+               return !(lap->getFlag() & Flags::FORERUNNER_FLAG);
+           })
+        << false << QList<int>() << true << untouched + QStringList {QStringLiteral("5 1 1 lap")} << QStringList();
+
     // DNS and DNF.
     QTest::newRow("DNF over a finish, refused")
         << Action([](EventsListModelEx *m) { m->setDNF(5, 1); return true; }) << true << QList<int> {No} << true
@@ -333,6 +353,18 @@ void TestEventEdits::operatorEdits_data()
     QTest::newRow("DNS with bib 0 is refused")
         << Action([](EventsListModelEx *m) { m->setDNS(0, 1); return true; }) << true << QList<int>() << true
         << untouched << QStringList();
+    QTest::newRow("DNF reset annuls the mark")
+        << Action([](EventsListModelEx *m) {
+               m->setDNF(9, 1);
+               PendingCalls::take();
+               if (auto *box = application->mailbox(3))
+                   box->clear();
+               m->resetDNF(9, 1);
+               return true;
+           })
+        << true << QList<int>() << true << untouched + QStringList {QStringLiteral("9 1 65535 stop|ANN|NA")}
+        << QStringList {QStringLiteral("serial a 9/65535"), QStringLiteral("print 1 9/65535"), QStringLiteral("mailbox 17"),
+                        QStringLiteral("mailbox 13")};
     QTest::newRow("DNF reset without a mark")
         << Action([](EventsListModelEx *m) { m->resetDNF(5, 1); return true; }) << true << QList<int>() << true
         << untouched << QStringList();
@@ -654,6 +686,24 @@ void TestEventEdits::copyEventEntries()
         qDebug().noquote() << "EVENTS" << madeEvents.join(QStringLiteral("; ")) << "OUTPUTS" << made.join(QStringLiteral("; "));
     QCOMPARE(madeEvents, events);
     QCOMPARE(made, outputs);
+}
+
+// A board that shows the athlete's running time is told of the corrected result.
+void TestEventEdits::boardShowingTheAthlete()
+{
+    store(fixture());
+    RunningDisplayboard *board = m_race->displayboard;
+    QVERIFY(board);
+    board->sendCommand(0, 512, 5u, 1, 65535, 0, std::nullopt, std::nullopt);
+    QCOMPARE(board->lastCommand(0).operation, 512);
+    QVERIFY(m_model->changeTicksFromListView(1, QStringLiteral("10:00:44.00"), QString()));
+    const DisplayboardCommand shown = board->lastCommand(0);
+    QCOMPARE(shown.operation, 128);
+    QCOMPARE(shown.bib, std::optional<quint32>(5));
+    QCOMPARE(shown.logicalChannel, 65535);
+    // Another athlete's edit leaves the board alone.
+    QVERIFY(m_model->changeTicksFromListView(3, QStringLiteral("10:00:55.00"), QString()));
+    QCOMPARE(board->lastCommand(0).bib, std::optional<quint32>(5));
 }
 
 void TestEventEdits::duplicateQueuesImpulse()
