@@ -428,6 +428,11 @@ private:
     bool collisionCheckOff() const;
     void applicationHook();
     EventPtr eventOfRow(int row) const;
+    // A yes/no question to the operator (no box: no).
+    bool askOperator(const QString &title) const;
+    // A number typed by the operator within its range; anything else is
+    // refused, never read as 0 (which the searches take as "any").
+    static bool typedNumber(const QString &text, int minimum, int maximum, int &value);
     // ==== end of operator actions: helpers ====
 
     RunningRace *m_race = nullptr;

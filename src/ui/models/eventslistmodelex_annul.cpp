@@ -50,11 +50,6 @@ constexpr quint64 AnnulGroupExcluded = 0x14880B0;
 // Exchange mark: both events carry it while their data are swapped.
 constexpr qint64 AnnulExchangeMark = Flags::SWAPPING_FLAG;
 
-QString annulTr(const char *text)
-{
-    return QCoreApplication::translate("Vq::Kov3::UI::EventsListModelEx", text);
-}
-
 // "ST: 10:00:00.00", "C3: ...", or "with time ..." for the other channels.
 QString annulChannelTimeText(const Event &event)
 {
@@ -74,14 +69,8 @@ QString annulChannelTimeText(const Event &event)
     else if (channel >= 4 && channel <= 8)
         name = QStringLiteral("C%1").arg(channel + 1);
     else
-        return annulTr("with time %1").arg(time);
+        return EventsListModelEx::tr("with time %1").arg(time);
     return name + QStringLiteral(": ") + time;
-}
-
-bool annulSure(const QString &title)
-{
-    MsgBox *box = application ? application->messageBox() : nullptr;
-    return box && box->sure(title);
 }
 
 } // namespace
@@ -109,6 +98,24 @@ void EventsListModelEx::applicationHook()
 EventsListModelEx::EventPtr EventsListModelEx::eventOfRow(int row) const
 {
     return get(row);
+}
+
+bool EventsListModelEx::askOperator(const QString &title) const
+{
+    MsgBox *box = application ? application->messageBox() : nullptr;
+    return box && box->sure(title);
+}
+
+bool EventsListModelEx::typedNumber(const QString &text, int minimum, int maximum, int &value)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < minimum || n > maximum) {
+        qWarning().noquote() << "Refused entry" << text << "- expected a number from" << minimum << "to" << maximum;
+        return false;
+    }
+    value = n;
+    return true;
 }
 
 // After an edit of a STOP the ranking follows: the athlete's rows are purged
@@ -196,7 +203,7 @@ bool EventsListModelEx::askAnnulAllEventsGundersen(const EventPtr &event)
     const auto group = m_startingListModel->getAllBibNumberFromReferenceGundersen(bib, run);
     if (group.isEmpty())
         return false;
-    if (!annulSure(annulTr("Annul all start events of this group")))
+    if (!askOperator(EventsListModelEx::tr("Annul all start events of this group")))
         return false;
     // No automatic start is taken while the group's starts are annulled.
     ServiceThread *service = application ? application->serviceThread() : nullptr;
@@ -231,15 +238,15 @@ bool EventsListModelEx::askAnnulEvent(const EventPtr &event)
     const qint64 flag = event->getFlag();
     const QString channel = Utils::getLogicalChannelString(uint(event->getLogicalChannel()));
     QString title = (event->getBibNumber() == 0 || (flag & AnnulNoBibTitleMask))
-        ? annulTr("Annul %1").arg(channel)
-        : annulTr("Annul N.%1 %2").arg(event->getBibNumber()).arg(channel);
+        ? EventsListModelEx::tr("Annul %1").arg(channel)
+        : EventsListModelEx::tr("Annul N.%1 %2").arg(event->getBibNumber()).arg(channel);
     if (flag & Flags::NA_FLAG)
-        title += QStringLiteral(" (") + annulTr("DNF") + QLatin1Char(')');
+        title += QStringLiteral(" (") + EventsListModelEx::tr("DNF") + QLatin1Char(')');
     else if (flag & Flags::NP_FLAG)
-        title += QStringLiteral(" (") + annulTr("DNS") + QLatin1Char(')');
+        title += QStringLiteral(" (") + EventsListModelEx::tr("DNS") + QLatin1Char(')');
     else
         title += QLatin1Char('\n') + annulChannelTimeText(*event);
-    if (!annulSure(title))
+    if (!askOperator(title))
         return false;
     return annulEvent(event, true, true, true);
 }
@@ -266,7 +273,7 @@ bool EventsListModelEx::askAnnulPrevious(const EventPtr &event)
         return false;
     const EventPtr start =
         event->getLogicalChannel() == Flags::QSTART ? EventPtr() : findStart(QVariant(), 0, 0, event, false, false);
-    QString title = annulTr("Annul previous %1").arg(Utils::getLogicalChannelString(uint(event->getLogicalChannel())))
+    QString title = EventsListModelEx::tr("Annul previous %1").arg(Utils::getLogicalChannelString(uint(event->getLogicalChannel())))
         + QLatin1Char('\n') + annulChannelTimeText(*event);
     if (start && start->getTicks() && event->getTicks()) {
         qint64 difference = *event->getTicks() - *start->getTicks();
@@ -276,7 +283,7 @@ bool EventsListModelEx::askAnnulPrevious(const EventPtr &event)
                 + DateTime::displayNetTime(difference).trimmed();
         }
     }
-    if (!annulSure(title))
+    if (!askOperator(title))
         return false;
     if (!annulEvent(event, true, true, true))
         return false;
@@ -307,16 +314,16 @@ bool EventsListModelEx::askAnnulPreviousLane(const EventPtr &event)
             value = DateTime::displayNetTime(difference);
         }
     }
-    const QString title = annulTr("Annul previous %1 (%2)")
+    const QString title = EventsListModelEx::tr("Annul previous %1 (%2)")
                               .arg(Utils::getLogicalChannelString(uint(event->getLogicalChannel())), value.trimmed());
-    if (!annulSure(title))
+    if (!askOperator(title))
         return false;
     return annulEvent(event, true, true, true);
 }
 
 bool EventsListModelEx::askAnnulAllEvents(uint bibNumber, uint run, const EventPtr &event)
 {
-    const QString title = annulTr("Annul all events of %1 run %2").arg(bibNumber).arg(run);
+    const QString title = EventsListModelEx::tr("Annul all events of %1 run %2").arg(bibNumber).arg(run);
     if (event) {
         bibNumber = uint(event->getBibNumber());
         run = uint(event->getRun());
@@ -324,7 +331,7 @@ bool EventsListModelEx::askAnnulAllEvents(uint bibNumber, uint run, const EventP
     // Bib 0 and run 0 would match every athlete or every run.
     if (bibNumber == 0 || run == 0)
         return false;
-    if (!annulSure(title))
+    if (!askOperator(title))
         return false;
     EventSearch search;
     initEventSearch(search, 0);
@@ -363,9 +370,9 @@ int EventsListModelEx::askAlreadyExists(EventPtr &editedEvent, EventPtr &existin
     const qint64 existingBib = existingEvent->getBibNumber();
     MsgBox *box = application ? application->messageBox() : nullptr;
     // Escape leaves both events as they are: CONTINUE.
-    const int key = box ? box->show(annulTr("%u exists!").replace(QLatin1String("%u"), QString::number(existingBib)),
-                                    annulTr("ANNUL"), QStringLiteral("%1<>%2").arg(editedBib).arg(existingBib),
-                                    annulTr("CONTINUE"), QString(), QString(), Qt::Key_F3, 0)
+    const int key = box ? box->show(EventsListModelEx::tr("%u exists!").replace(QLatin1String("%u"), QString::number(existingBib)),
+                                    EventsListModelEx::tr("ANNUL"), QStringLiteral("%1<>%2").arg(editedBib).arg(existingBib),
+                                    EventsListModelEx::tr("CONTINUE"), QString(), QString(), Qt::Key_F3, 0)
                         : int(Qt::Key_F3);
     if (key == Qt::Key_F1) {
         qint64 bib, run, channel, flag;

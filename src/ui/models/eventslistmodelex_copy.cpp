@@ -49,36 +49,13 @@ constexpr qint64 CopySwapSilent = 0x1488028;
 constexpr int CopyPrintWithTime = 1;
 constexpr int CopyPrintWithDate = 3;
 
-QString copyTr(const char *text)
-{
-    return QCoreApplication::translate("Vq::Kov3::UI::EventsListModelEx", text);
-}
-
-bool copySure(const QString &title)
-{
-    MsgBox *box = application ? application->messageBox() : nullptr;
-    return box && box->sure(title);
-}
-
 // A value box with CANCEL and OK: true when the operator confirmed (OK or
 // Enter), text then holds what was typed.
 bool copyAsk(const QString &title, QString &text, int maxLength)
 {
-    const int key = InputBox::shared()->show(title, text, copyTr("CANCEL"), copyTr("OK"), QString(), QString(),
+    const int key = InputBox::shared()->show(title, text, EventsListModelEx::tr("CANCEL"), EventsListModelEx::tr("OK"), QString(), QString(),
                                              QString(), Qt::ImhDigitsOnly, maxLength);
     return key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-bool copyNumber(const QString &text, int maximum, int &value)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok || n < 1 || n > maximum) {
-        qWarning().noquote() << "Refused entry" << text << "- expected a number from 1 to" << maximum;
-        return false;
-    }
-    value = n;
-    return true;
 }
 
 qint64 copyKindBit(qint64 channel)
@@ -284,7 +261,7 @@ bool EventsListModelEx::copyEvent(KeyControl *keyControl, QObject *inputItem, Ev
             const QString shown = DateTime::displayDate(day * CopyDay);
             QString text = shown;
             qint64 parsed = 0;
-            if (!copyAsk(copyTr("Enter new date"), text, 10) || text == shown
+            if (!copyAsk(EventsListModelEx::tr("Enter new date"), text, 10) || text == shown
                 || !DateTime::stringToDateWithPoint(text, parsed))
                 abandoned = true;
             else if (parsed / CopyDay != day) {
@@ -295,8 +272,8 @@ bool EventsListModelEx::copyEvent(KeyControl *keyControl, QObject *inputItem, Ev
             const QString shown = QString::number(event->getRun());
             QString text = shown;
             int r = 0;
-            if (!copyAsk(copyTr("Enter new run"), text, 3) || text.trimmed() == shown
-                || !copyNumber(text, CopyMaxRun, r)) {
+            if (!copyAsk(EventsListModelEx::tr("Enter new run"), text, 3) || text.trimmed() == shown
+                || !typedNumber(text, 1, CopyMaxRun, r)) {
                 abandoned = true;
             } else {
                 const uint o = uint(event->getRun());
@@ -320,7 +297,7 @@ bool EventsListModelEx::copyEvent(KeyControl *keyControl, QObject *inputItem, Ev
                     search.Run = o;
                     search.nandBits = quint64(Flags::NOT_VALID_MASK);
                     if (bib != 0 && findEvent(search, false)
-                        && copySure(copyTr("Other events exist for N.%1. Change run from %2 to %3")
+                        && askOperator(EventsListModelEx::tr("Other events exist for N.%1. Change run from %2 to %3")
                                         .arg(bib)
                                         .arg(o)
                                         .arg(r))) {
@@ -353,18 +330,18 @@ bool EventsListModelEx::copyEvent(KeyControl *keyControl, QObject *inputItem, Ev
             QString text = QString::number(event->getBibNumber());
             int b = 0;
             int r = 1;
-            if (!copyAsk(copyTr("Enter new number"), text, 5) || !copyNumber(text, CopyMaxBib, b)) {
+            if (!copyAsk(EventsListModelEx::tr("Enter new number"), text, 5) || !typedNumber(text, 1, CopyMaxBib, b)) {
                 abandoned = true;
             } else if (!pcOnlineOrBackup) {
                 QString runText = QString::number(event->getRun());
-                if (!copyAsk(copyTr("Enter new run"), runText, 3) || !copyNumber(runText, CopyMaxRun, r))
+                if (!copyAsk(EventsListModelEx::tr("Enter new run"), runText, 3) || !typedNumber(runText, 1, CopyMaxRun, r))
                     abandoned = true;
             }
             if (!abandoned && !(b == event->getBibNumber() && r == event->getRun())) {
                 const int channel = int(event->getLogicalChannel());
                 const EventPtr other = findLastEvent(QVariant(), b, r, channel, {}, 0, CopyCollisionExcluded);
                 if (!other || other == event || askAnnulPrevious(other)) {
-                    if (copySure(copyTr("Annul source event"))) {
+                    if (askOperator(EventsListModelEx::tr("Annul source event"))) {
                         stopRankingRefresh(event, uint(event->getRun()));
                         const EventPtr moved = transferEvent(event, b, r, channel);
                         if (!moved)

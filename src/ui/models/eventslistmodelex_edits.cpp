@@ -56,25 +56,6 @@ constexpr int EditsBoardResult = 128;
 constexpr int EditsAnyChannel = 0xFFFB;
 constexpr int EditsBoardMode = 8;
 
-QString editsTr(const char *text)
-{
-    return QCoreApplication::translate("Vq::Kov3::UI::EventsListModelEx", text);
-}
-
-// A number typed by the operator, within its range; anything else is refused
-// (never read as 0, which the searches take as "any").
-bool editsNumber(const QString &text, int minimum, int maximum, int &value)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok || n < minimum || n > maximum) {
-        qWarning().noquote() << "Refused entry" << text << "- expected a number from" << minimum << "to" << maximum;
-        return false;
-    }
-    value = n;
-    return true;
-}
-
 bool editsValidChannel(int channel)
 {
     return (channel >= 0 && channel <= Flags::QMAX_LAP_NUMBER) || channel == Flags::QAUX || channel == Flags::QSTOP;
@@ -262,7 +243,7 @@ bool EventsListModelEx::changeBibNumberFromListView(int row, const QString &bibN
             return false;
         }
         int n = 0;
-        if (!editsNumber(bibNumberStr, 0, EditsMaxBib, n))
+        if (!typedNumber(bibNumberStr, 0, EditsMaxBib, n))
             return false;
         if (n == 0)
             return skipEvent(event);
@@ -337,7 +318,7 @@ bool EventsListModelEx::changeBibNumberFromListView(int row, const QString &bibN
                 calcRunResult(QVariant(), 0, 0, 0, event, rankMode, result, nullptr, m_race->bestTimeOfRuns);
                 if (m_printer && now == Flags::QSTOP) {
                     if (lapBecameStop) {
-                        const QString line = editsTr("N %u %s >>> STOP")
+                        const QString line = tr("N %u %s >>> STOP")
                                                  .replace(QLatin1String("%u"), QString::number(n))
                                                  .replace(QLatin1String("%s"),
                                                           Utils::getLogicalChannelString(*lapBecameStop));
@@ -367,7 +348,7 @@ bool EventsListModelEx::changeRunFromListView(int row, const QString &runStr, co
         return false;
     try {
         int run = 0;
-        if (!editsNumber(runStr, 1, EditsMaxRun, run))
+        if (!typedNumber(runStr, 1, EditsMaxRun, run))
             return false;
         if (phaseStr.trimmed() == QLatin1String("2"))
             run += EditsPhaseTwoOffset;
@@ -441,7 +422,7 @@ bool EventsListModelEx::changeLogicalChannelFromListView(int row, const QString 
         return false;
     try {
         int channel = 0;
-        if (!editsNumber(logicalChannelStr, 0, int(Flags::QSTOP), channel) || !editsValidChannel(channel))
+        if (!typedNumber(logicalChannelStr, 0, int(Flags::QSTOP), channel) || !editsValidChannel(channel))
             return false;
         const int kind = programKind();
         const uint bib = uint(event->getBibNumber());
@@ -520,9 +501,7 @@ bool EventsListModelEx::changeAux2FromListView(int row, const QString &value)
             search.hasAux2 = true;
             search.Aux2 = *v;
             search.nandBits = quint64(Flags::NOT_VALID_MASK);
-            if (findEvent(search, false) && !(application && application->messageBox()
-                                              && application->messageBox()->sure(
-                                                  editsTr("Number already exists, continue anyway"))))
+            if (findEvent(search, false) && !askOperator(tr("Number already exists, continue anyway")))
                 return false;
         }
         const bool hadAux2 = bool(event->getAux2());

@@ -34,17 +34,6 @@ constexpr int MarksMaxBib = 59999;
 // SPEED_BIT, ANN, SKIP, SKIP_LAP, MEMO
 constexpr quint64 MarksExcluded = quint64(Flags::DEFAULT_EXCLUDED_MASK);
 
-QString marksTr(const char *text)
-{
-    return QCoreApplication::translate("Vq::Kov3::UI::EventsListModelEx", text);
-}
-
-bool marksSure(const QString &title)
-{
-    MsgBox *box = application ? application->messageBox() : nullptr;
-    return box && box->sure(title);
-}
-
 // The running program, the boards and the ranking hear of the mark.
 void marksNotify(const QSharedPointer<Entities::Event> &event)
 {
@@ -90,7 +79,7 @@ void EventsListModelEx::setDNF(int bibNumber, int run)
         const bool auxChannel = kind == MarksSimpleStopwatchKind && marksHandlesBib(programObject(kind));
         const uint channel = uint(auxChannel ? Flags::QAUX : Flags::QSTOP);
         if (const EventPtr existing = findLastEvent(QVariant(), bibNumber, run, int(channel), {}, 0, MarksExcluded)) {
-            if (!marksSure(marksTr("ATTENTION: STOP already present in memory. Delete STOP")))
+            if (!askOperator(tr("ATTENTION: STOP already present in memory. Delete STOP")))
                 return;
             if (!annulEvent(existing, false, true, true))
                 return;
@@ -125,7 +114,7 @@ void EventsListModelEx::setDNS(int bibNumber, int run)
         }
         if (const EventPtr existing = findLastEvent(QVariant(), bibNumber, run, int(channel), {}, 0, MarksExcluded)) {
             const QString name = Utils::getLogicalChannelString(channel);
-            if (!marksSure(marksTr("ATTENTION: %1 already present in memory. Delete %1").arg(name)))
+            if (!askOperator(tr("ATTENTION: %1 already present in memory. Delete %1").arg(name)))
                 return;
             if (!annulEvent(existing, false, true, true))
                 return;
@@ -232,7 +221,7 @@ void EventsListModelEx::setQualifiedDisqualified(int bibNumber, int run)
             apply(phaseTwo);
         }
         if (m_printer) {
-            const QString text = disqualified ? marksTr("N%1 R%2 is qualified") : marksTr("N%1 R%2 is disqualified");
+            const QString text = disqualified ? tr("N%1 R%2 is qualified") : tr("N%1 R%2 is disqualified");
             m_printer->printText(0, 0, text.arg(bibNumber).arg(run) + QStringLiteral("\r\n"));
         }
     } catch (const std::exception &e) {
