@@ -635,6 +635,22 @@ void TestEventEdits::copyEventEntries_data()
         << untouched + QStringList {QStringLiteral("7 1 1 lap|KEYB")}
         << QStringList {QStringLiteral("serial 0 7/1"), QStringLiteral("print 0 7/1"), QStringLiteral("rank 7"),
                         QStringLiteral("laps 7 1")};
+    QTest::newRow("F2 moves the athlete's other events to the new run")
+        << 1 << int(Qt::Key_F2) << qint64(31) << QStringList {QStringLiteral("16777265"), QStringLiteral("2")}
+        << QList<int> {Qt::Key_F1} << true
+        << QStringList {QStringLiteral("5 1 0 start|ANN"), QStringLiteral("5 1 65535 stop|ANN"), QStringLiteral("7 1 0 start"),
+                        QStringLiteral("7 1 65535 stop"), QStringLiteral("0 1 65535 stop"),
+                        QStringLiteral("5 2 65535 stop|ANN|KEYB"), QStringLiteral("5 2 0 start|KEYB"),
+                        QStringLiteral("5 2 65535 stop|KEYB")}
+        << QStringList {QStringLiteral("print 1 5/65535"), QStringLiteral("serial 0 5/65535"),
+                        QStringLiteral("print 0 5/65535"), QStringLiteral("serial a 5/0"), QStringLiteral("print 1 5/0"),
+                        QStringLiteral("serial 0 5/0"), QStringLiteral("print 0 5/0"), QStringLiteral("rank 5"),
+                        QStringLiteral("net 5 1"), QStringLiteral("serial K 5/65535"), QStringLiteral("print 5 5/65535"),
+                        QStringLiteral("rank 5"), QStringLiteral("laps 5 2"), QStringLiteral("redo"), QStringLiteral("redo"),
+                        QStringLiteral("mailbox 17")};
+    QTest::newRow("F2 run text that is no number")
+        << 1 << int(Qt::Key_F2) << qint64(31) << QStringList {QStringLiteral("16777265"), QStringLiteral("2x")}
+        << QList<int>() << false << untouched << QStringList();
     QTest::newRow("F3 number box cancelled")
         << 3 << int(Qt::Key_F3) << qint64(51) << QStringList {QStringLiteral("16777264"), QStringLiteral("")}
         << QList<int>() << false << untouched << QStringList();
