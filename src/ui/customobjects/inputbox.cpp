@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <memory>
+
 namespace Vq::Kov3::UI {
 
 InputBox::InputBox(QObject *parent)
@@ -14,13 +16,14 @@ InputBox::InputBox(QObject *parent)
 
 InputBox *InputBox::shared()
 {
-    static InputBox *box = [] {
-        auto *b = new InputBox(QCoreApplication::instance());
+    // Made by whichever thread asks first, but it always answers in the GUI thread.
+    static const std::unique_ptr<InputBox> box = [] {
+        auto b = std::make_unique<InputBox>();
         if (QCoreApplication::instance())
             b->moveToThread(QCoreApplication::instance()->thread());
         return b;
     }();
-    return box;
+    return box.get();
 }
 
 void InputBox::setScript(Script script)
