@@ -43,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include "../testpaths.h"
 
 using namespace Vq::Kov3;
 using namespace Vq::Kov3::UI;
@@ -660,7 +661,7 @@ void TestEventLinks::pythonPeerReadsAndWritesEvents()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QProcess generate;
-    generate.start(protoc, {QStringLiteral("-I") + QStringLiteral(ORVIX_PROTO_DIR),
+    generate.start(protoc, {QStringLiteral("-I") + testsupport::testPath("ORVIX_PROTO_DIR"),
                             QStringLiteral("--python_out=") + dir.path(), QStringLiteral("events.proto")});
     QVERIFY(generate.waitForFinished(60000));
     QCOMPARE(generate.exitCode(), 0);

@@ -754,6 +754,10 @@ bool EventsListModelEx::applyChange(EventPtr &event, const EventModification &ch
     }
     setOptional(change.Aux, &Event::getAux, &Event::setAux, false);
     setOptional(change.Aux2, &Event::getAux2, &Event::setAux2, false);
+    if (change.clearAux2 && e.getAux2()) {
+        e.setAux2(boost::none);
+        changed = true;
+    }
     setOptional(change.DeviceId, &Event::getDeviceId, &Event::setDeviceId, false);
     setOptional(change.TimeCorrection, &Event::getTimeCorrection, &Event::setTimeCorrection, true);
     if (change.Extra && (!e.getExtra() || *e.getExtra() != *change.Extra)) {

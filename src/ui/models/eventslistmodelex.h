@@ -32,6 +32,7 @@ struct EventRecord;
 }
 
 class GroupsListModelEx;
+class KeyControl;
 class KovNet;
 class Printer;
 class RankingsListModelEx;
@@ -85,6 +86,7 @@ struct EventModification
     boost::optional<QString> Extra;
     boost::optional<qint64> Aux2;
     boost::optional<qint64> DeviceId;
+    bool clearAux2 = false; // Aux2 becomes absent
 };
 
 // One group's furthest passage of a run, for the rankings: how many legs
@@ -407,6 +409,56 @@ public:
     EventPtr getEventByRowIndex(qint64 rowIndex) const;
     // ==== end of device links, event exchange and secondary queries ====
 
+    // ==== Operator actions: annul, skip, DNS/DNF/DSQ, edits, copies ====
+    // (eventslistmodelex_annul.cpp, _marks.cpp, _edits.cpp, _copy.cpp)
+    // Events are never deleted: what must not count is annulled or skipped.
+    // Each operation answers false when a question was refused or a write
+    // failed; a null event changes nothing.
+    bool annulEvent(const EventPtr &event, bool askGroup, bool print, bool notify);
+    bool askAnnulEvent(const EventPtr &event);
+    Q_INVOKABLE bool askAnnulEvent(const QString &idEvent);
+    Q_INVOKABLE bool askAnnulEvent(int bibNumber, int run, int logicalChannel);
+    bool askAnnulPrevious(const EventPtr &event);
+    bool askAnnulPreviousLane(const EventPtr &event);
+    bool askAnnulAllEvents(uint bibNumber, uint run, const EventPtr &event);
+    bool askAnnulAllEventsGundersen(const EventPtr &event);
+    Q_INVOKABLE bool annEventFromListView(int row, bool ask);
+    // 0 nothing changed, 1 the existing event annulled, 2 the two exchanged.
+    // Both follow their events should the change replace them.
+    int askAlreadyExists(EventPtr &editedEvent, EventPtr &existingEvent);
+    bool skipEvent(const EventPtr &event);
+    Q_INVOKABLE bool skipEventFromListView(int row);
+    bool skipLap(const EventPtr &event);
+    int skipAllRawEvents(int listKind, int run, quint64 flags);
+    Q_INVOKABLE bool newSkip(int run, uint logicalChannel);
+    bool setBits(EventSearch search, quint64 setMask, quint64 clearMask, const boost::optional<char> &letter);
+
+    Q_INVOKABLE void setDNF(int bibNumber, int run);
+    Q_INVOKABLE void resetDNF(int bibNumber, int run);
+    Q_INVOKABLE void setDNS(int bibNumber, int run);
+    Q_INVOKABLE void resetDNS(int bibNumber, int run, uint logicalChannel);
+    Q_INVOKABLE void setQualifiedDisqualified(int bibNumber, int run);
+
+    Q_INVOKABLE bool changeBibNumberFromListView(int row, const QString &bibNumberStr);
+    Q_INVOKABLE bool changeRunFromListView(int row, const QString &runStr, const QString &phaseStr);
+    Q_INVOKABLE bool changeLogicalChannelFromListView(int row, const QString &logicalChannelStr);
+    Q_INVOKABLE bool changeAux2FromListView(int row, const QString &value);
+    Q_INVOKABLE bool changeTicksFromListView(int row, const QString &ticksStr, const QString &dateStr);
+    Q_INVOKABLE bool changeNetTimeFromListView(int row, const QString &timeStr, const QString &dateStr);
+    // event follows the event should the change replace it.
+    bool changeEvent(EventPtr &event, uint bibNumber, uint run, uint logicalChannel, bool clearMarks, bool print);
+    bool changeTick(EventPtr event, qint64 ticks);
+    void checkForerunner(uint bibNumber, uint run, int unused, EventPtr event);
+
+    bool copyEvent(KeyControl *keyControl, QObject *inputItem, EventPtr event, int bibNumber, int run,
+                   uint physicalChannel, int logicalChannel, quint64 kindFlags, bool entryOption,
+                   bool refreshAfterCopy, bool checkCollision);
+    EventPtr transferEvent(const EventPtr &event, int bibNumber, int run, int logicalChannel);
+    Q_INVOKABLE bool duplicateEvent(int row);
+    bool duplicateEvent(const EventPtr &event);
+    Q_INVOKABLE void swapAllEvents(uint bibNumber1, int run1, uint bibNumber2, uint run2);
+    // ==== end of operator actions ====
+
 Q_SIGNALS:
     void maxLapChanged();
     void confirmRawEvent(const QVariant &idEvent);
@@ -469,6 +521,25 @@ private:
     // Runs f in the model's thread and hands its result, or its failure, back.
     template<typename F>
     EventPtr inModelThreadWait(F f);
+
+    // ==== operator actions: helpers ====
+    void outputEvent(const EventPtr &event, char letter, bool marked = false);
+    void printLine(const EventPtr &event, int printMode, uint options = 1);
+    void listViewFollowUp(const EventPtr &event);
+    void stopRankingRefresh(const EventPtr &event, uint run);
+    void displayboardRefresh(const EventPtr &event, bool memoryView);
+    void resultRefresh(const EventPtr &event, bool finalRefresh);
+    void printAthleteAfterCollision(const EventPtr &other, uint bibNumber);
+    bool printAllAtStop() const;
+    bool collisionCheckOff() const;
+    void applicationHook();
+    EventPtr eventOfRow(int row) const;
+    // A yes/no question to the operator (no box: no).
+    bool askOperator(const QString &title) const;
+    // A number typed by the operator within its range; anything else is
+    // refused, never read as 0 (which the searches take as "any").
+    static bool typedNumber(const QString &text, int minimum, int maximum, int &value);
+    // ==== end of operator actions: helpers ====
 
     RunningRace *m_race = nullptr;
     KovNet *m_netLink = nullptr;
