@@ -39,6 +39,7 @@ Rectangle {
         "qrc:/icons/StatusBar_battery",
         "qrc:/icons/StatusBar_batteryStatus_recharge",
         "qrc:/icons/Settings_devicesGeneric",
+        "qrc:/icons/InputField_lock",
         "qrc:/icons/Settings_devicesBattery0",
         "qrc:/icons/Settings_devicesBattery1",
         "qrc:/icons/Settings_devicesBattery2",
