@@ -365,6 +365,24 @@
     </message>
 </context>
 <context>
+    <name>CalibrationItem</name>
+    <message>
+        <source>Wait for </source>
+        <translation>Warten: </translation>
+    </message>
+</context>
+<context>
+    <name>MenuItem</name>
+    <message>
+        <source>BACK</source>
+        <translation>ZURÜCK</translation>
+    </message>
+    <message>
+        <source>SELECT</source>
+        <translation>AUSWÄHLEN</translation>
+    </message>
+</context>
+<context>
     <name>AppStackItem</name>
     <message>
         <source>FASTBAR</source>

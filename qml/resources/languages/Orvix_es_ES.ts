@@ -365,6 +365,24 @@
     </message>
 </context>
 <context>
+    <name>CalibrationItem</name>
+    <message>
+        <source>Wait for </source>
+        <translation>Espere </translation>
+    </message>
+</context>
+<context>
+    <name>MenuItem</name>
+    <message>
+        <source>BACK</source>
+        <translation>ATRÁS</translation>
+    </message>
+    <message>
+        <source>SELECT</source>
+        <translation>SELECCIONAR</translation>
+    </message>
+</context>
+<context>
     <name>AppStackItem</name>
     <message>
         <source>FASTBAR</source>

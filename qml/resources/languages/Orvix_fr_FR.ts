@@ -365,6 +365,24 @@
     </message>
 </context>
 <context>
+    <name>CalibrationItem</name>
+    <message>
+        <source>Wait for </source>
+        <translation>Attendre </translation>
+    </message>
+</context>
+<context>
+    <name>MenuItem</name>
+    <message>
+        <source>BACK</source>
+        <translation>RETOUR</translation>
+    </message>
+    <message>
+        <source>SELECT</source>
+        <translation>SÉLECTIONNER</translation>
+    </message>
+</context>
+<context>
     <name>AppStackItem</name>
     <message>
         <source>FASTBAR</source>

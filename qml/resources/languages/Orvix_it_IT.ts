@@ -365,6 +365,24 @@
     </message>
 </context>
 <context>
+    <name>CalibrationItem</name>
+    <message>
+        <source>Wait for </source>
+        <translation>Attendere </translation>
+    </message>
+</context>
+<context>
+    <name>MenuItem</name>
+    <message>
+        <source>BACK</source>
+        <translation>INDIETRO</translation>
+    </message>
+    <message>
+        <source>SELECT</source>
+        <translation>SELEZIONA</translation>
+    </message>
+</context>
+<context>
     <name>AppStackItem</name>
     <message>
         <source>FASTBAR</source>
