@@ -274,7 +274,7 @@ QtObject {
                 // Leaving the timing screen closes the race, without a question.
                 while (stack.depth > 1) {
                     emitPopping(stack.currentItem)
-                    stack.pop(null, StackView.Immediate)
+                    stack.pop(StackView.Immediate)
                 }
                 if (appEmulator) {
                     hideMultiportForm()
@@ -518,7 +518,10 @@ QtObject {
                 if (channel)
                     channel.isFalling = isFalling
             }
-            function onIsCompletedChanged() { mainForm.completeStartUp() }
+            function onIsCompletedChanged() {
+                if (application.isCompleted)
+                    mainForm.completeStartUp()
+            }
             function onIsClosingBySigtermChanged() {
                 if (application.isClosingBySigterm)
                     Qt.callLater(closeApp)
