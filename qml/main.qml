@@ -424,6 +424,7 @@ QtObject {
             if (application.raceRecovery && application.lastRaceDB !== "") {
                 var race = application.getLastRace()
                 if (race !== undefined && race !== null) {
+                    console.info("Start-up: reopening the race left open in " + application.lastRaceDB)
                     raceQML = race
                     application.showWaitPlease()
                     mainForm.visible = true
@@ -433,6 +434,7 @@ QtObject {
                     return
                 }
             }
+            console.info("Start-up: no race to reopen")
             mainForm.visible = true
             application.raceRecovery = false
             if (appEmulator) {
