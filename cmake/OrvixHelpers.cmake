@@ -144,8 +144,10 @@ endfunction()
 # The screens' files as resources, under the paths the QML expects
 # (qrc:/main.qml, qrc:/customcontrols/..., qrc:/resources/...). Icons are kept
 # as qml/icons/<Name>.svg and published without the extension, as
-# "qrc:/icons/<Name>". The aliases are source-file properties, which CMake keeps
-# per directory: call this in every directory that adds these files.
+# "qrc:/icons/<Name>"; so are the product pictures and the loader frames
+# ("qrc:/products/<name>", "qrc:/loader/<name>"). The aliases are source-file
+# properties, which CMake keeps per directory: call this in every directory
+# that adds these files.
 #   qml_var     the QML and script files (outside qml/resources)
 #   assets_var  pictures: icons, logo and other SVG and PNG files
 function(orvix_qml_resource_files qml_var assets_var)
@@ -163,8 +165,8 @@ function(orvix_qml_resource_files qml_var assets_var)
     set(_assets_abs)
     foreach(_f IN LISTS _assets)
         set(_alias "${_f}")
-        if(_f MATCHES "^icons/.*\\.svg$")
-            string(REGEX REPLACE "\\.svg$" "" _alias "${_f}")
+        if(_f MATCHES "^(icons|products|loader)/[^/]*\\.(svg|png)$")
+            string(REGEX REPLACE "\\.(svg|png)$" "" _alias "${_f}")
         endif()
         set_source_files_properties("${_root}/${_f}" PROPERTIES QT_RESOURCE_ALIAS "${_alias}")
         list(APPEND _assets_abs "${_root}/${_f}")

@@ -1,4 +1,5 @@
 #include "appfonts.h"
+#include "eventgenerator.h"
 #include "keyemitter.h"
 #include "printer.h"
 #include "qmltypes.h"
@@ -82,7 +83,16 @@ public Q_SLOTS:
     {
         UI::loadApplicationFonts();
         UI::registerQmlTypes();
+        UI::registerInitQmlTypes();
         m_providerRecolours = probeProvider();
+        // Every impulse the generator emits, as the event intake would see it.
+        connect(&m_eventGenerator, &UI::EventGenerator::signalEvent, this,
+                [this](const protoTimingd::EventInput &eventInput) {
+                    m_edges.append(QVariantMap {
+                        {QStringLiteral("type"), int(eventInput.type())},
+                        {QStringLiteral("falling"), eventInput.edge() == protoTimingd::EDGE_FALLING},
+                        {QStringLiteral("ms"), double(eventInput.ticks()) / 50.0}});
+                });
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -99,9 +109,20 @@ public Q_SLOTS:
         engine->rootContext()->setContextProperty(QStringLiteral("printer"), &m_printer);
         engine->rootContext()->setContextProperty(QStringLiteral("systemHw"), &m_altState);
         engine->rootContext()->setContextProperty(QStringLiteral("appEmulator"), true);
+        engine->rootContext()->setContextProperty(QStringLiteral("isDebug"), false);
+        engine->rootContext()->setContextProperty(QStringLiteral("eventGenerator"), &m_eventGenerator);
     }
 
 public:
+    // The edges the event generator emitted since the last call, each as
+    // {type, falling, ms}, ms being the edge's time stamp in milliseconds.
+    Q_INVOKABLE QVariantList takeEdges()
+    {
+        QVariantList edges;
+        edges.swap(m_edges);
+        return edges;
+    }
+
     // The interface language as the application switches it: the built-in
     // catalogue, then the bindings re-evaluated; "en_EN" has none.
     Q_INVOKABLE bool loadLanguage(const QString &language)
@@ -223,6 +244,8 @@ private:
     UI::KeyEmitter m_keyEmitter;
     UI::Printer m_printer;
     AltState m_altState;
+    UI::EventGenerator m_eventGenerator;
+    QVariantList m_edges;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_customcontrols_qml, Setup)

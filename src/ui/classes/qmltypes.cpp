@@ -1,5 +1,6 @@
 #include "qmltypes.h"
 
+#include "btdevicesenum.h"
 #include "datetime.h"
 #include "datevalidator.h"
 #include "eventgenerator.h"
@@ -45,6 +46,7 @@ void registerQmlTypes()
     qmlRegisterType<PDFPrinter>(Module, Major, Minor, "PDFPrinter");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
     qmlRegisterType<GPSEnum>(Module, Major, Minor, "GPSEnum");
+    qmlRegisterType<BTDevicesEnum>(Module, Major, Minor, "BTDevicesEnum");
     qmlRegisterType<OrvixEnum>(Module, Major, Minor, "OrvixEnum");
     qmlRegisterType<SerialEnum>(Module, Major, Minor, "SerialEnum");
 

@@ -14,8 +14,49 @@ Rectangle {
     readonly property var widgetSetPictures: [
         "qrc:/icons/Common_subMenu",
         "qrc:/icons/Common_pathSeparator_yellow",
-        "qrc:/resources/orvix_logo.svg"
+        "qrc:/resources/orvix_logo.svg",
+        "qrc:/icons/StatusBar_syncStatus_manualSync",
+        "qrc:/icons/StatusBar_syncStatus_gpsSync",
+        "qrc:/icons/StatusBar_syncStatus_gpsLost",
+        "qrc:/icons/StatusBar_syncStatus_ZOR",
+        "qrc:/icons/StatusBar_syncStatus_notSync",
+        "qrc:/icons/StatusBar_wifi",
+        "qrc:/icons/StatusBar_wifiStatus_SignalLow_layer1",
+        "qrc:/icons/StatusBar_wifiStatus_SignalLow_layer2",
+        "qrc:/icons/StatusBar_wifiStatus_SignalMid_layer1",
+        "qrc:/icons/StatusBar_wifiStatus_SignalMid_layer2",
+        "qrc:/icons/StatusBar_printer",
+        "qrc:/icons/StatusBar_printStatus_missingPaper",
+        "qrc:/icons/StatusBar_printerStatus_disabled_layer1",
+        "qrc:/icons/StatusBar_printerStatus_disabled_layer2",
+        "qrc:/icons/StatusBar_bluetooth",
+        "qrc:/icons/StatusBar_lan",
+        "qrc:/icons/StatusBar_touchDisabled",
+        "qrc:/icons/StatusBar_C0Status_locked",
+        "qrc:/icons/StatusBar_C1Status_locked",
+        "qrc:/icons/StatusBar_C3Status_locked",
+        "qrc:/icons/StatusBar_C4Status_locked",
+        "qrc:/icons/StatusBar_battery",
+        "qrc:/icons/StatusBar_batteryStatus_recharge",
+        "qrc:/icons/Settings_devicesGeneric",
+        "qrc:/icons/Settings_devicesBattery0",
+        "qrc:/icons/Settings_devicesBattery1",
+        "qrc:/icons/Settings_devicesBattery2",
+        "qrc:/icons/Settings_devicesBattery3",
+        "qrc:/icons/Settings_devicesBattery4",
+        "qrc:/products/brisel",
+        "qrc:/products/lumask",
+        "qrc:/products/lumaskRadio",
+        "qrc:/products/pendrel"
     ]
+
+    // Icons drawn at another size than 24 x 24 have that as their own.
+    readonly property var iconSizes: ({
+        "qrc:/icons/StatusBar_C0Status_locked": [23, 27],
+        "qrc:/icons/StatusBar_C1Status_locked": [23, 27],
+        "qrc:/icons/StatusBar_C3Status_locked": [23, 27],
+        "qrc:/icons/StatusBar_C4Status_locked": [23, 27]
+    })
 
     property color halfRed: "#80ff0000"
 
@@ -190,8 +231,9 @@ Rectangle {
             var rendered = setup.renderResource(resource)
             verify(rendered.visible > 0, resource + " renders nothing or is no valid SVG")
             if (row.path.indexOf("qrc:/icons/") === 0) {
-                compare(rendered.width, 24)
-                compare(rendered.height, 24)
+                var size = iconSizes[row.path] !== undefined ? iconSizes[row.path] : [24, 24]
+                compare(rendered.width, size[0])
+                compare(rendered.height, size[1])
             }
             if (!providerRecolours)
                 skip("the svg provider of this build does not serve qrc: addresses yet")
