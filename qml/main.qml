@@ -616,7 +616,7 @@ QtObject {
                     anchors.fill: parent
                 }
 
-                BusyIndicatorStandIn {
+                OrvixBusyIndicatorItem {
                     id: busyGlobal
                     objectName: "busyGlobal"
                     anchors.fill: parent
@@ -642,7 +642,8 @@ QtObject {
                 Text {
                     id: lblInfo1WaitPlease
                     objectName: "lblInfo1WaitPlease"
-                    y: lblWaitPlease.y + (lblWaitPlease.height + lblWaitPlease.contentHeight) / 2 + 20
+                    // Under the busy indicator (100 px, centred), which would cover it.
+                    y: parent.height / 2 + 50 + 20
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     fontSizeMode: Text.HorizontalFit
@@ -767,7 +768,7 @@ QtObject {
                         width: 114
                         height: parent.height
 
-                        ToolBarStateStandIn {
+                        ShowToolBarState {
                             id: showToolBarStateSynch
                             objectName: "showToolBarStateSynch"
                             anchors.verticalCenter: parent.verticalCenter
@@ -797,25 +798,25 @@ QtObject {
                         height: 18
                         spacing: 6
 
-                        ToolBarStateStandIn {
+                        ShowToolBarState {
                             id: showToolBarStateWifi
                             objectName: "showToolBarStateWifi"
                             type: OrvixEnum.SHOW_TOOL_BAR_TYPE_WIFI
                             status: toolBar.wifiState
                         }
-                        ToolBarStateStandIn {
+                        ShowToolBarState {
                             id: showToolBarStateBT
                             objectName: "showToolBarStateBT"
                             type: OrvixEnum.SHOW_TOOL_BAR_TYPE_BT
                             status: toolBar.btState
                         }
-                        ToolBarStateStandIn {
+                        ShowToolBarState {
                             id: showToolBarStatePrinter
                             objectName: "showToolBarStatePrinter"
                             type: OrvixEnum.SHOW_TOOL_BAR_TYPE_PRINTER
                             status: toolBar.printerState
                         }
-                        ToolBarStateStandIn {
+                        ShowToolBarState {
                             id: showToolBarStateTouch
                             objectName: "showToolBarStateTouch"
                             type: OrvixEnum.SHOW_TOOL_BAR_TYPE_TOUCH
@@ -832,31 +833,31 @@ QtObject {
                         spacing: 4
                         layoutDirection: Qt.RightToLeft
 
-                        BatteryStandIn {
+                        BatteryStatusItem {
                             id: batteryStatus
                             objectName: "batteryStatus"
                             percent: batteryPerc
                             isCharging: isExtSupplyValid
                         }
-                        ChannelStandIn {
+                        ChannelState {
                             id: channel4
                             objectName: "channel4"
                             channelNumber: 4
                             status: toolBar.lineState(systemHw.auxLineBreak, systemHw.lineStatusAuxLocked, isFalling)
                         }
-                        ChannelStandIn {
+                        ChannelState {
                             id: channel3
                             objectName: "channel3"
                             channelNumber: 3
                             status: toolBar.lineState(systemHw.lapLineBreak, systemHw.lineStatusLapLocked, isFalling)
                         }
-                        ChannelStandIn {
+                        ChannelState {
                             id: channel1
                             objectName: "channel1"
                             channelNumber: 1
                             status: toolBar.lineState(systemHw.stopLineBreak, systemHw.lineStatusStopLocked, isFalling)
                         }
-                        ChannelStandIn {
+                        ChannelState {
                             id: channel0
                             objectName: "channel0"
                             channelNumber: 0
@@ -1042,131 +1043,5 @@ QtObject {
     property Window splashWindow: Splash {
         isEnabled: appSplash
         onTimeout: application.isCompleted = true
-    }
-
-    // ---- Stand-ins for the tool-bar items and the busy indicator, until the
-    // custom controls provide them ----
-
-    component ToolBarStateStandIn: Item {
-        property int type: OrvixEnum.SHOW_TOOL_BAR_NO_TYPE
-        property int status: -1
-        property color color: {
-            if (type === OrvixEnum.SHOW_TOOL_BAR_TYPE_SYNCH) {
-                switch (status) {
-                case OrvixEnum.STATE_SYNCH_MANUAL:
-                case OrvixEnum.STATE_SYNCH_GPS:
-                case OrvixEnum.STATE_SYNCH_ZOR:
-                    return Style.colorLevel6_Over
-                case OrvixEnum.STATE_SYNCH_GPS_LOST:
-                    return Style.colorYellow
-                }
-                return Style.colorRed
-            }
-            return Style.colorLevel6_Over
-        }
-        // The states that show no icon take no room.
-        property bool hasIcon: !((type === OrvixEnum.SHOW_TOOL_BAR_TYPE_WIFI && status === OrvixEnum.STATE_NO_WIFI)
-                                 || (type === OrvixEnum.SHOW_TOOL_BAR_TYPE_BT && status === OrvixEnum.STATE_NO_BT)
-                                 || (type === OrvixEnum.SHOW_TOOL_BAR_TYPE_PRINTER && status === OrvixEnum.STATE_PRINTER_OK)
-                                 || (type === OrvixEnum.SHOW_TOOL_BAR_TYPE_TOUCH && status === OrvixEnum.STATE_TOUCH_ENABLE))
-        visible: hasIcon
-        width: hasIcon ? 18 : 0
-        height: 18
-
-        Rectangle {
-            anchors.centerIn: parent
-            width: 12
-            height: 12
-            radius: 6
-            color: parent.color
-        }
-    }
-
-    component ChannelStandIn: Rectangle {
-        id: channelStandIn
-        property int channelNumber: 0
-        property int status: OrvixEnum.STATE_LINE_OK
-        property bool isFalling: false
-        width: 28
-        height: 28
-        radius: 3
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        color: status === OrvixEnum.STATE_LINE_ERROR ? Style.colorRed
-             : status === OrvixEnum.STATE_LINE_FALLING ? Style.colorAccent_Base
-             : status === OrvixEnum.STATE_LINE_LOCKED ? Style.colorLevel4_Base
-             : Style.colorLevel2_Base
-
-        function eventType() {
-            switch (channelNumber) {
-            case 1: return EventGenerator.EVT_GEN_TYPE_C1
-            case 3: return EventGenerator.EVT_GEN_TYPE_C3
-            case 4: return EventGenerator.EVT_GEN_TYPE_C4
-            }
-            return EventGenerator.EVT_GEN_TYPE_C0
-        }
-
-        // One impulse per press: the falling edge now, the rising one 300 ms later.
-        function generateEvent() {
-            if (!(appEmulator || isDebug) || tmrRelease.running)
-                return
-            isFalling = true
-            eventGenerator.generateEvent(eventType(), true)
-            tmrRelease.start()
-        }
-
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
-            text: "C" + channelStandIn.channelNumber
-            font.family: Style.fontDefault
-            font.pixelSize: 20
-            font.bold: true
-            color: channelStandIn.status === OrvixEnum.STATE_LINE_FALLING ? Style.colorLevel0_Base
-                                                                          : Style.colorLevel6_Base
-        }
-
-        Timer {
-            id: tmrRelease
-            interval: 300
-            onTriggered: {
-                eventGenerator.generateEvent(channelStandIn.eventType(), false)
-                channelStandIn.isFalling = false
-            }
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            onPressed: channelStandIn.generateEvent()
-        }
-    }
-
-    component BatteryStandIn: Rectangle {
-        id: batteryStandIn
-        property var percent: undefined
-        property bool isCharging: false
-        visible: percent !== undefined
-        width: 57
-        anchors.top: parent ? parent.top : undefined
-        anchors.bottom: parent ? parent.bottom : undefined
-        anchors.topMargin: 2
-        anchors.bottomMargin: 2
-        radius: 3
-        color: isCharging ? Style.colorGreen : isLowBattery ? Style.colorRed : Style.colorLevel2_Base
-
-        Text {
-            anchors.fill: parent
-            anchors.rightMargin: 4
-            horizontalAlignment: Text.AlignRight
-            verticalAlignment: Text.AlignVCenter
-            text: batteryStandIn.percent === undefined ? "" : batteryStandIn.percent
-            font.family: Style.fontDefault
-            font.pixelSize: 20
-            font.bold: true
-            color: Style.colorLevel6_Base
-        }
-    }
-
-    component BusyIndicatorStandIn: BusyIndicator {
-        palette.dark: colorBusyIndicator
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Window
 import veltrano.Kov3 1.0
 import "qrc:/customcontrols"
@@ -44,7 +43,7 @@ Window {
     }
 
     // The device shows that it is busy; the desktop starts too fast for it.
-    BusyIndicator {
+    OrvixBusyIndicatorItem {
         objectName: "splashBusy"
         anchors.fill: parent
         visible: !appEmulator

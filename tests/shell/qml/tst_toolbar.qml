@@ -218,6 +218,7 @@ TestCase {
         var box = item(data.channel)
         mousePress(box, box.width / 2, box.height / 2)
         mouseRelease(box, box.width / 2, box.height / 2)
+        tryVerify(function() { return eventGenerator.edges.length > 0 }, 250)
         compare(eventGenerator.edges, [data.code + ":true"])
         compare(box.status, OrvixEnum.STATE_LINE_FALLING)
         // A second tap during the pulse starts nothing.
