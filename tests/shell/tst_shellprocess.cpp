@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +61,11 @@ private:
 
 void TestShellProcess::initTestCase()
 {
+    // The scripts install these (xvfb, x11-utils, x11-apps, imagemagick).
+    for (const char *tool : {"Xvfb", "xwininfo", "xwd", "convert"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
+    }
     // A screen wide and tall enough for the window at twice its size.
     m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                           QStringLiteral("0"), QStringLiteral("2560x2048x24"),
