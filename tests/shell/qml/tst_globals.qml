@@ -104,6 +104,12 @@ TestCase {
         verify(!root.isApplicationForm("initialPage"))
     }
 
+    // The start page takes the keys as the window comes up.
+    function test_startPageHasTheFocus() {
+        var page = root.mainForm.stack.get(0)
+        tryVerify(function() { return page.activeFocus }, 1000)
+    }
+
     function test_helpers() {
         compare(root.getIcon(""), "")
         compare(root.getIcon("Common_subMenu"), "qrc:/icons/Common_subMenu")
