@@ -1,57 +1,1047 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
+import QtQml
 import veltrano.Kov3 1.0
+import "qrc:/menu"
+import "qrc:/customcontrols"
 import "qrc:/resources/styles"
 
-Window {
-    id: mainForm
-    objectName: "MainForm"
-    width: 480
-    height: 854
-    visible: true
-    color: colorDefaultBackground
-    title: Qt.application.name + " - " + Qt.application.version
+// The root of the interface. Everything the interface shows is made in this
+// file's context, so pages, boxes and side windows reach the ids and the
+// functions below by plain name.
+QtObject {
+    id: applicationQML
+    objectName: "applicationQML"
 
-    // Behind the pages, and the colour of the desktop side windows.
+    // ---- Global state ----
+
+    property bool appSplash: appEmulator && !isDebug
+    property int toolBarHeight: 32
+    property int defaultWidth: 480
+    property int defaultHeight: 854
+    property int appWidth: 480
+    property int appHeight: 854
+    property int xPosition: 0
+    property int yPosition: 0
+    property real appXScale: 1
+    property real appYScale: 1
+    property bool isToShowOnlineRankingForm: appEmulator
+    property bool isToShowOnlineStartingListForm: appEmulator
+    property bool isToShowDisplayboardEmulatorForm: appEmulator
+    property bool isToShowSerialoutForm: false
+    property var winPrintout: undefined
+    property var winOnlineRanking: undefined
+    property var winOnlineStartingList: undefined
+    property var winDisplayboardEmulator: undefined
+    property var winMultiport: undefined
+    property var prgForm: undefined
+    // The race the operator opened; undefined while none is open.
+    property var raceQML: undefined
+    property var batteryPerc: isDebug ? 100 : undefined
+    property bool isExtSupplyValid: false
+    property bool isLowBattery: false
+    property bool cpuDieTempOk: true
+    property bool isShutDownRequired: false
+    property bool initializing: true
+    property bool isWaitPleaseVisible: false
+    property color colorBusyIndicator: Style.colorAccent_Base
     property color colorDefaultBackground: "#363636"
+    property color colorDefaultText: Style.colorLevel6_Base
+    property alias mainForm: mainForm
 
-    // The validators that time and date fields of every page share.
-    TimeValidator {
-        id: timeValidator
-    }
-    DateValidator {
-        id: dateValidator
+    // ---- Global functions ----
+
+    function qmltypeof(obj, className) {
+        if (obj === undefined || obj === null)
+            return false
+        var text = String(obj)
+        return text.indexOf(className + "(") === 0 || text.indexOf(className + "_QML") === 0
     }
 
-    // After an abnormal end the last race is shown again, once.
-    Timer {
-        id: recoveryTimer
-        interval: 100
-        property var race
-        onTriggered: {
-            if (application.loadDatabase(race.Path))
-                application.loadRaceFromId(race.idRace)
-            application.raceRecovery = false
+    function qmlParentTypeof(obj, className) {
+        var current = obj
+        while (current !== undefined && current !== null && current.parent !== undefined && current.parent !== null) {
+            if (qmltypeof(current, className))
+                return true
+            current = current.parent
+        }
+        return false
+    }
+
+    function isApplicationForm(formName) {
+        return formName === "prgOStopwatchForm" || formName === "prgOBackupForm"
+    }
+
+    function getImage(path) {
+        return path === undefined || path === null || path === "" ? "" : "qrc:/resources/" + path
+    }
+
+    function getIcon(path) {
+        return path === undefined || path === null || path === "" ? "" : "qrc:/icons/" + path
+    }
+
+    // Both edges count as inside.
+    function isInside(item, x, y) {
+        var position = item.parent ? item.parent.mapToItem(mainItem, item.x, item.y) : Qt.point(item.x, item.y)
+        return x >= position.x && x <= position.x + item.width && y >= position.y && y <= position.y + item.height
+    }
+
+    // A file URL becomes the local path it names. A drive-letter URL keeps its
+    // "C:/..." form (and the device's leading "/"); text without "file:" is
+    // returned unchanged.
+    function resolvePath(filePath) {
+        if (filePath === undefined || filePath === null)
+            return filePath
+        var text = String(filePath)
+        var at = text.indexOf("file:")
+        if (at < 0)
+            return text
+        var rest = text.substring(at + 5)
+        var stripped = rest.replace(/^\/+/, "")
+        if (/^[A-Za-z]:([\/\\]|$)/.test(stripped))
+            return appEmulator ? stripped : "/" + stripped
+        // As QUrl::toLocalFile gives it, with the presets folder's four
+        // slashes read as one.
+        try {
+            return "/" + decodeURIComponent(stripped)
+        } catch (error) {
+            return "/" + stripped
         }
     }
 
-    Component.onCompleted: {
-        if (!application.raceRecovery)
-            return
-        var race = application.lastRaceDB === "" ? undefined : application.getLastRace()
-        if (race === undefined) {
-            application.raceRecovery = false
-            return
+    function findInListModel(model, criteria) {
+        for (var i = 0; i < model.count; ++i) {
+            if (criteria(model.get(i)))
+                return i
         }
-        recoveryTimer.race = race
-        recoveryTimer.start()
+        return -1
     }
 
-    Text {
-        anchors.centerIn: parent
-        text: Qt.application.name
-        font.family: Style.fontSemiBold
-        font.pixelSize: 28
-        color: Style.colorLevel6_Base
+    function findInArray(array, criteria) {
+        for (var i = 0; i < array.length; ++i) {
+            if (criteria(array[i]))
+                return i
+        }
+        return -1
+    }
+
+    // The cursor of a masked date or time field: just after the separator
+    // left of the position.
+    function setCursorPosition(cursorPosition, text, forceCursorToBegin) {
+        if (forceCursorToBegin === undefined)
+            forceCursorToBegin = true
+        var position = Math.min(cursorPosition, text.length)
+        while (position > 0) {
+            var c = text.charAt(position - 1)
+            if (c === "." || c === ":" || c === "," || c === "/")
+                return position
+            --position
+        }
+        return forceCursorToBegin ? 0 : cursorPosition
+    }
+
+    // ---- Desktop side windows, key routing and closing ----
+    // Until the side windows and the closing sequence land, these only note
+    // the call: the windows stay closed and nothing is closed.
+
+    function showPrintoutForm() {
+        console.info("showPrintoutForm: no printout window yet")
+    }
+    function showOnlineRankingForm() {}
+    function showOnlineStartingListForm() {}
+    function showDisplayboardEmulatorForm() {}
+    function showMultiportForm() {}
+    function hidePrintoutForm() { hideSideWindow("winPrintout") }
+    function hideOnlineRankingForm() { hideSideWindow("winOnlineRanking") }
+    function hideOnlineStartingListForm() { hideSideWindow("winOnlineStartingList") }
+    function hideDisplayboardEmulatorForm() { hideSideWindow("winDisplayboardEmulator") }
+    function hideMultiportForm() { hideSideWindow("winMultiport") }
+    function hideSideWindow(name) {
+        if (applicationQML[name] !== undefined && applicationQML[name] !== null)
+            applicationQML[name].visible = false
+        applicationQML[name] = undefined
+    }
+    function closeApp() {
+        console.warn("closeApp: the closing sequence is not built yet; nothing is closed")
+    }
+
+    // ---- The main window ----
+
+    property Window controlWindow: ApplicationWindow {
+        id: mainForm
+        objectName: "MainForm"
+
+        width: appWidth
+        height: appHeight
+        color: colorDefaultBackground
+        title: "Orvix"
+        visible: application.isCompleted
+
+        property alias stack: stack
+        property var editActiveControl: undefined
+        property bool isInOnClosing: false
+
+        signal cpuDieTempOkChanged(bool value)
+        signal isLowBatteryChanged(bool value)
+        signal isShutDownRequiredChanged(bool value)
+
+        onWidthChanged: appXScale = width / appWidth
+        onHeightChanged: appYScale = height / appHeight
+
+        onCpuDieTempOkChanged: function(value) {
+            if (!value)
+                infoBar.add(qsTr("!!Quesma internal temperature is high!!"), 10000, Style.colorRed)
+        }
+        onIsLowBatteryChanged: function(value) {
+            if (value)
+                infoBar.add(qsTr("!!Quesma is in low battery!!"), 10000, Style.colorRed)
+        }
+        onIsShutDownRequiredChanged: function(value) {
+            if (value)
+                tmrCloseApp.start()
+        }
+
+        Component.onCompleted: {
+            systemHw.touchListenerListenTo(mainForm)
+            initializing = false
+            // Without the splash nothing else completes start-up.
+            if (!appSplash)
+                application.isCompleted = true
+        }
+
+        // ---- Navigation ----
+
+        function pushMenu(formPath, parameters) {
+            if (mainItem.messageBoxListCounter !== 0 || systemHw.isInCalibration)
+                return undefined
+            return stack.push(Qt.resolvedUrl(formPath), parameters === undefined ? {} : parameters)
+        }
+
+        function checkHoldoff() {
+            if (tmrHoldoff.running)
+                return false
+            tmrHoldoff.start()
+            return true
+        }
+
+        function waitWhileStackBusy() {
+            while (stack.busy)
+                utils.processEvents(10)
+        }
+
+        function isEditOpen() {
+            return editActiveControl !== undefined && editActiveControl !== null && editActiveControl.canLostFocus
+        }
+
+        function releaseFocus(page) {
+            var window = page ? page.ApplicationWindow.window : null
+            if (window && window.activeFocusControl)
+                window.activeFocusControl.focus = false
+        }
+
+        function emitPopping(page) {
+            if (page && typeof page.popping === "function")
+                page.popping()
+        }
+
+        function canQuit(page) {
+            return !(page && typeof page.checkToQuit === "function" && !page.checkToQuit())
+        }
+
+        function backPressed(quitFromTimingMenu, force) {
+            if (quitFromTimingMenu === undefined)
+                quitFromTimingMenu = false
+            if (force === undefined)
+                force = false
+            if (!force) {
+                if (busyGlobalContainer.visible || !checkHoldoff())
+                    return
+            }
+            waitWhileStackBusy()
+            if (stack.depth === 0 || stack.currentItem === initialPage)
+                return
+            if (isEditOpen()) {
+                messageBox.show(qsTr("Please confirm the entered data"), 1500)
+                return
+            }
+            var top = stack.currentItem
+            if (!canQuit(top))
+                return
+            var topName = top.objectName
+            releaseFocus(top)
+            if (isApplicationForm(topName) || (quitFromTimingMenu && isTimingMenuVisible())) {
+                // Leaving the timing screen closes the race, without a question.
+                while (stack.depth > 1) {
+                    emitPopping(stack.currentItem)
+                    stack.pop(StackView.Immediate)
+                }
+                if (appEmulator) {
+                    hideMultiportForm()
+                    hideOnlineRankingForm()
+                    hideOnlineStartingListForm()
+                    hideDisplayboardEmulatorForm()
+                }
+                isWaitPleaseVisible = true
+                application.showWaitPlease()
+                application.closeThreads()
+                application.closeRaceThreads()
+                destroyAllPrograms(true)
+                application.closeRace()
+                application.startThreads()
+                if (initialPage.defaultFocusItem)
+                    initialPage.defaultFocusItem.forceActiveFocus()
+            } else {
+                emitPopping(top)
+                stack.pop()
+                if (stack.currentItem && stack.currentItem.objectName === "NewRunMenu") {
+                    waitWhileStackBusy()
+                    stack.pop()
+                }
+                if (topName === "StartingListConfigureMenu") {
+                    waitWhileStackBusy()
+                    pushMenu("menu/StartingList.qml", { "referenceRun": currentRace.maxRuns })
+                }
+            }
+            if (isWaitPleaseVisible) {
+                isWaitPleaseVisible = false
+                application.hideWaitPlease()
+            }
+        }
+
+        function goToTiming(hideWaitPleaseAtEnd) {
+            if (hideWaitPleaseAtEnd === undefined)
+                hideWaitPleaseAtEnd = true
+            if (busyGlobalContainer.visible || !checkHoldoff())
+                return
+            if (stack.depth === 0)
+                return
+            waitWhileStackBusy()
+            var top = stack.currentItem
+            if (isApplicationForm(top.objectName))
+                return
+            if (isEditOpen()) {
+                messageBox.show(qsTr("Please confirm the entered data"), 1500)
+                return
+            }
+            releaseFocus(top)
+            var i
+            for (i = stack.depth - 1; i >= 0; --i) {
+                var page = stack.get(i, StackView.ForceLoad)
+                if (!canQuit(page))
+                    return
+                if (isApplicationForm(page.objectName))
+                    break
+            }
+            var target = stack.get(0)
+            for (i = stack.depth - 1; i >= 0; --i) {
+                var item = stack.get(i, StackView.ForceLoad)
+                if (isApplicationForm(item.objectName)) {
+                    target = item
+                    break
+                }
+                emitPopping(item)
+            }
+            if (stack.currentItem !== target)
+                stack.pop(target)
+            if (hideWaitPleaseAtEnd && isWaitPleaseVisible) {
+                isWaitPleaseVisible = false
+                application.hideWaitPlease()
+            }
+        }
+
+        function newRace(idProgram, idConfiguration, configFile, printData) {
+            if (idConfiguration === undefined || idConfiguration === null)
+                idConfiguration = ""
+            if (configFile === undefined || configFile === null)
+                configFile = ""
+            if (printData === undefined)
+                printData = true
+            application.showWaitPlease()
+            var createdDatabase = false
+            if (application.databaseFileName === "") {
+                application.newDatabase()
+                createdDatabase = true
+            }
+            var race = {
+                "idProgram": idProgram,
+                "idConfiguration": idConfiguration !== "" ? idConfiguration
+                                                          : application.getDefaultRaceConfig(idProgram),
+                "RaceName": application.getRaceName(idProgram),
+                "RaceDate": new Date(),
+                "idRace": application.generateGUID(),
+                "Path": application.databaseFileName
+            }
+            raceQML = race
+            var added = RacesModel ? RacesModel.addQmlObject(race, true, configFile, printData) : false
+            if (!added) {
+                // No race is open: nothing may take one as open, and a file
+                // made for it alone goes again.
+                raceQML = undefined
+                if (createdDatabase)
+                    application.deleteDatabase()
+                application.hideWaitPlease()
+                messageBox.show(qsTr("Failed to load database"), 1500)
+                return
+            }
+            raceLoader.createQMLRace(race.idProgram, race.idConfiguration)
+        }
+
+        function destroyAllPrograms(resetRaceQML) {
+            try {
+                if (resetRaceQML)
+                    raceQML = undefined
+            } catch (error) {
+                console.log("Error destroyAllPrograms : " + error)
+            }
+        }
+
+        function hasPage(criteria) {
+            for (var i = stack.depth - 1; i >= 0; --i) {
+                var page = stack.get(i, StackView.DontLoad)
+                if (page && criteria(page))
+                    return true
+            }
+            return false
+        }
+
+        function isTimingMenuVisible() {
+            return hasPage(function(page) { return isApplicationForm(page.objectName) })
+        }
+        function isShortcutsVisible() {
+            return hasPage(function(page) { return page.objectName === "Shortcuts" })
+        }
+        function isSettingsVisible() {
+            return hasPage(function(page) { return page.objectName === "SettingsMenu" })
+        }
+        function isRankingVisible() {
+            return hasPage(function(page) { return page.objectName === "RankingMenu" })
+        }
+
+        // ---- Start-up ----
+
+        function completeStartUp() {
+            if (application.raceRecovery && application.lastRaceDB !== "") {
+                var race = application.getLastRace()
+                if (race !== undefined && race !== null) {
+                    console.info("Start-up: reopening the race left open in " + application.lastRaceDB)
+                    raceQML = race
+                    application.showWaitPlease()
+                    mainForm.visible = true
+                    tmrRaceRecovery.start()
+                    if (appEmulator)
+                        showPrintoutForm()
+                    return
+                }
+            }
+            console.info("Start-up: no race to reopen")
+            mainForm.visible = true
+            application.raceRecovery = false
+            if (appEmulator) {
+                showPrintoutForm()
+                printer.printReleaseVersion()
+            }
+        }
+
+        // The race left open by a run that ended without closing it.
+        function recoverRace() {
+            if (!application.loadDatabase(application.lastRaceDB) || !RacesModel || !RacesModel.load(raceQML)) {
+                console.warn("Race recovery failed: " + application.lastRaceDB)
+                raceQML = undefined
+                application.hideWaitPlease()
+                return
+            }
+            raceLoader.createQMLRace(raceQML.idProgram, raceQML.idConfiguration)
+            application.raceRecovery = false
+        }
+
+        Timer {
+            id: tmrRaceRecovery
+            interval: 100
+            onTriggered: mainForm.recoverRace()
+        }
+
+        // Takes the closing out of the delivery of the request.
+        Timer {
+            id: tmrCloseApp
+            interval: 100
+            onTriggered: closeApp()
+        }
+
+        Timer {
+            id: tmrHoldoff
+            objectName: "tmrHoldoff"
+            interval: 600
+        }
+
+        // ---- Status reactions ----
+
+        Connections {
+            target: systemHw
+            function onBatteryPercChanged(value) { batteryPerc = value }
+            function onIsExtSupplyValidChanged(value) { isExtSupplyValid = value }
+            function onCpuDieTempOkChanged(value) {
+                cpuDieTempOk = value
+                mainForm.cpuDieTempOkChanged(value)
+            }
+            function onIsLowBatteryChanged(value) {
+                isLowBattery = value
+                mainForm.isLowBatteryChanged(value)
+            }
+            function onIsShutDownRequiredChanged(value) {
+                isShutDownRequired = value
+                mainForm.isShutDownRequiredChanged(value)
+            }
+            function onIsInCalibrationChanged() {
+                if (systemHw.isInCalibration)
+                    msgBoxCalibration.setVisibleWithCancel()
+            }
+        }
+
+        Connections {
+            target: infoBarMessage
+            function onShowInfoMessage(message, time, color) { infoBar.add(message, time, color) }
+        }
+
+        Connections {
+            target: application
+            function onWaitPleaseChanged(show, showEsc, showGauge) {
+                lblInfo1WaitPlease.text = ""
+                lblInfo2WaitPlease.text = ""
+                busyGlobal.visible = showGauge
+                busyGlobal.running = showGauge && show
+                busyGlobalContainer.visible = show
+                lblWaitPlease.showEsc = showEsc
+            }
+            function onInfo1WaitPleaseChanged(message) { lblInfo1WaitPlease.text = message }
+            function onInfo2WaitPleaseChanged(message) { lblInfo2WaitPlease.text = message }
+            function onStatusLineEvent(physicalChannel, isFalling) {
+                var channel = toolBar.channelForLine(physicalChannel)
+                if (channel)
+                    channel.isFalling = isFalling
+            }
+            function onIsCompletedChanged() {
+                if (application.isCompleted)
+                    mainForm.completeStartUp()
+            }
+            function onIsClosingBySigtermChanged() {
+                if (application.isClosingBySigterm)
+                    Qt.callLater(closeApp)
+            }
+        }
+
+        // The battery calibration box; the desktop never calibrates. Its
+        // Cancel ends the calibration.
+        QtObject {
+            id: msgBoxCalibration
+            objectName: "msgBoxCalibration"
+
+            function setVisibleWithCancel() {
+                var box = typeof mainItem.addMessageBox === "function" ? mainItem.addMessageBox() : undefined
+                if (!box || typeof box.setVisibleWithCancel !== "function") {
+                    console.warn("No calibration box: calibration ended")
+                    systemHw.disableCalibration()
+                    return
+                }
+                box.setTitle(qsTr("Battery calibration"))
+                box.visibleChanged.connect(function() {
+                    if (!box.visible)
+                        systemHw.disableCalibration()
+                })
+                box.setVisibleWithCancel()
+            }
+        }
+
+        // ---- Shared service objects ----
+
+        Utils {
+            id: utils
+        }
+        Excel {
+            id: excel
+        }
+        PDFPrinter {
+            id: pdfPrinter
+        }
+        RaceLoader {
+            id: raceLoader
+        }
+        DateTimeUtil {
+            id: dateTimeUtil
+        }
+        Component {
+            id: emptyListModel
+            ListModel {}
+        }
+
+        // ---- Everything shown, laid out at 480 x 854 and scaled ----
+
+        BaseForm {
+            id: mainItem
+            objectName: "mainItem"
+            width: defaultWidth
+            height: defaultHeight
+
+            // The open modal boxes; the box host keeps them.
+            property var messageBoxList: ({})
+            property int messageBoxListCounter: 0
+
+            signal toolbarPressed(real x, real y)
+
+            function getLastMessageBox() {
+                return messageBoxListCounter > 0 ? messageBoxList[messageBoxListCounter - 1] : undefined
+            }
+
+            transform: Scale {
+                origin.x: 0
+                origin.y: 0
+                xScale: appXScale
+                yScale: appYScale
+            }
+
+            // The wait overlay covers the tool bar, the pages and the boxes.
+            Rectangle {
+                id: busyGlobalContainer
+                objectName: "busyGlobalContainer"
+                x: xPosition
+                y: yPosition
+                width: defaultWidth
+                height: defaultHeight
+                z: 100
+                color: colorDefaultBackground
+                visible: false
+
+                // Presses stop here while the program is busy.
+                MouseArea {
+                    anchors.fill: parent
+                }
+
+                OrvixBusyIndicatorItem {
+                    id: busyGlobal
+                    objectName: "busyGlobal"
+                    anchors.fill: parent
+                    running: false
+                }
+
+                Text {
+                    id: lblWaitPlease
+                    objectName: "lblWaitPlease"
+                    property bool showEsc: false
+                    y: -200
+                    width: parent.width
+                    height: parent.height + 200
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    fontSizeMode: Text.HorizontalFit
+                    font.family: Style.fontDefault
+                    font.pixelSize: 48
+                    color: colorDefaultText
+                    text: (showEsc ? qsTr("WAIT PLEASE (ESC to quit)") : qsTr("WAIT PLEASE")) + application.languageChanged
+                }
+
+                Text {
+                    id: lblInfo1WaitPlease
+                    objectName: "lblInfo1WaitPlease"
+                    // Under the busy indicator (100 px, centred), which would cover it.
+                    y: parent.height / 2 + 50 + 20
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    font.family: Style.fontDefault
+                    font.pixelSize: 48
+                    color: colorDefaultText
+                }
+
+                Text {
+                    id: lblInfo2WaitPlease
+                    objectName: "lblInfo2WaitPlease"
+                    y: lblInfo1WaitPlease.y + lblInfo1WaitPlease.height + 20
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    font.family: Style.fontDefault
+                    font.pixelSize: 48
+                    color: colorDefaultText
+                }
+            }
+
+            Column {
+                id: columnItem
+                x: xPosition
+                y: yPosition
+                width: defaultWidth
+                height: defaultHeight
+                z: 1
+
+                Rectangle {
+                    id: toolBar
+                    objectName: "toolBar"
+                    width: defaultWidth
+                    height: toolBarHeight
+                    color: Style.colorLevel0_Over
+                    clip: true
+
+                    property int synchState: {
+                        var origin = application.synchronizationOrigin
+                        var gpsOrigin = origin === Kov3Enum.SYNC_GPS_CONTINUOUS_ORIGIN
+                                || origin === Kov3Enum.SYNC_GPS_ONE_TIME_ORIGIN
+                        if (gps.isEnabled && !gpsOrigin)
+                            return OrvixEnum.STATE_SYNCH_GPS_NOT_SYNC
+                        if (gps.isEnabled && gps.isSynchedByCountinuos && !gps.isValid)
+                            return OrvixEnum.STATE_SYNCH_GPS_LOST
+                        if (gpsOrigin)
+                            return OrvixEnum.STATE_SYNCH_GPS
+                        if (origin === Kov3Enum.SYNC_LINE_ORIGIN || origin === Kov3Enum.SYNC_BUTTON_ORIGIN)
+                            return OrvixEnum.STATE_SYNCH_MANUAL
+                        if (origin === Kov3Enum.SYNC_ZOR_ORIGIN)
+                            return OrvixEnum.STATE_SYNCH_ZOR
+                        return OrvixEnum.STATE_SYNCH_NOT
+                    }
+                    property int wifiState: {
+                        if (!systemHw.isWifiEnabled)
+                            return OrvixEnum.STATE_NO_WIFI
+                        var level = systemHw.wifiSignalLevel
+                        if (level < 40)
+                            return OrvixEnum.STATE_WIFI_ERROR
+                        if (level < 50)
+                            return OrvixEnum.STATE_WIFI_SIGNAL_LOW
+                        if (level < 90)
+                            return OrvixEnum.STATE_WIFI_SIGNAL_MID
+                        return OrvixEnum.STATE_WIFI_SIGNAL_HIGH
+                    }
+                    property int btState: !systemHw.isBluetoothEnabled ? OrvixEnum.STATE_NO_BT
+                                        : systemHw.hasBluetoothProblem ? OrvixEnum.STATE_BT_ERROR
+                                        : OrvixEnum.STATE_BT_CONNECTED
+                    property int printerState: (isLowBattery || !printer.isEnabled) ? OrvixEnum.STATE_PRINTER_DISABLED
+                                             : printer.isOutOfPaper ? OrvixEnum.STATE_PRINTER_MISSING_PAPER
+                                             : printer.isHwError ? OrvixEnum.STATE_PRINTER_ERROR
+                                             : printer.isTempError ? OrvixEnum.STATE_PRINTER_ERROR_ALT
+                                             : OrvixEnum.STATE_PRINTER_OK
+                    property int touchState: systemHw.touchEnabled ? OrvixEnum.STATE_TOUCH_ENABLE
+                                                                   : OrvixEnum.STATE_TOUCH_DISABLED
+
+                    function lineState(broken, locked, falling) {
+                        if (broken)
+                            return OrvixEnum.STATE_LINE_ERROR
+                        if (locked)
+                            return OrvixEnum.STATE_LINE_LOCKED
+                        return falling ? OrvixEnum.STATE_LINE_FALLING : OrvixEnum.STATE_LINE_OK
+                    }
+
+                    // The channel box of a line: by the inputs' own codes
+                    // (560 to 564) or by the line codes.
+                    function channelForLine(physicalChannel) {
+                        switch (physicalChannel) {
+                        case EventGenerator.EVT_GEN_TYPE_C0:
+                        case Kov3Enum.QSTART_LINE:
+                            return channel0
+                        case EventGenerator.EVT_GEN_TYPE_C1:
+                        case Kov3Enum.QSTOP_LINE:
+                            return channel1
+                        case EventGenerator.EVT_GEN_TYPE_C3:
+                        case Kov3Enum.QLAP_LINE:
+                            return channel3
+                        case EventGenerator.EVT_GEN_TYPE_C4:
+                        case Kov3Enum.QAUX_LINE:
+                            return channel4
+                        }
+                        return null
+                    }
+
+                    // The wall-clock time that the ticks hold, as local time.
+                    function getCurrentTime() {
+                        var milliseconds = dateTimeUtil.getDateTime() / DateTimeUtil.QMIL1
+                        var date = new Date(milliseconds)
+                        date = new Date(milliseconds + date.getTimezoneOffset() * 60000)
+                        return Qt.formatTime(date, application.timeFormatString)
+                    }
+
+                    function getCenterPositionOfDrawerIcon() {
+                        var x = (rectTime.width + rowShowToolBarStates.width + 10
+                                 + (width - rowChannelsAndBattery.width - 5)) / 2 - 10
+                        return Math.max(x, width / 2 - 10)
+                    }
+
+                    Item {
+                        id: rectTime
+                        x: 10
+                        width: 114
+                        height: parent.height
+
+                        ShowToolBarState {
+                            id: showToolBarStateSynch
+                            objectName: "showToolBarStateSynch"
+                            anchors.verticalCenter: parent.verticalCenter
+                            type: OrvixEnum.SHOW_TOOL_BAR_TYPE_SYNCH
+                            status: toolBar.synchState
+                        }
+
+                        Text {
+                            id: timeOfDay
+                            objectName: "timeOfDay"
+                            x: showToolBarStateSynch.width + 10
+                            width: 76
+                            height: parent.height
+                            verticalAlignment: Text.AlignVCenter
+                            font.family: Style.fontSemiBold
+                            font.pixelSize: 20
+                            color: showToolBarStateSynch.color
+                            text: toolBar.getCurrentTime()
+                        }
+                    }
+
+                    Row {
+                        id: rowShowToolBarStates
+                        objectName: "rowShowToolBarStates"
+                        x: rectTime.x + rectTime.width
+                        anchors.verticalCenter: parent.verticalCenter
+                        height: 18
+                        spacing: 6
+
+                        ShowToolBarState {
+                            id: showToolBarStateWifi
+                            objectName: "showToolBarStateWifi"
+                            type: OrvixEnum.SHOW_TOOL_BAR_TYPE_WIFI
+                            status: toolBar.wifiState
+                        }
+                        ShowToolBarState {
+                            id: showToolBarStateBT
+                            objectName: "showToolBarStateBT"
+                            type: OrvixEnum.SHOW_TOOL_BAR_TYPE_BT
+                            status: toolBar.btState
+                        }
+                        ShowToolBarState {
+                            id: showToolBarStatePrinter
+                            objectName: "showToolBarStatePrinter"
+                            type: OrvixEnum.SHOW_TOOL_BAR_TYPE_PRINTER
+                            status: toolBar.printerState
+                        }
+                        ShowToolBarState {
+                            id: showToolBarStateTouch
+                            objectName: "showToolBarStateTouch"
+                            type: OrvixEnum.SHOW_TOOL_BAR_TYPE_TOUCH
+                            status: toolBar.touchState
+                        }
+                    }
+
+                    Row {
+                        id: rowChannelsAndBattery
+                        objectName: "rowChannelsAndBattery"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 5
+                        height: parent.height
+                        spacing: 4
+                        layoutDirection: Qt.RightToLeft
+
+                        BatteryStatusItem {
+                            id: batteryStatus
+                            objectName: "batteryStatus"
+                            percent: batteryPerc
+                            isCharging: isExtSupplyValid
+                        }
+                        ChannelState {
+                            id: channel4
+                            objectName: "channel4"
+                            channelNumber: 4
+                            status: toolBar.lineState(systemHw.auxLineBreak, systemHw.lineStatusAuxLocked, isFalling)
+                        }
+                        ChannelState {
+                            id: channel3
+                            objectName: "channel3"
+                            channelNumber: 3
+                            status: toolBar.lineState(systemHw.lapLineBreak, systemHw.lineStatusLapLocked, isFalling)
+                        }
+                        ChannelState {
+                            id: channel1
+                            objectName: "channel1"
+                            channelNumber: 1
+                            status: toolBar.lineState(systemHw.stopLineBreak, systemHw.lineStatusStopLocked, isFalling)
+                        }
+                        ChannelState {
+                            id: channel0
+                            objectName: "channel0"
+                            channelNumber: 0
+                            status: toolBar.lineState(systemHw.startLineBreak, systemHw.lineStatusStartLocked, isFalling)
+                        }
+                    }
+
+                    SvgImage {
+                        id: imgArrowDown
+                        objectName: "imgArrowDown"
+                        width: 20
+                        height: 20
+                        x: toolBar.getCenterPositionOfDrawerIcon()
+                        anchors.bottom: parent.bottom
+                        source: getIcon("StatusBar_dropdown")
+                        color: Style.colorLevel6_Base
+                    }
+
+                    Timer {
+                        id: timerTimeOfDay
+                        objectName: "timerTimeOfDay"
+                        interval: 300
+                        repeat: true
+                        running: true
+                        onTriggered: timeOfDay.text = toolBar.getCurrentTime()
+                    }
+
+                    // The information bar slides down over the tool bar.
+                    Rectangle {
+                        id: infoBar
+                        objectName: "infoBar"
+                        width: parent.width
+                        height: 32
+                        y: -32
+                        z: 1
+                        opacity: 0
+                        color: "#0000FF"
+
+                        property alias infos: infos
+
+                        // Shows the message at once when nothing is showing or
+                        // waiting; drops a repeat of what is about to be seen.
+                        function add(message, time, color) {
+                            var colorText = String(color)
+                            if (infos.count === 0 && state === "" && !timerShowInfo.running) {
+                                show(message, time, color)
+                                return
+                            }
+                            if (infos.count > 0) {
+                                if (isSame(infos.get(infos.count - 1), message, colorText))
+                                    return
+                                if (infos.count > 1 && isSame(infos.get(infos.count - 2), message, colorText))
+                                    return
+                            } else if (timerShowInfo.running && txtInfoBar.text === message
+                                       && String(infoBar.color) === String(Qt.color(colorText))) {
+                                return
+                            }
+                            infos.append({ "message": message, "time": time, "color": colorText })
+                        }
+
+                        function next() {
+                            if (infos.count === 0)
+                                return
+                            var first = infos.get(0)
+                            var message = first.message
+                            var time = first.time
+                            var color = first.color
+                            infos.remove(0)
+                            show(message, time, color)
+                        }
+
+                        function isSame(entry, message, colorText) {
+                            return entry.message === message && entry.color === colorText
+                        }
+
+                        function show(message, time, color) {
+                            txtInfoBar.text = message
+                            timerShowInfo.interval = time
+                            state = "showInfoBar"
+                            infoBar.color = color
+                        }
+
+                        ListModel {
+                            id: infos
+                        }
+
+                        Timer {
+                            id: timerShowInfo
+                            objectName: "timerShowInfo"
+                            interval: 3000
+                            onTriggered: infoBar.state = ""
+                        }
+
+                        Text {
+                            id: txtInfoBar
+                            objectName: "txtInfoBar"
+                            anchors.fill: parent
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.family: Style.fontDefault
+                            font.pixelSize: 18
+                            minimumPixelSize: 10
+                            fontSizeMode: Text.HorizontalFit
+                            color: Qt.colorEqual(infoBar.color, Style.colorYellow) ? Style.colorLevel0_Base
+                                                                                   : Style.colorLevel6_Base
+                        }
+
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: infoBar.state === "showInfoBar"
+                            onPressed: {
+                                if (timerShowInfo.running) {
+                                    timerShowInfo.stop()
+                                    infoBar.state = ""
+                                }
+                            }
+                        }
+
+                        states: State {
+                            name: "showInfoBar"
+                            PropertyChanges {
+                                target: infoBar
+                                y: 0
+                                opacity: 1
+                            }
+                            PropertyChanges {
+                                target: timerShowInfo
+                                running: true
+                            }
+                        }
+
+                        transitions: Transition {
+                            SequentialAnimation {
+                                NumberAnimation {
+                                    properties: "x,y,width,height,font.pixelSize,opacity"
+                                    duration: 600
+                                    easing.type: Easing.OutCubic
+                                }
+                                ScriptAction {
+                                    script: {
+                                        if (infoBar.state === "")
+                                            infoBar.next()
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                StackView {
+                    id: stack
+                    objectName: "stack"
+                    width: defaultWidth
+                    height: defaultHeight - toolBarHeight
+                    clip: true
+                    focus: true
+
+                    initialItem: FirstSelection {
+                        id: initialPage
+                        objectName: "initialPage"
+                        focus: true
+                    }
+
+                    onCurrentItemChanged: {
+                        if (currentItem && currentItem.defaultFocusItem)
+                            currentItem.defaultFocusItem.forceActiveFocus()
+                    }
+                    onActiveFocusChanged: {
+                        if (!activeFocus && systemHw.isAltPressed)
+                            systemHw.isAltPressed = false
+                    }
+                }
+            }
+        }
+
+        TapHandlerItem {
+            visible: application.isTapHandlerEnabled
+        }
+    }
+
+    // ---- The splash ----
+
+    property Window splashWindow: Splash {
+        isEnabled: appSplash
+        onTimeout: application.isCompleted = true
     }
 }

@@ -41,6 +41,9 @@ private Q_SLOTS:
     void helperObjects();
     void generatorReachesEventIntake();
     void closeRaceWithoutRace();
+    void deviceTexts_data();
+    void deviceTexts();
+    void startUpCompletion();
     void closeRaceReentered();
     void notifyEventChanged_data();
     void notifyEventChanged();
@@ -170,6 +173,36 @@ void TestApplication::workersStopAndRestart()
             && application->serviceThread() && application->handleProtobufBTThread());
     QVERIFY(!application->cyclicHandler());
     application->closeThreads();
+}
+
+// The interface reads these by name; a desktop has none of them.
+void TestApplication::deviceTexts_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    for (const char *method : {"getSerialNumber", "getHostname", "getAppBuildInfo", "getOsBuildDate",
+                               "getTuVersionNumber"})
+        QTest::newRow(method) << QByteArray(method);
+}
+
+void TestApplication::deviceTexts()
+{
+    QFETCH(QByteArray, method);
+    QString text = QStringLiteral("unset");
+    QVERIFY(QMetaObject::invokeMethod(application.data(), method.constData(), Q_RETURN_ARG(QString, text)));
+    QCOMPARE(text, QString());
+}
+
+// Written once by the interface when start-up has finished; each change is notified once.
+void TestApplication::startUpCompletion()
+{
+    QSignalSpy spy(application.data(), &Application::isCompletedChanged);
+    QCOMPARE(application->property("isCompleted").toBool(), false);
+    QVERIFY(application->setProperty("isCompleted", true));
+    QVERIFY(application->setProperty("isCompleted", true));
+    QCOMPARE(application->isCompleted(), true);
+    QCOMPARE(spy.count(), 1);
+    application->setIsCompleted(false);
+    QCOMPARE(spy.count(), 2);
 }
 
 void TestApplication::closeRaceWithoutRace()

@@ -148,8 +148,11 @@ void TestLifecycleProcess::makeReopenKillRecover()
     // Third run: nobody asks for anything; the program reopens the race by itself.
     run(QString(), QStringLiteral("Race opened ") + idRace + QLatin1Char(' ') + raceFile, SIGTERM);
     settings = store();
-    // Reopened once only: an abnormal end of this run would not reopen it again.
-    QCOMPARE(settings.value(QStringLiteral("RaceOnceRecovered")).toBool(), true);
+    // The reopened race ran its program and was then closed in order: the
+    // clean end clears the recovery mark (that a second abnormal end does not
+    // reopen it again is the shell's end-to-end test).
+    QCOMPARE(settings.value(QStringLiteral("RaceCorrectlyClosed")).toBool(), true);
+    QCOMPARE(settings.value(QStringLiteral("RaceOnceRecovered")).toBool(), false);
     QCOMPARE(settings.value(QStringLiteral("ApplicationCorrectlyClosed")).toBool(), true);
     QCOMPARE(settings.value(QStringLiteral("LastRaceDB")).toString(), raceFile);
     QCOMPARE(raceFiles(), files);

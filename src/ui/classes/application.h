@@ -110,6 +110,8 @@ class Application : public QObject
 
     // Run-time marks, never stored.
     Q_PROPERTY(bool raceRecovery READ raceRecovery WRITE setRaceRecoveryMember NOTIFY raceRecoveryChanged)
+    // Set by the interface once start-up has finished (the end of the splash).
+    Q_PROPERTY(bool isCompleted READ isCompleted WRITE setIsCompleted NOTIFY isCompletedChanged)
     Q_PROPERTY(bool isInStatusLine READ isInStatusLine WRITE setIsInStatusLine NOTIFY isInStatusLineChanged)
     Q_PROPERTY(bool isInTestRadio READ isInTestRadio WRITE setIsInTestRadio NOTIFY isInTestRadioChanged)
     Q_PROPERTY(bool isInSynchroMenu READ isInSynchroMenu WRITE setIsInSynchroMenu NOTIFY isInSynchroMenuChanged)
@@ -286,6 +288,11 @@ public:
     Q_INVOKABLE static QString generateGUID();
     // A desktop has no device serial number and no device identifier: both are empty.
     Q_INVOKABLE QString getSerialNumber() const { return QString(); }
+    // The device's host name, build and OS texts and timing-unit version: none on a desktop.
+    Q_INVOKABLE QString getHostname() const { return QString(); }
+    Q_INVOKABLE QString getAppBuildInfo() const { return QString(); }
+    Q_INVOKABLE QString getOsBuildDate() const { return QString(); }
+    Q_INVOKABLE QString getTuVersionNumber() const { return QString(); }
     QString deviceIdentifier() const { return QString(); }
 
     Mailbox<MailboxCommand> *mailbox(int index) const;
@@ -355,6 +362,8 @@ public:
     void setBiboInversion(const QVariant &value);
 
     bool raceRecovery() const { return m_raceRecovery; }
+    bool isCompleted() const { return m_isCompleted; }
+    void setIsCompleted(bool value);
     void setRaceRecoveryMember(bool value);
     bool isInStatusLine() const { return m_isInStatusLine; }
     void setIsInStatusLine(bool value);
@@ -413,6 +422,7 @@ Q_SIGNALS:
     void beepEnabledChanged();
     void biboInversionChanged();
     void raceRecoveryChanged();
+    void isCompletedChanged();
     void isInStatusLineChanged();
     void isInTestRadioChanged();
     void isInSynchroMenuChanged();
@@ -552,6 +562,7 @@ private:
     bool m_beepEnabled = true;
     QVariant m_biboInversion;
     bool m_raceRecovery = false;
+    bool m_isCompleted = false;
     bool m_isInStatusLine = false;
     bool m_isInTestRadio = false;
     bool m_isInSynchroMenu = false;

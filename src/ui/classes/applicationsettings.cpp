@@ -512,6 +512,14 @@ void Application::setRaceRecoveryMember(bool value)
     Q_EMIT raceRecoveryChanged();
 }
 
+void Application::setIsCompleted(bool value)
+{
+    if (m_isCompleted == value)
+        return;
+    m_isCompleted = value;
+    Q_EMIT isCompletedChanged();
+}
+
 // The run-time marks signal every write: the pages use the signal as a nudge.
 void Application::setIsInStatusLine(bool value)
 {

@@ -4,9 +4,11 @@
 #include "datetime.h"
 #include "datevalidator.h"
 #include "eventgenerator.h"
+#include "excel.h"
 #include "gpsenum.h"
 #include "kov3enum.h"
 #include "orvixenum.h"
+#include "pdfprinter.h"
 #include "prototimingd.h"
 #include "race.h"
 #include "serialenum.h"
@@ -40,6 +42,8 @@ void registerQmlTypes()
     qmlRegisterType<TimeValidator>(Module, Major, Minor, "TimeValidator");
     qmlRegisterType<DateValidator>(Module, Major, Minor, "DateValidator");
     qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
+    qmlRegisterType<Excel>(Module, Major, Minor, "Excel");
+    qmlRegisterType<PDFPrinter>(Module, Major, Minor, "PDFPrinter");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
     qmlRegisterType<GPSEnum>(Module, Major, Minor, "GPSEnum");
     qmlRegisterType<BTDevicesEnum>(Module, Major, Minor, "BTDevicesEnum");

@@ -71,4 +71,28 @@ void Printer::printLineFeed(int numberOfLines)
         printedTexts.append(QStringLiteral("\n"));
 }
 
+void Printer::setIsEnabled(bool value)
+{
+    if (m_isEnabled == value)
+        return;
+    m_isEnabled = value;
+    Q_EMIT isEnabledChanged();
+}
+
+void Printer::setIsHwError(bool value)
+{
+    if (m_isHwError == value)
+        return;
+    m_isHwError = value;
+    Q_EMIT isHwErrorChanged();
+}
+
+void Printer::setIsTempError(bool value)
+{
+    if (m_isTempError == value)
+        return;
+    m_isTempError = value;
+    Q_EMIT isTempErrorChanged();
+}
+
 } // namespace Vq::Kov3::UI

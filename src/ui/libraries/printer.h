@@ -29,6 +29,10 @@ class Printer : public QObject
     Q_PROPERTY(bool isPrinterEnabled MEMBER isPrinterEnabled)
     Q_PROPERTY(bool isPrintLogo MEMBER isPrintLogo)
     Q_PROPERTY(bool isOutOfPaper READ isOutOfPaper WRITE setIsOutOfPaper NOTIFY isOutOfPaperChanged)
+    // The status flags the tool bar shows; kept as set until the printer reports them.
+    Q_PROPERTY(bool isEnabled READ isEnabled WRITE setIsEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(bool isHwError READ isHwError WRITE setIsHwError NOTIFY isHwErrorChanged)
+    Q_PROPERTY(bool isTempError READ isTempError WRITE setIsTempError NOTIFY isTempErrorChanged)
 
 public:
     // What an event line says the event is; derived from the event's flags
@@ -69,7 +73,7 @@ public:
 
     void loadGlobalSettings();
     void printReferenceTimes();
-    void printReleaseVersion();
+    Q_INVOKABLE void printReleaseVersion();
     void resetToDefault();
 
     // The race whose data the printouts use; null when no race is open.
@@ -82,6 +86,12 @@ public:
     // The printer reports no paper; turning true tells the operator on the info bar.
     bool isOutOfPaper() const { return m_isOutOfPaper; }
     void setIsOutOfPaper(bool value);
+    bool isEnabled() const { return m_isEnabled; }
+    void setIsEnabled(bool value);
+    bool isHwError() const { return m_isHwError; }
+    void setIsHwError(bool value);
+    bool isTempError() const { return m_isTempError; }
+    void setIsTempError(bool value);
 
     // Paper feed by the operator (Alt with the arrows). The desktop has no
     // paper to move, so the feeds are only counted there.
@@ -107,10 +117,16 @@ public:
 
 Q_SIGNALS:
     void isOutOfPaperChanged();
+    void isEnabledChanged();
+    void isHwErrorChanged();
+    void isTempErrorChanged();
 
 private:
     QObject *m_currentRace = nullptr;
     bool m_isOutOfPaper = false;
+    bool m_isEnabled = true;
+    bool m_isHwError = false;
+    bool m_isTempError = false;
     int m_forwardFeeds = 0;
     int m_backwardFeeds = 0;
     bool m_isPrintConfiguration = true;

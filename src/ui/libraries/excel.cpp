@@ -1,0 +1,10 @@
+#include "excel.h"
+
+namespace Vq::Kov3::UI {
+
+Excel::Excel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+} // namespace Vq::Kov3::UI
