@@ -278,6 +278,8 @@ QByteArray lineProtocolBlankLine(unsigned row)
 
 QByteArray lineProtocolClearLine(const boost::optional<unsigned> &index)
 {
+    if (index && *index > MaxLineIndex)
+        return QByteArray();
     QByteArray line(CounterLineLength, ' ');
     line[0] = index ? char('A' + *index) : 'L';
     line[4] = 'C';
@@ -287,6 +289,8 @@ QByteArray lineProtocolClearLine(const boost::optional<unsigned> &index)
 
 QByteArray lineProtocolCountLine(const TimeOptions &options, unsigned index, unsigned count, qint64 time)
 {
+    if (index > MaxLineIndex)
+        return QByteArray();
     QByteArray line(CounterLineLength, ' ');
     line[0] = char('A' + index);
     line[4] = 'C';
@@ -302,6 +306,8 @@ QByteArray lineProtocolCountLine(const TimeOptions &options, unsigned index, uns
 
 QByteArray lineProtocolLaneLine(const TimeOptions &options, unsigned lane, qint64 time)
 {
+    if (lane > MaxLineIndex)
+        return QByteArray();
     QByteArray line(LaneLineLength, ' ');
     line[0] = char('A' + lane);
     line[4] = '.';

@@ -33,6 +33,8 @@ constexpr int LaneLineLength = 20;
 constexpr int SpeedTrackLength = 43;
 constexpr int SpeedTrackHalfLength = 20;
 constexpr quint32 NoCompetitor = 64999;
+// The counter and lane lines are addressed 'A' + index: 'Z' is the last letter.
+constexpr unsigned MaxLineIndex = 25;
 
 // ---- the line protocol ----
 // The 12-character time field.
@@ -41,6 +43,7 @@ QByteArray lineProtocolDigits(const TimeOptions &options, char state, qint64 tim
 QByteArray lineProtocolTimeLine(const TimeOptions &options, unsigned row, qint64 bib, qint64 time, qint64 rank,
                                 char state, int blankLimit);
 QByteArray lineProtocolBlankLine(unsigned row);
+// The counter and lane lines: an empty array for an index beyond MaxLineIndex.
 QByteArray lineProtocolClearLine(const boost::optional<unsigned> &index);
 QByteArray lineProtocolCountLine(const TimeOptions &options, unsigned index, unsigned count, qint64 time);
 QByteArray lineProtocolLaneLine(const TimeOptions &options, unsigned lane, qint64 time);
