@@ -6,6 +6,7 @@
 #include "functiondisplayboard.h"
 #include "pendingcalls.h"
 #include "ranking.h"
+#include "result.h"
 #include "rankingslistmodelex.h"
 #include "runningrace.h"
 
@@ -103,6 +104,7 @@ public:
     QList<RankingPtr> rows;
     QList<DisplayboardCommand> resultAsked;
     QMap<quint32, qint64> results;
+    Result runResult;
 
 protected:
     bool rankingGetNthRankData(unsigned position, bool, const QVariant &, RankingPtr *nth, RankingPtr *leader) override
@@ -116,11 +118,13 @@ protected:
 
 public:
     void displayResult(const DisplayboardCommand &command, OptionalTicks *time, int, const boost::optional<unsigned> &,
-                       int, const boost::optional<unsigned> &, Result *, qint64 *, int *, double *) override
+                       int, const boost::optional<unsigned> &, Result *result, qint64 *, int *, double *) override
     {
         resultAsked << command;
         *time = command.bib && results.contains(*command.bib) ? OptionalTicks(results.value(*command.bib))
                                                               : OptionalTicks();
+        if (result)
+            *result = runResult;
     }
 };
 
@@ -145,6 +149,8 @@ private Q_SLOTS:
     void lineProtocol();
     void lineProtocolOnTheWire();
     void speedTrack();
+    void speedTrackResults();
+    void timeData();
     void twoTrackResultLine_data();
     void twoTrackResultLine();
     void makers_data();
@@ -371,6 +377,90 @@ void TestDisplayboardFormat::speedTrack()
     QCOMPARE(out.at(2).at(0).toByteArray(), QByteArray(42, ' ') + QByteArray(1, '\0'));
 }
 
+void TestDisplayboardFormat::speedTrackResults()
+{
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    DisplayboardCommand command;
+    command.operation = 37;
+    command.value3 = 12;
+    command.value4 = BF::NoCompetitor;
+    m_board->displayResultLine(command, 0);
+    const QByteArray before = QByteArray(" " "    " "   000" "          " " " "                    ")
+        + QByteArray(1, '\0');
+    QCOMPARE(out.count(), 1);
+    QCOMPARE(out.at(0).at(0).toByteArray(), before + before + before);
+
+    // A stop result: run time, lap time, the result and the rank (none without a ranking).
+    m_board->results.insert(12, t6234);
+    m_board->runResult.RunTime = t1020345;
+    m_board->runResult.LapNumber = 1;
+    m_board->runResult.LapTime = qint64(5 * 500);
+    m_board->runResult.BibNumber = 12;
+    m_board->runResult.LogicalChannel = 65535;
+    command.operation = 128;
+    command.bib = 12;
+    command.logicalChannel = 65535;
+    m_board->displayResultLine(command, 0);
+    const QByteArray after = QByteArray(" " "    " " 20345" " 0 5" " 102" "  " " " "                    ")
+        + QByteArray(1, '\0');
+    QCOMPARE(out.count(), 2);
+    QCOMPARE(out.at(1).at(0).toByteArray(), after + after + after);
+
+    // No result: nothing is sent.
+    command.bib = 13;
+    command.value3 = 13;
+    m_board->displayResultLine(command, 0);
+    QCOMPARE(out.count(), 2);
+}
+
+void TestDisplayboardFormat::timeData()
+{
+    FunctionDisplayboard::OptionalTicks base;
+    qint64 penaltyTicks = -1;
+    int precision = -1;
+    double penaltySum = -1;
+    DisplayboardCommand command;
+    command.bib = 4;
+    command.displayMode = 1;
+
+    // No program, no events: the base time is present and 0.
+    m_board->getTimeData(command, boost::none, &base, &penaltyTicks, &precision, &penaltySum);
+    QCOMPARE(base, FunctionDisplayboard::OptionalTicks(0));
+    QCOMPARE(penaltyTicks, qint64(-1));
+
+    FakeProgram stopwatch;
+    stopwatch.setProperty("state", 1);
+    stopwatch.setProperty("timeValue", qint64(12345));
+    m_race->otherProgramObjects[2] = &stopwatch;
+    m_race->setProgramKind(2);
+    m_board->getTimeData(command, boost::none, &base, nullptr, nullptr, nullptr);
+    QCOMPARE(base, FunctionDisplayboard::OptionalTicks(12345));
+    stopwatch.setProperty("state", 6);
+    m_board->getTimeData(command, boost::none, &base, nullptr, nullptr, nullptr);
+    QCOMPARE(base, FunctionDisplayboard::OptionalTicks(0));
+    command.displayMode = 3; // the countdown shows the time in state 6 too
+    m_board->getTimeData(command, boost::none, &base, nullptr, nullptr, nullptr);
+    QCOMPARE(base, FunctionDisplayboard::OptionalTicks(12345));
+    m_race->otherProgramObjects[2] = nullptr;
+
+    FakeProgram jumping;
+    jumping.setProperty("isFixedTime", true);
+    jumping.setProperty("fixedTime", qint64(0));
+    jumping.setProperty("currentTime", qint64(777));
+    jumping.setProperty("currentPenalty1", 4.0);
+    jumping.setProperty("currentPenalty2", 0.5);
+    m_race->otherProgramObjects[4] = &jumping;
+    m_race->setProgramKind(4);
+    m_board->getTimeData(command, boost::none, &base, &penaltyTicks, &precision, &penaltySum);
+    QCOMPARE(base, FunctionDisplayboard::OptionalTicks(777));
+    QCOMPARE(penaltySum, 4.5);
+    QCOMPARE(penaltyTicks, qint64(225000));
+    jumping.setProperty("fixedTime", qint64(900));
+    m_board->getTimeData(command, boost::none, &base, nullptr, nullptr, nullptr);
+    QCOMPARE(base, FunctionDisplayboard::OptionalTicks(900));
+    m_race->otherProgramObjects[4] = nullptr;
+}
+
 void TestDisplayboardFormat::twoTrackResultLine_data()
 {
     QTest::addColumn<int>("operation");
@@ -561,6 +651,10 @@ void TestDisplayboardFormat::textTabTime_data()
     QTest::newRow("DEC") << "time" << 3 << running << false << false << t6234 << QStringList{"0|0|   1:02.3"};
     QTest::newRow("SEC: a blank column") << "time" << 5 << running << false << false << t1020345
                                          << QStringList{"0|0| ", "0|1| 1:02:03"};
+    QTest::newRow("SEC without point: no blank column, six digits")
+        << "time" << 5 << running << true << false << t1020345 << QStringList{"0|0|   010203"};
+    QTest::newRow("running SEC without point") << "running" << 5 << running << true << false << t1020345
+                                               << QStringList{"0|0|   010203"};
     QTest::newRow("precision 4: nine blanks") << "time" << 4 << running << false << false << t6234
                                               << QStringList{"0|0|         "};
     QTest::newRow("no time: the frame is empty") << "time" << 0 << running << false << false << qint64(-1)

@@ -90,6 +90,13 @@ boost::optional<int> fnInvokeInt2(QObject *object, const char *name, int a, int 
     return answer;
 }
 
+// Whole seconds: without separators the text has no point to cut, so the
+// cut stops at the decimals instead of taking a digit of the seconds.
+int fnSecondsCut(bool withoutSeparators)
+{
+    return withoutSeparators ? 4 : 5;
+}
+
 QByteArray fnBlanks(int count)
 {
     return QByteArray(std::max(0, count), ' ');
@@ -638,7 +645,7 @@ void FunctionDisplayboard::displayTimeByType(unsigned row, int displayType, int 
                 break;
             case FnPrecisionDec: flags = 0x100 | last; digits = withDecimal ? 0 : 1; break;
             case FnPrecisionSec:
-                flags = 0x005;
+                flags = unsigned(fnSecondsCut(isTimeWithoutPoint));
                 if (!isTimeWithoutPoint)
                     ++target;
                 break;
@@ -651,7 +658,7 @@ void FunctionDisplayboard::displayTimeByType(unsigned row, int displayType, int 
                 precision = FnPrecisionSec;
             switch (precision) {
             case FnPrecisionSec:
-                flags = 0x005;
+                flags = unsigned(fnSecondsCut(isTimeWithoutPoint));
                 if (!isTimeWithoutPoint) {
                     sendText(target, " ");
                     ++target;
@@ -814,13 +821,13 @@ void FunctionDisplayboard::displayTime(int target, const OptionalTicks &time, co
     case FnPrecisionDec: mode = width ? fnMode(10 - w, 3) : fnMode(0, 3); break;
     case FnPrecisionSec:
         if (!width) {
-            mode = fnMode(0, 5);
+            mode = fnMode(0, fnSecondsCut(isTimeWithoutPoint));
         } else {
             if (!isTimeWithoutPoint) {
                 sendText(target, " ");
                 ++target;
             }
-            mode = fnMode(9 - w, 5);
+            mode = fnMode(9 - w, fnSecondsCut(isTimeWithoutPoint));
         }
         break;
     default:
@@ -858,7 +865,7 @@ void FunctionDisplayboard::displayRunningTime(int target, const OptionalTicks &t
     case FnPrecisionDec: mode = fnMode(width ? 10 - w : 0, n); trailing = withDecimal ? 0 : 1; break;
     case FnPrecisionSec:
         if (isTimeWithoutPoint) {
-            mode = fnMode(width ? 9 - w : 0, 5);
+            mode = fnMode(width ? 9 - w : 0, fnSecondsCut(true));
         } else if (width) {
             mode = fnMode(9 - w, 5);
             ++target;
