@@ -1021,6 +1021,15 @@ void TestDisplayboardFormat::rankingPosition()
                                          nullptr),
              0u);
     QVERIFY(!kind);
+
+    // A swimmer at the start without a ranking: no leader, nothing else.
+    m_race->setProgramKind(5);
+    FunctionDisplayboard::RankingPtr leader = rankingRow(1);
+    FunctionDisplayboard::RankingPtr next = rankingRow(1);
+    QCOMPARE(m_board->getRankingPosition(5, 0, 1, QVariant(), boost::none, &kind, nullptr, &leader, nullptr, &next),
+             0u);
+    QVERIFY(!leader);
+    QVERIFY(!next);
 }
 
 void TestDisplayboardFormat::hasRankingPosition()

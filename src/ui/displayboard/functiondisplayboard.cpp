@@ -420,7 +420,7 @@ unsigned FunctionDisplayboard::getRankingPosition(unsigned bib, unsigned logical
                 previous->reset();
             if (leader || next) {
                 RankingPtr found;
-                if (swimming || (modelUsable && filtersPass())) {
+                if (ranking && (swimming || (modelUsable && filtersPass()))) {
                     const unsigned target = isShowLapRank ? unsigned(fnProperty(ranking, "maxLogicalChannel").toUInt())
                                                           : FnStop;
                     if (leader) {
@@ -437,7 +437,7 @@ unsigned FunctionDisplayboard::getRankingPosition(unsigned bib, unsigned logical
             return 0;
         }
 
-        if (swimming || (modelUsable && filtersPass())) {
+        if (ranking && (swimming || (modelUsable && filtersPass()))) {
             if (kind)
                 *kind = 0u;
             return rankingRankingPosition(bib, run, logicalChannel, group, row, leader, previous, next);
@@ -979,8 +979,13 @@ void FunctionDisplayboard::displayName(int displayMode, const boost::optional<qu
     name = fnPrintable(name);
     nation = fnPrintable(nation);
 
-    if (cached && !name.isEmpty() && nameCache.contains(field.subRow) && nameCache.value(field.subRow) == name)
+    const bool unchanged =
+        cached && !name.isEmpty() && nameCache.contains(field.subRow) && nameCache.value(field.subRow) == name;
+    if (unchanged) {
+        if (graphic && field.op < 128)
+            drawGraphicTextRaw(type, 0, 0, 0, uint(field.font), "");
         return;
+    }
 
     int height = 24;
     int width = field.width;
