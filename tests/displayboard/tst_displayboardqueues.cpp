@@ -150,7 +150,7 @@ struct Board
         rows = std::make_unique<DisplayboardsListModelEx>(race.data(), nullptr);
         race->displayboardsModel = rows.get();
         board = std::make_unique<RunningDisplayboard>(race.data());
-        board->resetModels();
+        board->refreshModels();
         board->catalogue.insert(RecorderId, [this](DisplayboardCommand c, unsigned row) {
             recorder.record(c, row);
             return QVariant();

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QUrl>
 #include <QtQuickTest>
+#include "../testpaths.h"
 
 using namespace Vq::Kov3;
 
@@ -42,7 +43,7 @@ public Q_SLOTS:
             {"eventGenerator", "FakeEventGenerator.qml"}, {"messageBox", "FakeMessageBox.qml"},
             {"RacesModel", "FakeRacesModel.qml"}, {"currentRace", "FakeCurrentRace.qml"}};
         for (const auto &[name, file] : fakes) {
-            QQmlComponent component(engine, QUrl::fromLocalFile(QStringLiteral(ORVIX_FIXTURES_DIR "/")
+            QQmlComponent component(engine, QUrl::fromLocalFile((testsupport::testPath("ORVIX_FIXTURES_DIR") + QLatin1Char('/'))
                                                                  + QString::fromLatin1(file)));
             QObject *object = component.create();
             if (!object)
@@ -53,7 +54,7 @@ public Q_SLOTS:
     }
 
 public:
-    QString fixturesDir() const { return QStringLiteral(ORVIX_FIXTURES_DIR); }
+    QString fixturesDir() const { return testsupport::testPath("ORVIX_FIXTURES_DIR"); }
 
     // Posts an information-bar message from a worker thread, as native code does.
     Q_INVOKABLE void postInfoFromThread(const QString &message, int time, const QString &color)

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <csignal>
+#include "../testpaths.h"
 
 class TestShellProcess : public QObject
 {
@@ -106,7 +107,7 @@ void TestShellProcess::start(QProcess &process, const QTemporaryDir &home, const
     process.setProcessEnvironment(environment(home, action));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(ORVIX_EXECUTABLE), arguments);
+    process.start(testsupport::testPath("ORVIX_EXECUTABLE"), arguments);
     QVERIFY(process.waitForStarted());
 }
 

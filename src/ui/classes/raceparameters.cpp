@@ -773,25 +773,25 @@ QVector<RaceParameter> buildTable()
         p.defaultFor = p.read;
         t << p;
     }
-    t << keptDevice(D, "DisplayboardNationVisible", T::Bool, board, &RD::isNationVisible, false);
+    t << keptDevice(D, "DisplayboardNationVisible", T::Bool, board, static_cast<bool RD::*>(&RD::isNationVisible), false);
     t << keptDevice(D, "DisplayboardTimeWithoutPoint", T::Bool, board, static_cast<bool RD::*>(&RD::isTimeWithoutPoint), false);
     t << keptDevice(D, "DisplayboardBlockAfterFirstArrival", T::Bool, board, &RD::stopAfterFirstArrival, false);
     t << keptDevice(D, "DisplayboardShowLapOnDisplayboard", T::Bool, board, &RD::showLap, false);
-    t << keptDevice(D, "DisplayboardShowLapRank", T::Bool, board, &RD::isShowLapRank, false);
+    t << keptDevice(D, "DisplayboardShowLapRank", T::Bool, board, static_cast<bool RD::*>(&RD::isShowLapRank), false);
     t << keptDevice(D, "DisplayboardTickDelay", T::Int64, board, &RD::tickDelay, qlonglong(0), qlonglong(0),
                     qlonglong(50000) * 3600);
-    t << keptDevice(D, "DisplayboardMaxScroll", T::UInt, board, &RD::maxScrollIndex, 0u);
+    t << keptDevice(D, "DisplayboardMaxScroll", T::UInt, board, static_cast<uint RD::*>(&RD::maxScrollIndex), 0u);
     t << keptDevice(D, "DisplayboardPauseScroll", T::UInt, board, &RD::pauseScroll, 200u);
-    t << keptDevice(D, "DisplayboardVisualizationMode", T::UInt, board, &RD::visualizationMode, 8192u);
-    t << keptDevice(D, "DisplayboardRankingTimeInGap", T::Bool, board, &RD::isRankingTimeInGap, false);
+    t << keptDevice(D, "DisplayboardVisualizationMode", T::UInt, board, static_cast<uint RD::*>(&RD::visualizationMode), 8192u);
+    t << keptDevice(D, "DisplayboardRankingTimeInGap", T::Bool, board, static_cast<bool RD::*>(&RD::isRankingTimeInGap), false);
     t << keptDevice(D, "DisplayboardRotatingRankByPage", T::Bool, board, &RD::isRotatingRankByPage, false);
-    t << keptDevice(D, "DisplayboardIsShowUnicodeText", T::Bool, board, &RD::isShowUnicodeText, false);
-    t << keptDevice(D, "DisplayboardIsShowUnicodeTextAccent", T::Bool, board, &RD::isShowUnicodeTextAccent, false);
+    t << keptDevice(D, "DisplayboardIsShowUnicodeText", T::Bool, board, static_cast<bool RD::*>(&RD::isShowUnicodeText), false);
+    t << keptDevice(D, "DisplayboardIsShowUnicodeTextAccent", T::Bool, board, static_cast<bool RD::*>(&RD::isShowUnicodeTextAccent), false);
     t << keptDevice(D, "DisplayboardIsUnicodeTextDefaultDisplayboardFont", T::Bool, board,
-                    &RD::isUnicodeTextDefaultDisplayboardFont, false);
-    t << keptDevice(D, "DisplayboardIsRunningTimeWithDecimal", T::Bool, board, &RD::isRunningTimeWithDecimal, false);
+                    static_cast<bool RD::*>(&RD::isUnicodeTextDefaultDisplayboardFont), false);
+    t << keptDevice(D, "DisplayboardIsRunningTimeWithDecimal", T::Bool, board, static_cast<bool RD::*>(&RD::isRunningTimeWithDecimal), false);
     t << keptDevice(D, "DisplayboardNetPort", T::Int, board, &RD::netPort, 0, 0, 65535);
-    t << keptDevice(D, "DisplayboardVisualizationTimeMode", T::Int, board, &RD::visualizationTimeMode, 0, 0, 1);
+    t << keptDevice(D, "DisplayboardVisualizationTimeMode", T::Int, board, static_cast<int RD::*>(&RD::visualizationTimeMode), 0, 0, 1);
     // The board rows live in their own table; files and messages carry them as one envelope.
     RaceParameter boards {D, QStringLiteral("Displayboards"), T::Json, QString(), {}, {}, {}, {}, {}};
     boards.transfer = ParameterTransfer::FilesOnly;

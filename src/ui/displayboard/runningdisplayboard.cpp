@@ -67,7 +67,7 @@ bool runBoardFunctionGuarded(const char *function, const std::function<void()> &
 } // namespace
 
 RunningDisplayboard::RunningDisplayboard(RunningRace *race, QObject *parent)
-    : DeviceDisplayboard(race, parent)
+    : FunctionDisplayboard(race, parent)
     , m_race(race)
     , m_raceGuard(race)
 {
@@ -80,9 +80,6 @@ RunningDisplayboard::RunningDisplayboard(RunningRace *race, QObject *parent)
         // A hold left over from a race closed before does not hold this one.
         pauseTimer(track)->stop();
     }
-    resetModels();
-    if (application)
-        connect(application.data(), &Application::resetModels, this, &RunningDisplayboard::resetModels);
     startExecuteCommandsThread(0);
     startExecuteCommandsThread(1);
     if (m_race) {
@@ -137,29 +134,6 @@ QVariant RunningDisplayboard::displayTick(DisplayboardCommand command)
 {
     Q_UNUSED(command)
     return QVariant();
-}
-
-void RunningDisplayboard::resetModels()
-{
-    RunningRace *race = m_raceGuard.data();
-    if (!race)
-        return;
-    groupsModel = race->groupsModel;
-    rankingModel = race->realTimeRankingModel;
-    displayboardsModel = race->displayboardsModel;
-}
-
-uint RunningDisplayboard::programKind() const
-{
-    return m_race ? m_race->getProgramKind() : 255u;
-}
-
-TimerSoftware *RunningDisplayboard::pauseTimer(int track) const
-{
-    const int t = track == 1 ? 1 : 0;
-    if (application)
-        return application->timer(t);
-    return &m_ownTimers[size_t(t)];
 }
 
 // ---- board control (the parts the tracks need) ----

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devicedisplayboard.h"
 #include "displayboardcommand.h"
+#include "functiondisplayboard.h"
 #include "lockeddeque.h"
 #include "timersoftware.h"
 
@@ -39,7 +39,7 @@ struct DisplayboardCommand;
 // Lock order: track 0, track 1, then the ranking model's rows lock. The queue
 // locks, the pause timers' locks, the wake mutexes and the row-map and
 // last-command mutexes are leaves, held for single accesses only.
-class RunningDisplayboard : public DeviceDisplayboard
+class RunningDisplayboard : public FunctionDisplayboard
 {
     Q_OBJECT
     Q_PROPERTY(int serialSpeed MEMBER serialSpeed)
@@ -121,7 +121,6 @@ public:
     // What a track shows and holds (copies, taken under the leaf locks).
     DisplayboardCommand lastCommand(int track) const;
     QList<DisplayboardCommand> queuedCommands(int track) const;
-    TimerSoftware *pauseTimer(int track) const;
     // How many dispatch passes the worker of a track has made.
     int workerPasses(int track) const;
 
@@ -158,41 +157,15 @@ public:
 
     uint stopPause = 500;
     uint lapPause = 500;
-    bool isNationVisible = false;
     bool stopAfterFirstArrival = false;
     bool showLap = false;
-    bool isShowLapRank = false;
     qint64 tickDelay = 0;
-    uint maxScrollIndex = 0;
     uint pauseScroll = 200;
-    uint visualizationMode = 8192;
-    bool isRankingTimeInGap = false;
     bool isRotatingRankByPage = false;
-    bool isShowUnicodeText = false;
-    bool isShowUnicodeTextAccent = false;
-    bool isUnicodeTextDefaultDisplayboardFont = false;
-    bool isRunningTimeWithDecimal = false;
     int netPort = 0;
-    int visualizationTimeMode = 0;
 
-    std::atomic_bool isCleared {false};
-    std::atomic_bool isClosing {false};
-    // A configured function shows the rank after the time: results get a follow-up.
-    std::atomic_bool isResultFollowUpWanted {false};
-    // State of the rotating ranking; 0 in rotatingPosition means no rotation.
-    std::atomic<quint32> rotatingPosition {0};
-    std::atomic<qint32> rotatingNextStart {0};
-    std::atomic_bool rotatingRestart {false};
     // The competitor each track is locked on (the track is locked while its bib is set).
     std::array<DisplayboardCommand, TrackCount> lockedCompetitors;
-
-    // The open race's models, taken again whenever the race rebuilds them.
-    QPointer<GroupsListModelEx> groupsModel;
-    QPointer<RankingsListModelEx> rankingModel;
-    QPointer<DisplayboardsListModelEx> displayboardsModel;
-
-public Q_SLOTS:
-    void resetModels();
 
 private:
     void buildFunctionTable();
@@ -204,7 +177,6 @@ private:
     void runCommand(int track, std::size_t index, const DisplayboardCommand &command);
     void setLastCommand(int track, const DisplayboardCommand &command);
     QMap<int, DisplayboardFunction> rowFunctionsCopy() const;
-    uint programKind() const;
 
     RunningRace *m_race;
     // Tells the reset of the models whether the race is still there: a race
@@ -227,8 +199,6 @@ private:
     std::array<std::thread, TrackCount> m_workers;
     std::array<std::atomic_bool, TrackCount> m_workerEnded {};
     std::array<std::atomic<int>, TrackCount> m_workerPasses {};
-    // Used when no application holds the timers (a board made on its own).
-    mutable std::array<TimerSoftware, TrackCount> m_ownTimers;
     int m_clearCount = 0;
     QAtomicInt m_runningGroupRefreshes;
 };
