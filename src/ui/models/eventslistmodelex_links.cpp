@@ -9,6 +9,7 @@
 #include "dbsession.h"
 #include "eventflags.h"
 #include "eventrecords.h"
+#include "exchangerecords.h"
 #include "modelthreadcall.h"
 #include "events.pb.h"
 #include "kovnet.h"
