@@ -25,7 +25,7 @@ constexpr int StopKind = 1;
 constexpr int LapKind = 2;
 // The PC-online program's configuration that keeps one list (AUTOSTORICHE).
 constexpr int SingleListConfiguration = 2;
-constexpr int ShowJumpingKind = 4;
+constexpr int RawEventsShowJumpingKind = 4;
 constexpr int TwoPhasesConcourse = 1;
 
 bool sameId(const RawEventsListModel::EventPtr &a, const RawEventsListModel::EventPtr &b)
@@ -173,7 +173,7 @@ QVariant RawEventsListModel::netTime(const EventPtr &event) const
     // The second phase of a two-phase show-jumping round counts from the first.
     const QSharedPointer<RunningRace> race = application ? application->runningRace() : nullptr;
     if (race && race->isShowJumping() && m_referenceEvent->getRun() > 99) {
-        QObject *showJumping = race->otherProgramObjects[ShowJumpingKind];
+        QObject *showJumping = race->otherProgramObjects[RawEventsShowJumpingKind];
         if (showJumping && showJumping->property("concourseType").toInt() == TwoPhasesConcourse && race->eventsModel) {
             boost::optional<qint64> base;
             if (race->eventsModel->calcBaseTime(QVariant(), 0, 0, m_referenceEvent, race->bestTimeOfRuns, base) != 0
