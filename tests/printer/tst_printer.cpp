@@ -20,7 +20,6 @@
 #include "runningrace.h"
 
 #include <QGuiApplication>
-#include <QMutex>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -31,6 +30,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace Vq::Kov3;
@@ -85,20 +85,21 @@ public:
     explicit Fragments(Printer &printer)
     {
         connect(&printer, &Printer::newText, this, [this](const QString &text, bool largeLF) {
-            QMutexLocker locker(&m_mutex);
+            std::lock_guard<std::mutex> locker(m_mutex);
             m_texts.append((largeLF ? QStringLiteral("^") : QString()) + text);
         }, Qt::DirectConnection);
     }
     QStringList take()
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         QStringList texts;
         texts.swap(m_texts);
         return texts;
     }
 
 private:
-    QMutex m_mutex;
+    // A standard lock, so that the thread checker sees it.
+    std::mutex m_mutex;
     QStringList m_texts;
 };
 

@@ -632,7 +632,8 @@ void Application::printTestEvents()
     auto waited = std::make_shared<int>(0);
     auto next = std::make_shared<int>(0);
     connect(poll, &QTimer::timeout, this, [this, poll, peers, waited, next, stored, date]() {
-        if (*next == 0 && m_printer->port()->clientCount() < peers && ++*waited < 600)
+        const int clients = m_printer->port() ? m_printer->port()->clientCount() : 0;
+        if (*next == 0 && clients < peers && ++*waited < 600)
             return;
         if (*next < stored->size()) {
             m_printer->printEventLine(stored->at((*next)++));

@@ -17,7 +17,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <QMutexLocker>
+#include <mutex>
 #include <QPainter>
 
 #include <cstdarg>
@@ -76,7 +76,6 @@ Printer::Printer(QObject *parent)
         owner = application.data();
     if (owner)
         connect(owner, &Application::resetModels, this, &Printer::onResetModels);
-    m_port = std::make_unique<PrinterPort>(this);
 }
 
 Printer::~Printer() = default;
@@ -121,6 +120,8 @@ bool Printer::openPort(boost::optional<quint16> port)
             port = quint16(stored);
         }
     }
+    if (!m_port)
+        m_port = std::make_unique<PrinterPort>(this);
     return m_port->start(*port);
 }
 
@@ -252,7 +253,7 @@ void Printer::setCurrentRace(RunningRace *race)
     setIsPrintGap(false);
     setSendPrintoutToSerial(0);
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::recursive_mutex> locker(m_mutex);
         m_lastBibValid = false;
     }
     // The closed race's models are gone with it.
@@ -283,7 +284,7 @@ EventsListModelEx *Printer::eventsListModel() const
 
 void Printer::printReferenceTimes()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     m_lastBibValid = false;
 }
 
@@ -316,7 +317,7 @@ void Printer::startTimerPaperBack()
 
 void Printer::timerPaperBackTick()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     if (!m_paperBackPending)
         return;
     const QString language = application ? application->currentLanguage() : QString();
@@ -343,20 +344,22 @@ bool Printer::canPrint() const
     if (m_isEnabled.load())
         return true;
     // The forced depth belongs to the thread that holds the mutex.
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     return m_forcedDepth > 0;
 }
 
 void Printer::emitFragment(uint mode, const QString &text)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     Q_EMIT newText(text, mode == 0);
     Q_EMIT signalStartTimerPaperBack();
 }
 
 void Printer::emitFormatted(uint mode, const char *format, va_list arguments)
 {
-    if (!format)
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
+    // Nothing is formatted when nothing can print.
+    if (!format || !canPrint())
         return;
     emitFragment(mode, QString::vasprintf(format, arguments));
 }
@@ -364,22 +367,16 @@ void Printer::emitFormatted(uint mode, const char *format, va_list arguments)
 void Printer::print(uint mode, uint attribute, const char *format, ...)
 {
     Q_UNUSED(attribute)
-    QMutexLocker locker(&m_mutex);
-    if (!canPrint())
-        return;
     va_list arguments;
     va_start(arguments, format);
     emitFormatted(mode, format, arguments);
     va_end(arguments);
 }
 
+// The same test as print: a printer that is off leaves no text without its line ends.
 void Printer::printInternal(uint mode, uint attribute, const char *format, ...)
 {
     Q_UNUSED(attribute)
-    // The same test as print: a printer that is off leaves no text without its line ends.
-    QMutexLocker locker(&m_mutex);
-    if (!canPrint())
-        return;
     va_list arguments;
     va_start(arguments, format);
     emitFormatted(mode, format, arguments);
@@ -390,7 +387,7 @@ void Printer::printData(uint mode, uint attribute, const QString &text, bool isU
 {
     Q_UNUSED(attribute)
     Q_UNUSED(isUseUtf8)
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     if (!canPrint())
         return;
     emitFragment(mode, text);
@@ -400,14 +397,14 @@ void Printer::printText(uint mode, uint attribute, const QString &text, bool isU
 {
     if ((!m_isEnabled.load() && !forcePrintout) || isBatteryTooLow())
         return;
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     ForcedScope forced(*this, forcePrintout);
     printData(mode, attribute, text, isUseUtf8);
 }
 
 void Printer::printLineFeed(uint numberOfLines)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     if (!canPrint())
         return;
     for (uint i = 0; i < numberOfLines; ++i)
@@ -417,7 +414,7 @@ void Printer::printLineFeed(uint numberOfLines)
 
 void Printer::printMainLines()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     m_lastBibValid = false;
     if (!canPrint())
         return;
@@ -428,7 +425,7 @@ void Printer::printMainLines()
 
 void Printer::printSkipLines(uint count)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     if (!canPrint())
         return;
     for (uint i = 0; i < count; ++i)
@@ -448,7 +445,7 @@ void Printer::printTime(uint mode, uint attribute, uint timeFormat, const boost:
                         char signChar, char suffixChar, bool addCrLf, const boost::optional<bool> &onlySeconds)
 {
     Q_UNUSED(attribute)
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     if (!canPrint())
         return;
     QString text = timeText(time, timeFormat, onlySeconds ? *onlySeconds : raceOnlySeconds(), signChar);
@@ -462,7 +459,7 @@ void Printer::printTime(uint mode, uint attribute, uint timeFormat, const boost:
 void Printer::printDate(uint mode, uint attribute, qint64 ticks, bool addCrLf)
 {
     Q_UNUSED(attribute)
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     if (!canPrint())
         return;
     DateTime::DateParts parts;
@@ -473,7 +470,7 @@ void Printer::printDate(uint mode, uint attribute, qint64 ticks, bool addCrLf)
 
 void Printer::printDays(const boost::optional<qint64> &time, uint lineEndMode)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     if (time && canPrint()) {
         const qint64 days = DateTime::getDay(*time, false);
         if (days != 0)
@@ -517,7 +514,7 @@ QByteArray Printer::printUnicodeString(const QString &text)
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
             painter.setPen(QColor(0, 0, 0));
             const int lineHeight = QFontMetrics(font).height();
-            QMutexLocker locker(&m_mutex);
+            std::lock_guard<std::recursive_mutex> locker(m_mutex);
             for (int k = 0; k < n; ++k)
                 painter.drawText(QRect(0, PrinterRasterLine * k, PrinterRasterWidth, lineHeight),
                                  Qt::AlignLeft | Qt::AlignTop, parts.at(k));
@@ -590,7 +587,7 @@ void Printer::printSyncFrame(const QString &banner, uint physicalChannel, qint64
 
 void Printer::printSync(uint physicalChannel, qlonglong time, const QString &text)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     m_lastBibValid = false;
     if (!canPrint())
         return;
@@ -604,7 +601,7 @@ void Printer::printSync(uint physicalChannel, qlonglong time)
 
 void Printer::printSync(uint physicalChannel, const QString &time, const QString &date)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     m_lastBibValid = false;
     if (!canPrint())
         return;
@@ -628,7 +625,7 @@ void Printer::printSync(uint physicalChannel, const QString &time, const QString
 
 void Printer::printTestSync(uint physicalChannel, qlonglong time)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::recursive_mutex> locker(m_mutex);
     m_lastBibValid = false;
     if (!canPrint())
         return;

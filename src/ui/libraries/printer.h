@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QSettings>
 #include <QSharedPointer>
 #include <QString>
@@ -11,7 +10,9 @@
 #include <boost/optional.hpp>
 
 #include <atomic>
+#include <cstdarg>
 #include <memory>
+#include <mutex>
 
 namespace Vq::Kov3::Entities {
 class Event;
@@ -97,6 +98,7 @@ public:
     // Opens the printer port on the port of the application setting (or on
     // the given one; 0 lets the system choose). False when it cannot listen.
     bool openPort(boost::optional<quint16> port = boost::none);
+    // Null until the port is opened.
     PrinterPort *port() const { return m_port.get(); }
 
     // The open race, null when none is open. Opening a race resets the
@@ -226,6 +228,7 @@ private:
     void onResetModels();
     // Emits one fragment under the mutex.
     void emitFragment(uint mode, const QString &text);
+    // Formats and emits one fragment when printing is possible.
     void emitFormatted(uint mode, const char *format, va_list arguments);
     // The time text of ticks in the formatter's form, ready to print; an
     // unset time gives the formatter's empty time.
@@ -243,7 +246,8 @@ private:
     template<typename V>
     void setSwitch(V &member, V value, void (Printer::*changed)());
 
-    mutable QRecursiveMutex m_mutex;
+    // A standard lock, so that the thread checker sees it.
+    mutable std::recursive_mutex m_mutex;
     QString m_pendingUnicodeText;
     QSettings m_settings;
     // Remembered bib of the reduced event lines; read and written under m_mutex.

@@ -14,7 +14,7 @@
 #include "utils.h"
 #include "vqexception.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace Vq::Kov3::UI {
 
@@ -196,7 +196,7 @@ void Printer::printEventLine(const QSharedPointer<Entities::Event> &event, const
     try {
         if ((!m_isEnabled.load() && !forcePrintout) || isBatteryTooLow() || !event)
             return;
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::recursive_mutex> locker(m_mutex);
         ForcedScope forced(*this, forcePrintout);
         const EventLineKind lineKind = kind ? *kind : getEventLineKind(*event);
         const QString abbreviation = getEventAbbreviation(lineKind);
@@ -312,7 +312,7 @@ void Printer::printLastEventsWithTimeLimits(int count, const QString &fromTimeSt
 {
     try {
         {
-            QMutexLocker locker(&m_mutex);
+            std::lock_guard<std::recursive_mutex> locker(m_mutex);
             m_lastBibValid = false;
         }
         const auto limit = [](const QString &timeText, const QString &dateText) -> boost::optional<qint64> {
