@@ -142,6 +142,7 @@ private Q_SLOTS:
     void switchesAndSettings();
     void statusSetters();
     void openingARaceResetsTheSwitches();
+    void paperBackAfterTheLastLine();
 
     void threadsNeverInterleave();
     void reprintOfTheLastEvents_data();
@@ -725,6 +726,27 @@ void TestPrinter::openingARaceResetsTheSwitches()
     QCOMPARE(m_printer->currentRace(), m_race.data());
     m_printer->setCurrentRace(nullptr);
     QVERIFY(!m_printer->currentRace());
+}
+
+// Lines printed by a worker restart the paper-back timer in the printer's
+// own thread; it runs out 1200 ms after the last of them.
+void TestPrinter::paperBackAfterTheLastLine()
+{
+    m_printer->loadGlobalSettings();
+    QCOMPARE(m_printer->paperBackRemainingMs(), -1);
+    std::thread worker([this]() {
+        for (int i = 0; i < 10; ++i)
+            m_printer->printText(1, 2, QStringLiteral("line\r\n"));
+    });
+    worker.join();
+    QCOMPARE(m_printer->paperBackRemainingMs(), -1);
+    QCoreApplication::processEvents();
+    QVERIFY(m_printer->paperBackRemainingMs() > 1000);
+    QTest::qWait(600);
+    m_printer->printLineFeed(1);
+    QCoreApplication::processEvents();
+    QVERIFY(m_printer->paperBackRemainingMs() > 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_printer->paperBackRemainingMs(), -1, 3000);
 }
 
 // ---------------------------------------------------------------------------

@@ -147,6 +147,8 @@ public:
     Q_INVOKABLE void stopPrinting();
     int forwardFeeds() const { return m_forwardFeeds; }
     int backwardFeeds() const { return m_backwardFeeds; }
+    // Milliseconds until the paper is pulled back; -1 while no line waits for it.
+    int paperBackRemainingMs() const { return m_paperBackTimer.remainingTime(); }
     // Forgets the remembered bib: the next event line shows its bib.
     Q_INVOKABLE void printReferenceTimes();
     void printReleaseVersion();
