@@ -137,6 +137,10 @@ void TestEventResults::initTestCase()
     RunningRace::setPumpInterval(0);
     m_printer = new Printer(this);
     m_serial = new Serial(this);
+    // The printed fragments take their place among the other output calls.
+    connect(m_printer, &Printer::newText, this, [](const QString &text) {
+        PendingCalls::record(QStringLiteral("Printer::newText ") + text);
+    }, Qt::DirectConnection);
 }
 
 void TestEventResults::cleanupTestCase()
@@ -157,6 +161,7 @@ void TestEventResults::init()
     QVERIFY(m_model);
     // The application's printer and serial link, which the shell makes at start-up.
     m_race->printer = m_printer;
+    m_printer->setCurrentRace(m_race.data());
     m_race->serial = m_serial;
     Q_EMIT application->resetModels();
     m_race->resetRunsForTotal(true);
@@ -659,7 +664,8 @@ void TestEventResults::changeOutput_data()
                         QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%"),
                         QStringLiteral("RankingsListModelEx::rankDisplay 5 1 65535 0")}
             + board
-            + QStringList{QStringLiteral("Printer::printEventLine 5 65535 - 0 0"),
+            + QStringList{QStringLiteral("Printer::newText  0005 FT  "),
+                          QStringLiteral("Printer::newText 10:00:30.0000\r\n"),
                           QStringLiteral("Printer::printAllLaps 5 1 1")});
     QTest::newRow("finish from the link without printing from the net")
         << 10u << QVector<Row>{{5, 1, 0, 0}, {5, 1, 65535, 30 * S}} << true << 1 << false << false
@@ -671,7 +677,8 @@ void TestEventResults::changeOutput_data()
         << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
                        QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%"),
                        QStringLiteral("RankingsListModelEx::rankDisplay 5 1 65535 0"),
-                       QStringLiteral("Printer::printEventLine 5 65535 - 0 0")};
+                       QStringLiteral("Printer::newText  0005 C1  "),
+                       QStringLiteral("Printer::newText 10:00:30.0000\r\n")};
     QTest::newRow("swimming: no ranking, no printing")
         << 5u << QVector<Row>{{5, 1, 65535, 30 * S}} << true << 0 << true << true
         << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
@@ -680,7 +687,8 @@ void TestEventResults::changeOutput_data()
         << 4u << QVector<Row>{{5, 1, 0, 0}, {5, 1, 65535, 30 * S}} << true << 0 << true << true
         << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
                        QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%"),
-                       QStringLiteral("Printer::printEventLine 5 65535 - 0 0"),
+                       QStringLiteral("Printer::newText  0005 FT  "),
+                       QStringLiteral("Printer::newText 10:00:30.0000\r\n"),
                        QStringLiteral("Printer::printNetTimes 5 1 -")};
 }
 

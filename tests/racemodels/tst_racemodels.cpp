@@ -491,6 +491,7 @@ void TestRaceModels::insertWithFailingStoreMovesNothing()
 void TestRaceModels::addElementNumbersAfterTheRunOrPrintsTheFailure()
 {
     Printer printer;
+    QSignalSpy printed(&printer, &Printer::newText);
     m_open->printer = &printer;
     addEntry(m_race, 1, 11, 4);
     StartingListsListModelEx model(m_open.get(), false);
@@ -526,7 +527,8 @@ void TestRaceModels::addElementNumbersAfterTheRunOrPrintsTheFailure()
     noRun->setBibNumber(14);
     CriticalLog log;
     QVERIFY(!model.addElement(noRun));
-    QCOMPARE(printer.printedTexts.value(printer.printedTexts.size() - 1), QStringLiteral("Failed to add N.14\r\n"));
+    QVERIFY(!printed.isEmpty());
+    QCOMPARE(printed.last().at(0).toString(), QStringLiteral("Failed to add N.14\r\n"));
     m_open->printer = nullptr;
 }
 

@@ -473,6 +473,8 @@ private:
     // Operator actions that the end-to-end tests ask for through ORVIX_TEST_ACTION.
     void runTestAction();
     void sendDisplayboardTestFrames();
+    // Stores a few events and prints their lines for the printer port's test.
+    void printTestEvents();
     // The test's impulses (ORVIX_TEST_IMPULSES) through the event generator.
     void generateTestImpulses();
     // The race settings a test asks for (ORVIX_TEST_RACE), set as the race opens.

@@ -8,9 +8,14 @@
 #include "configuration.h"
 #include "configurationslistmodel.h"
 #include "databasefiles.h"
+#include "datetime.h"
+#include "eventflags.h"
 #include "eventgenerator.h"
+#include "eventslistmodelex.h"
 #include "handleevents.h"
 #include "imageprovider.h"
+#include "printer.h"
+#include "printerport.h"
 #include "kov3enum.h"
 #include "race.h"
 #include "racesbiz.h"
@@ -479,7 +484,8 @@ void Application::runTestAction()
     qDebug().noquote() << "Test action " + action;
     try {
         const bool boardFrames = action == QLatin1String("displayboardFrames");
-        if (action == QLatin1String("newRace") || boardFrames) {
+        const bool printEvents = action == QLatin1String("printEvents");
+        if (action == QLatin1String("newRace") || boardFrames || printEvents) {
             // What the program selection does: a new file, then the races
             // model stores the race with the program's default configuration
             // and opens it with that configuration and its program.
@@ -499,6 +505,10 @@ void Application::runTestAction()
             setRaceCorrectlyClosed(false);
             if (boardFrames) {
                 sendDisplayboardTestFrames();
+                return;
+            }
+            if (printEvents) {
+                printTestEvents();
                 return;
             }
         } else if (action == QLatin1String("continueLastRace")) {
@@ -579,6 +589,62 @@ void Application::sendDisplayboardTestFrames()
         board->drawGraphicText(13, 0, 0, 0, 2, "%s", "12:34");
     });
     poll->start(50);
+}
+
+void Application::printTestEvents()
+{
+    // Events of 14 March 2026 from 10:00:00, one a second, stored in the open
+    // race; once the test's peers (ORVIX_TEST_PEERS, 1 without it) are on the
+    // printer port their lines print one by one, then the last three again.
+    namespace Flags = Dal::EventFlags;
+    EventsListModelEx *events = m_runningRace ? m_runningRace->getEventsModel() : nullptr;
+    if (!events || !m_printer)
+        return;
+    const QDate day(2026, 3, 14);
+    const qint64 first = DateTime::qDateTimeToTicks(QDateTime(day, QTime(10, 0)));
+    struct Stored
+    {
+        int bib;
+        uint logical;
+        uint physical;
+        quint64 flags;
+    };
+    const Stored rows[] = {{1, 0, 1, 0},
+                           {2, 0, 1, 0},
+                           {2, 65535, 3, 0},
+                           {1, 65535, 3, 0},
+                           {2, 65535, 3, quint64(Flags::ANN_FLAG)},
+                           {3, 1, 2, 0},
+                           {0, 0, 1, quint64(Flags::MEMO_FLAG)},
+                           {4, 65535, 3, quint64(Flags::NA_FLAG)}};
+    auto stored = std::make_shared<QList<QSharedPointer<Entities::Event>>>();
+    qint64 second = 0;
+    for (const Stored &row : rows) {
+        const auto event = events->store(boost::none, row.bib, 1, row.logical, row.physical, first + second * 50000,
+                                         boost::none, boost::none, boost::none, boost::none, boost::none, row.flags);
+        ++second;
+        if (event)
+            stored->append(event);
+    }
+    const int peers = qMax(1, qEnvironmentVariableIntValue("ORVIX_TEST_PEERS"));
+    const QString date = day.toString(dateFormatString());
+    auto *poll = new QTimer(this);
+    auto waited = std::make_shared<int>(0);
+    auto next = std::make_shared<int>(0);
+    connect(poll, &QTimer::timeout, this, [this, poll, peers, waited, next, stored, date]() {
+        const int clients = m_printer->port() ? m_printer->port()->clientCount() : 0;
+        if (*next == 0 && clients < peers && ++*waited < 600)
+            return;
+        if (*next < stored->size()) {
+            m_printer->printEventLine(stored->at((*next)++));
+            return;
+        }
+        poll->deleteLater();
+        m_printer->printLastEventsWithTimeLimits(3, QStringLiteral("10:00:00"), date, QStringLiteral("11:00:00"),
+                                                 date);
+        qDebug().noquote() << "Test action printEvents printed";
+    });
+    poll->start(100);
 }
 
 namespace {

@@ -307,8 +307,11 @@ void Application::loadDevicesSettings()
         m_systemHw->loadSettings();
     if (m_serial)
         m_serial->loadGlobalSettings();
-    if (m_printer)
+    if (m_printer) {
         m_printer->loadGlobalSettings();
+        // The desktop's printer: its lines go out on the printer port.
+        m_printer->openPort();
+    }
     if (m_clima)
         m_clima->loadSettings();
     Utils::processEvents(10);

@@ -376,6 +376,39 @@ RaceParameter deviceMap(G group, const char *key, D *RunningRace::*object, QMap<
         check);
 }
 
+// A printout switch of the printer, applied through its setter so that the
+// pages showing it follow.
+template<typename V>
+RaceParameter printerValue(G group, const char *key, T type, const QVariant &defaultValue, V Printer::*field,
+                           void (Printer::*set)(V), const QVariant &minimum = {}, const QVariant &maximum = {})
+{
+    return custom(
+        group, key, type, defaultValue,
+        [field, defaultValue](const RunningRace &race) {
+            return race.printer ? QVariant::fromValue(race.printer->*field) : defaultValue;
+        },
+        [set](RunningRace &race, const QVariant &value) {
+            if (race.printer)
+                (race.printer->*set)(value.value<V>());
+            return true;
+        },
+        minimum, maximum);
+}
+
+// One of the printer's switches that are also application settings; the
+// setter writes the application setting too.
+RaceParameter printerFlag(const char *key, bool (Printer::*get)() const, void (Printer::*set)(bool))
+{
+    return custom(
+        G::Application, key, T::Bool, true,
+        [get](const RunningRace &race) { return race.printer ? (race.printer->*get)() : true; },
+        [set](RunningRace &race, const QVariant &value) {
+            if (race.printer)
+                (race.printer->*set)(value.toBool());
+            return true;
+        });
+}
+
 // A value of the application object, read through its getter and written
 // through its setter (which stores it in the application's settings).
 template<typename V>
@@ -701,19 +734,24 @@ QVector<RaceParameter> buildTable()
                 });
     // ---- Printer ----
     const G P = G::Printer;
-    t << device(P, "PrinterIsPrintCrono", T::Bool, &RunningRace::printer, &Printer::isPrintCrono, true);
-    t << device(P, "PrinterIsNamePrintoutEnabled", T::Bool, &RunningRace::printer, &Printer::isNamePrintoutEnabled, false);
-    t << device(P, "PrinterIsNationPrintoutEnabled", T::Bool, &RunningRace::printer, &Printer::isNationPrintoutEnabled, false);
-    t << device(P, "PrinterIsReducedPrintout", T::Bool, &RunningRace::printer, &Printer::isReducedPrintout, true);
-    t << device(P, "PrinterIsTotalPrintingEnabled", T::Bool, &RunningRace::printer, &Printer::isTotalPrintingEnabled, true);
-    t << device(P, "PrinterSendPrintoutToSerial", T::Int, &RunningRace::printer, &Printer::sendPrintoutToSerial, 0, 0, 255);
+    t << printerValue(P, "PrinterIsPrintCrono", T::Bool, true, &Printer::isPrintCrono, &Printer::setIsPrintCrono);
+    t << printerValue(P, "PrinterIsNamePrintoutEnabled", T::Bool, false, &Printer::isNamePrintoutEnabled,
+                      &Printer::setIsNamePrintoutEnabled);
+    t << printerValue(P, "PrinterIsNationPrintoutEnabled", T::Bool, false, &Printer::isNationPrintoutEnabled,
+                      &Printer::setIsNationPrintoutEnabled);
+    t << printerValue(P, "PrinterIsReducedPrintout", T::Bool, true, &Printer::isReducedPrintout,
+                      &Printer::setIsReducedPrintout);
+    t << printerValue(P, "PrinterIsTotalPrintingEnabled", T::Bool, true, &Printer::isTotalPrintingEnabled,
+                      &Printer::setIsTotalPrintingEnabled);
+    t << printerValue(P, "PrinterSendPrintoutToSerial", T::Int, 0, &Printer::sendPrintoutToSerial,
+                      &Printer::setSendPrintoutToSerial, 0, 255);
     // Stored as a number: any number but 0 switches the gaps on.
     t << custom(
         P, "PrinterIsPrintGap", T::Int, 1,
         [](const RunningRace &race) { return race.printer ? int(race.printer->isPrintGap) : 1; },
         [](RunningRace &race, const QVariant &v) {
             if (race.printer)
-                race.printer->isPrintGap = v.toInt() != 0;
+                race.printer->setIsPrintGap(v.toInt() != 0);
             return true;
         });
 
@@ -988,16 +1026,9 @@ QVector<RaceParameter> buildTable()
             return true;
         },
         0, 255);
-    t << device(G::Application, "IsPrinterEnabled", T::Bool, &RunningRace::printer, &Printer::isPrinterEnabled, true);
-    t << custom(
-        G::Application, "IsPrintConfiguration", T::Bool, true,
-        [](const RunningRace &race) { return race.printer ? race.printer->isPrintConfiguration() : true; },
-        [](RunningRace &race, const QVariant &v) {
-            if (race.printer)
-                race.printer->setIsPrintConfiguration(v.toBool());
-            return true;
-        });
-    t << device(G::Application, "IsPrintLogo", T::Bool, &RunningRace::printer, &Printer::isPrintLogo, true);
+    t << printerFlag("IsPrinterEnabled", &Printer::isEnabled, &Printer::setIsEnabled);
+    t << printerFlag("IsPrintConfiguration", &Printer::isPrintConfiguration, &Printer::setIsPrintConfiguration);
+    t << printerFlag("IsPrintLogo", &Printer::isPrintLogo, &Printer::setIsPrintLogo);
     return t;
 }
 

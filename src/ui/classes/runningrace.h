@@ -369,6 +369,12 @@ public:
     void publishTimeParametersFor() { publishTimeParameters(); }
     QString configurationId() const;
 
+    // Runs job on Qt's global pool unless the race is closing; false, and
+    // nothing run, when it is. Closing waits for the jobs under way, so that
+    // none outlives the race's objects.
+    // The job gets its own database connection, dropped when it ends.
+    bool startPoolJob(std::function<void()> job);
+
     // ---- Parameter store ----
     QVariant loadValue(const QVariant &idRace, const QString &key);
     template<typename T>
@@ -507,10 +513,6 @@ private:
     void startTimeToBeatThread();
     void emptyMailboxes();
 
-    // Runs job on Qt's global pool unless the race is closing; false, and
-    // nothing run, when it is. Closing waits for the jobs under way, so that
-    // none outlives the race's objects.
-    bool startPoolJob(std::function<void()> job);
     // Refuses new pool jobs and waits, serving events, for those under way.
     void finishPoolJobs();
 

@@ -1,5 +1,5 @@
-// Entry points of the event output that the serial records, the printouts
-// and the board catalogue will fill in; until then each notes its call.
+// Entry points of the event output that the serial records and the result
+// printouts will fill in; until then each notes its call.
 
 #include "displayboardcommand.h"
 #include "event.h"
@@ -45,19 +45,6 @@ void Serial::clearDynamicOutput(int flag, uint bibNumber, uint logicalChannel, u
                              .arg(run)
                              .arg(QLatin1Char(letter))
                              .arg(ticks));
-}
-
-void Printer::printEventLine(const QSharedPointer<Entities::Event> &event, const boost::optional<EventLineKind> &kind,
-                             uint options, bool forcePrintout)
-{
-    if (!event)
-        return;
-    PendingCalls::record(QStringLiteral("Printer::printEventLine %1 %2 %3 %4 %5")
-                             .arg(event->getBibNumber())
-                             .arg(event->getLogicalChannel())
-                             .arg(kind ? QString::number(uint(*kind)) : QStringLiteral("-"))
-                             .arg(options)
-                             .arg(int(forcePrintout)));
 }
 
 void Printer::printAllLaps(uint bibNumber, uint run, bool flag)
