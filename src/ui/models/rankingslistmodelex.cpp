@@ -1,6 +1,5 @@
 #include "rankingslistmodelex.h"
 
-#include "application.h"
 #include "athlete.h"
 #include "athletesbiz.h"
 #include "basedal_qxorm_orvix.h"
@@ -214,11 +213,12 @@ void RankingsListModelEx::redoRanking(bool isRefreshAthletes, bool isResetFilter
         handleRankingThread->postRefresh(isRefreshAthletes);
 }
 
+// Each model has a semaphore of its own: a worker waiting on one shared by
+// two models (a page's ranking opened beside the race's) could take the
+// other's wake-up and leave its view behind.
 Mailbox<SignalToken> *RankingsListModelEx::refreshSemaphore()
 {
-    Mailbox<SignalToken> *shared =
-        application ? application->semaphore(isRealTime ? SIGNAL_ONLINE_RANKING : SIGNAL_RANKING) : nullptr;
-    return shared ? shared : &m_ownSemaphore;
+    return &m_ownSemaphore;
 }
 
 void RankingsListModelEx::notifyRankingChanged()
