@@ -794,12 +794,10 @@ void TestRankings::burstOfRefreshRequests()
     for (int i = 0; i < 100; ++i)
         model.redoRanking(i % 10 == 0, false);
     QCOMPARE(model.redoCount(), 100);
-    QTRY_COMPARE_WITH_TIMEOUT(model.rankingWorker()->startedCount() > 0 && model.rankingReady()
-                                  && rowsOf(model, fullRow).size() == 40,
-                              true, 60000);
-    // Let the last requests settle, then check there is one ranking only.
-    QTRY_COMPARE_WITH_TIMEOUT(rowsOf(model, fullRow), expected, 60000);
-    QTest::qWait(200);
+    // Every request taken and the last computation over: one ranking, as from scratch.
+    QTRY_VERIFY_WITH_TIMEOUT(!model.rankingWorker()->isBusy(), 60000);
+    QVERIFY(model.rankingReady());
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOf(model, fullRow), expected, 20000);
     QCOMPARE(Biz::RankingsBiz().count(model.rankingSet(), boost::none, boost::none), 40);
     QVERIFY(model.rankingWorker()->createdCount() >= 1);
     QVERIFY(model.rankingWorker()->createdCount() <= model.rankingWorker()->startedCount());

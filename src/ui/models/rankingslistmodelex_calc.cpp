@@ -2,6 +2,7 @@
 
 #include "rankingslistmodelex.h"
 
+#include "dbsession.h"
 #include "eventflags.h"
 #include "groupslistmodelex.h"
 #include "handlerankingthread.h"
@@ -10,6 +11,7 @@
 #include "vqexception.h"
 
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 #include <QUuid>
@@ -26,6 +28,7 @@ namespace Flags = Dal::EventFlags;
 namespace {
 
 constexpr uint CalcAllRuns = 1000;
+constexpr int CalcBatchRows = 400;
 constexpr qint64 CalcTicksPerSecond = 50000;
 // Show-jumping concourse and phase-ranking kinds.
 constexpr int CalcTwoPhasesCons = 1;
@@ -241,20 +244,21 @@ void RankingsListModelEx::calcRanking(bool refreshImmediately, const std::atomic
 
     const int kind = programKind();
     const uint bestOf = m_race->bestTimeOfRuns;
-    const int mode = m_rankResultType;
+    EventSearch search;
+    boost::optional<int> rankGroup;
+    int mode = Kov3Enum::RANK_RUN;
+    {
+        QMutexLocker locker(&m_lock);
+        search = m_rankSearch;
+        rankGroup = m_rankGroup;
+        mode = m_rankResultType;
+    }
     if (mode < Kov3Enum::RANK_RUN || mode > Kov3Enum::RANK_CHALLENGE_TOTAL)
         return;
     const bool totals = mode == Kov3Enum::RANK_TOTAL || mode == Kov3Enum::RANK_CHALLENGE_TOTAL;
     const bool massStart = isMassStart();
     const int lapsMode = lastLapsMode();
     const bool auxBibs = simpleStopwatchHandlesBibs();
-    EventSearch search;
-    boost::optional<int> rankGroup;
-    {
-        QMutexLocker locker(&m_lock);
-        search = m_rankSearch;
-        rankGroup = m_rankGroup;
-    }
     if (mode == Kov3Enum::RANK_CHALLENGE_RUN || mode == Kov3Enum::RANK_CHALLENGE_TOTAL)
         search.nandBits &= ~quint64(Flags::NA_FLAG | Flags::SQ_FLAG);
     if (kind == 4 && search.Run < 100 && search.Run != 0) {
@@ -294,6 +298,41 @@ void RankingsListModelEx::calcRanking(bool refreshImmediately, const std::atomic
             return false;
         return !totals || m_race->getRunsForTotal(int(run));
     };
+
+    // Rows are written in short transactions of a few hundred: one commit per
+    // row would cost more than the whole computation, and a long transaction
+    // would keep the timing programs' writes waiting. A batch holds the rows
+    // lock from its start to its commit, so that the database's write lock is
+    // always taken after the rows lock, as everywhere else.
+    std::unique_ptr<QMutexLocker<QRecursiveMutex>> batchLock;
+    std::unique_ptr<Dal_QxORM::DbSession> batch;
+    int batched = 0;
+    const auto commitBatch = [&] {
+        const auto release = qScopeGuard([&] {
+            batch.reset();
+            batchLock.reset();
+            batched = 0;
+        });
+        if (batch)
+            batch->commit();
+    };
+    const auto beforeStore = [&] {
+        if (batched >= CalcBatchRows)
+            commitBatch();
+        if (!batch) {
+            batchLock = std::make_unique<QMutexLocker<QRecursiveMutex>>(&m_lock);
+            batch = std::make_unique<Dal_QxORM::DbSession>();
+        }
+        ++batched;
+    };
+    // Rows written before a failure stay written.
+    const auto keepWritten = qScopeGuard([&] {
+        try {
+            commitBatch();
+        } catch (const std::exception &e) {
+            VQ_REPORT_EXCEPTION(e);
+        }
+    });
 
     Result result;
     QList<CalcLeader> leaders;
@@ -466,6 +505,7 @@ void RankingsListModelEx::calcRanking(bool refreshImmediately, const std::atomic
                 const QString key = keyOf(bib, rowRun, channel, group);
                 if (!written.contains(key)) {
                     written.insert(key);
+                    beforeStore();
                     storeRanking(bib, rowRun, channel, lap, group, heat, challenge, values.time, values.higher,
                                  values.penalty, R, rankingFlag, false);
                 }
@@ -500,6 +540,7 @@ void RankingsListModelEx::calcRanking(bool refreshImmediately, const std::atomic
                 written.insert(key);
                 const boost::optional<qint64> challenge =
                     withChallenge && isChallengeEvent(E) ? E->getAux() : boost::optional<qint64>();
+                beforeStore();
                 storeRanking(bib, rowRun, uint(Flags::QSTOP), 0, group, run, challenge, boost::none, boost::none,
                              boost::none, E, qint64(rankFlag), false);
             }
@@ -554,6 +595,7 @@ void RankingsListModelEx::calcRanking(bool refreshImmediately, const std::atomic
             break;
     }
 
+    commitBatch();
     if (stopped())
         clearRank();
     if (refreshImmediately)

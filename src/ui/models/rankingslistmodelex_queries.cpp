@@ -51,32 +51,44 @@ bool querySameOptional(const boost::optional<qlonglong> &a, const boost::optiona
 
 // ---- filters ----
 
+// The setters are called from the GUI thread and, for the real-time model,
+// from the thread that prepares a recompute: the filter changes under the
+// rows lock, which every reader of it holds.
 void RankingsListModelEx::setRankRun(uint value)
 {
-    if (value == m_rankSearch.Run)
-        return;
-    // Run n + 99 holds the second phase of run n.
-    m_rankSearch.Run = programKind() == 4 && value >= 100 ? value - 99 : value;
+    {
+        QMutexLocker locker(&m_lock);
+        if (value == m_rankSearch.Run)
+            return;
+        // Run n + 99 holds the second phase of run n.
+        m_rankSearch.Run = programKind() == 4 && value >= 100 ? value - 99 : value;
+    }
     Q_EMIT rankRunChanged();
 }
 
 void RankingsListModelEx::setRankLogicalChannel(uint value)
 {
-    if (value == m_rankSearch.LogicalChannel)
-        return;
-    const bool auxCondition = program(2) && !simpleStopwatchHandlesBibs() && value == uint(Flags::QSTOP);
-    m_rankSearch.hasAux = auxCondition;
-    m_rankSearch.Aux = auxCondition ? 1 : 0;
-    m_rankSearch.LogicalChannel = value;
-    rankLogicalChannel = int(value);
+    {
+        QMutexLocker locker(&m_lock);
+        if (value == m_rankSearch.LogicalChannel)
+            return;
+        const bool auxCondition = program(2) && !simpleStopwatchHandlesBibs() && value == uint(Flags::QSTOP);
+        m_rankSearch.hasAux = auxCondition;
+        m_rankSearch.Aux = auxCondition ? 1 : 0;
+        m_rankSearch.LogicalChannel = value;
+        rankLogicalChannel = int(value);
+    }
     Q_EMIT rankLogicalChannelChanged();
 }
 
 void RankingsListModelEx::setRankNandbit(uint value)
 {
-    if (quint64(value) == m_rankSearch.nandBits)
-        return;
-    m_rankSearch.nandBits = quint64(value);
+    {
+        QMutexLocker locker(&m_lock);
+        if (quint64(value) == m_rankSearch.nandBits)
+            return;
+        m_rankSearch.nandBits = quint64(value);
+    }
     Q_EMIT rankNandbitChanged();
 }
 
@@ -94,25 +106,34 @@ void RankingsListModelEx::setRankGroup(const QVariant &value)
         const int n = value.toInt();
         group = n == -1 ? -1 : n - 1;
     }
-    if (group == m_rankGroup)
-        return;
-    m_rankGroup = group;
+    {
+        QMutexLocker locker(&m_lock);
+        if (group == m_rankGroup)
+            return;
+        m_rankGroup = group;
+    }
     Q_EMIT rankGroupChanged();
 }
 
 void RankingsListModelEx::setRankBibNumber(uint value)
 {
-    if (value == m_rankSearch.BibNumber)
-        return;
-    m_rankSearch.BibNumber = value;
+    {
+        QMutexLocker locker(&m_lock);
+        if (value == m_rankSearch.BibNumber)
+            return;
+        m_rankSearch.BibNumber = value;
+    }
     Q_EMIT rankBibNumberChanged();
 }
 
 void RankingsListModelEx::setRankResultType(Kov3Enum::RankDisplayMode value)
 {
-    if (value == m_rankResultType)
-        return;
-    m_rankResultType = value;
+    {
+        QMutexLocker locker(&m_lock);
+        if (value == m_rankResultType)
+            return;
+        m_rankResultType = value;
+    }
     Q_EMIT rankResultTypeChanged();
 }
 
@@ -128,6 +149,7 @@ void RankingsListModelEx::resetFilter()
         search.hasAux = true;
         search.Aux = 1;
     }
+    QMutexLocker locker(&m_lock);
     m_rankSearch = search;
     rankLogicalChannel = int(search.LogicalChannel);
     m_rankGroup = boost::none;
@@ -249,6 +271,7 @@ QVariant RankingsListModelEx::data(const QModelIndex &index, int role) const
         case GroupNameRole:
             if (!row->getRankingGroup() || !m_race || !m_race->groupsModel)
                 return QVariant();
+            locker.unlock();
             return m_race->groupsModel->getGroupName(uint(row->getRun()), uint(*row->getRankingGroup()));
         case GroupRole:
             return queryNumber(row->getRankingGroup());

@@ -62,7 +62,16 @@ void HandleRankingThread::postRefresh(bool refreshAthletes)
 {
     MailboxCommand command;
     command.command = refreshAthletes ? 1 : 0;
+    ++m_pending;
     m_mailbox.post(command);
+}
+
+bool HandleRankingThread::isBusy()
+{
+    QMutexLocker locker(&m_workerMutex);
+    if (m_pending.load() > 0)
+        return true;
+    return m_worker != nullptr;
 }
 
 void HandleRankingThread::process()
@@ -80,6 +89,7 @@ void HandleRankingThread::process()
         } catch (const std::exception &e) {
             VQ_REPORT_EXCEPTION(e);
         }
+        --m_pending;
     }
     Q_EMIT finished();
 }
@@ -131,10 +141,13 @@ void HandleRankingThread::startWorker(bool refreshAthletes)
     thread->start(QThread::InheritPriority);
 }
 
+// The handling thread itself stops a worker without serving its own events:
+// a queued end of an earlier worker would come back into this object while
+// the worker mutex is held. Other threads serve theirs while they wait.
 void HandleRankingThread::stopWorker()
 {
     if (m_worker)
-        Utils::stopThread(&m_worker, true, boost::none, true);
+        Utils::stopThread(&m_worker, true, boost::none, QThread::currentThread() != thread());
 }
 
 void HandleRankingThread::onRankingThreadFinished(int generation)

@@ -58,6 +58,8 @@ public:
     // Computations started so far, and those that ended without being aborted.
     int startedCount() const { return m_started.load(); }
     int createdCount() const { return m_created.load(); }
+    // Requests wait, or a computation runs.
+    bool isBusy();
 
 public Q_SLOTS:
     void process();
@@ -84,6 +86,7 @@ private:
     QMutex m_workerMutex;
     std::atomic<int> m_started {0};
     std::atomic<int> m_created {0};
+    std::atomic<int> m_pending {0}; // posted requests not yet started
 };
 
 } // namespace Vq::Kov3::UI
