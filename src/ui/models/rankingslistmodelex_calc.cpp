@@ -2,7 +2,6 @@
 
 #include "rankingslistmodelex.h"
 
-#include "dbsession.h"
 #include "eventflags.h"
 #include "groupslistmodelex.h"
 #include "handlerankingthread.h"
@@ -28,7 +27,6 @@ namespace Flags = Dal::EventFlags;
 namespace {
 
 constexpr uint CalcAllRuns = 1000;
-constexpr int CalcBatchRows = 400;
 constexpr qint64 CalcTicksPerSecond = 50000;
 // Show-jumping concourse and phase-ranking kinds.
 constexpr int CalcTwoPhasesCons = 1;
@@ -299,41 +297,10 @@ void RankingsListModelEx::calcRanking(bool refreshImmediately, const std::atomic
         return !totals || m_race->getRunsForTotal(int(run));
     };
 
-    // Rows are written in short transactions of a few hundred: one commit per
-    // row would cost more than the whole computation, and a long transaction
-    // would keep the timing programs' writes waiting. A batch holds the rows
-    // lock from its start to its commit, so that the database's write lock is
-    // always taken after the rows lock, as everywhere else.
-    std::unique_ptr<QMutexLocker<QRecursiveMutex>> batchLock;
-    std::unique_ptr<Dal_QxORM::DbSession> batch;
-    int batched = 0;
-    const auto commitBatch = [&] {
-        const auto release = qScopeGuard([&] {
-            batch.reset();
-            batchLock.reset();
-            batched = 0;
-        });
-        if (batch)
-            batch->commit();
-    };
-    const auto beforeStore = [&] {
-        if (batched >= CalcBatchRows)
-            commitBatch();
-        if (!batch) {
-            batchLock = std::make_unique<QMutexLocker<QRecursiveMutex>>(&m_lock);
-            batch = std::make_unique<Dal_QxORM::DbSession>();
-        }
-        ++batched;
-    };
-    // Rows written before a failure stay written.
-    const auto keepWritten = qScopeGuard([&] {
-        try {
-            commitBatch();
-        } catch (const std::exception &e) {
-            VQ_REPORT_EXCEPTION(e);
-        }
-    });
-
+    // Each row is written on its own, in no transaction of this computation:
+    // a transaction held across the walk would take the database's write
+    // lock before the events' lock, while a timing program storing an event
+    // takes them the other way round.
     Result result;
     QList<CalcLeader> leaders;
     bool groupsOfRun = false;
@@ -505,7 +472,6 @@ void RankingsListModelEx::calcRanking(bool refreshImmediately, const std::atomic
                 const QString key = keyOf(bib, rowRun, channel, group);
                 if (!written.contains(key)) {
                     written.insert(key);
-                    beforeStore();
                     storeRanking(bib, rowRun, channel, lap, group, heat, challenge, values.time, values.higher,
                                  values.penalty, R, rankingFlag, false);
                 }
@@ -540,7 +506,6 @@ void RankingsListModelEx::calcRanking(bool refreshImmediately, const std::atomic
                 written.insert(key);
                 const boost::optional<qint64> challenge =
                     withChallenge && isChallengeEvent(E) ? E->getAux() : boost::optional<qint64>();
-                beforeStore();
                 storeRanking(bib, rowRun, uint(Flags::QSTOP), 0, group, run, challenge, boost::none, boost::none,
                              boost::none, E, qint64(rankFlag), false);
             }
@@ -595,7 +560,6 @@ void RankingsListModelEx::calcRanking(bool refreshImmediately, const std::atomic
             break;
     }
 
-    commitBatch();
     if (stopped())
         clearRank();
     if (refreshImmediately)
