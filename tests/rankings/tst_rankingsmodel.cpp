@@ -150,6 +150,7 @@ private Q_SLOTS:
     void rankDisplayEdges();
     void rankPurgeAndPositions();
     void filtersAndRoles();
+    void lifecycleAndForerunners();
     void updateListDiff();
     void rankAndGap();
     void bibo_data();
@@ -556,6 +557,31 @@ void TestRankings::filtersAndRoles()
     QVERIFY(!model.data(model.index(1), 362).isValid());           // no athlete: no birth date
     QCOMPARE(model.data(model.index(1), 371).toString(), QStringLiteral("1"));
     QVERIFY(!model.data(model.index(7), 259).isValid());
+}
+
+void TestRankings::lifecycleAndForerunners()
+{
+    store(runOf(1, 1, 0, 30 * S) + runOf(2, 1, S, 32 * S));
+    Biz::RankingsBiz rankings;
+    auto first = std::make_unique<RankingsListModelEx>(m_race.data(), newSet(), false, true);
+    first->calcRanking(true);
+    QCOMPARE(rankings.count(first->rankingSet(), boost::none, boost::none), 2);
+
+    // Forerunners running: an empty view; afterwards the ranking is back.
+    m_race->setIsForerunnerEnabled(true);
+    QCOMPARE(first->rowCount(), 0);
+    m_race->setIsForerunnerEnabled(false);
+    QCOMPARE(rowsOf(*first), (QStringList{"1/1/0", "2/2/0"}));
+
+    // A new model starts from an empty table; a model takes its own rows with it.
+    auto second = std::make_unique<RankingsListModelEx>(m_race.data(), newSet(), false, true);
+    QCOMPARE(rankings.count(first->rankingSet(), boost::none, boost::none), 0);
+    second->calcRanking(true);
+    first->calcRanking(true);
+    const QVariant secondSet = second->rankingSet();
+    second.reset();
+    QCOMPARE(rankings.count(secondSet, boost::none, boost::none), 0);
+    QCOMPARE(rankings.count(first->rankingSet(), boost::none, boost::none), 2);
 }
 
 void TestRankings::updateListDiff()
