@@ -14,6 +14,7 @@
 #include "race.h"
 #include "racefixture.h"
 #include "racesbiz.h"
+#include "ranking.h"
 #include "rankingslistmodelex.h"
 #include "runningdisplayboard.h"
 #include "runningrace.h"
@@ -38,6 +39,18 @@ using daofixture::newId;
 using daofixture::raceRef;
 
 namespace {
+
+// A ranking of count rows, as a computation would hand it over.
+void setRankingRows(RankingsListModelEx &ranking, int count)
+{
+    QList<QSharedPointer<Vq::Kov3::Entities::Ranking>> rows;
+    for (int i = 1; i <= count; ++i) {
+        auto row = QSharedPointer<Vq::Kov3::Entities::Ranking>::create(QVariant(QString::number(i)));
+        row->setBibNumber(i);
+        rows << row;
+    }
+    ranking.copyRank(rows);
+}
 
 constexpr unsigned RecorderId = 900;
 constexpr unsigned ThrowerId = 901;
@@ -611,8 +624,8 @@ void TestDisplayboardQueues::executeScroll()
 
     Board b(0);
     b.setRows({boardRow(0, RecorderId)});
-    RankingsListModelEx ranking(b.race.data(), QVariant(), true, false);
-    ranking.setCountAll(10);
+    RankingsListModelEx ranking(b.race.data(), QVariant(), false, true);
+    setRankingRows(ranking, 10);
     b.board->rankingModel = &ranking;
     b.board->maxScrollIndex = maxScroll;
     b.board->isRotatingRankByPage = byPage;
@@ -643,9 +656,9 @@ void TestDisplayboardQueues::executeScroll()
     b.board->rotatingPosition = 0;
     b.board->executeScroll();
     b.board->rotatingPosition = 1;
-    ranking.setCountAll(0);
+    setRankingRows(ranking, 0);
     b.board->executeScroll();
-    ranking.setCountAll(10);
+    setRankingRows(ranking, 10);
     b.board->isCleared = true;
     b.board->executeScroll();
     QCOMPARE(b.recorder.calls().size(), steps);
@@ -695,8 +708,8 @@ void TestDisplayboardQueues::stress()
 {
     Board b;
     b.setRows({boardRow(0, RecorderId), boardRow(7, RecorderId)});
-    RankingsListModelEx ranking(b.race.data(), QVariant(), true, false);
-    ranking.setCountAll(12);
+    RankingsListModelEx ranking(b.race.data(), QVariant(), false, true);
+    setRankingRows(ranking, 12);
     b.board->rankingModel = &ranking;
     b.board->pauseScroll = 3;
     b.board->rotatingPosition = 1;

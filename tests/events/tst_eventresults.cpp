@@ -637,19 +637,16 @@ void TestEventResults::changeOutput_data()
                                             << 0 << true << true << QStringList();
     QTest::newRow("annulled bib 0 in single start: letter a only")
         << 0u << QVector<Row>{{0, 1, 65535, 0, ANN}} << false << 0 << true << false
-        << QStringList{QStringLiteral("Serial::serial_outLive 0 65535 a"),
-                       QStringLiteral("RankingsListModelEx::rankPurge 0 1 65535 1 0")};
+        << QStringList{QStringLiteral("Serial::serial_outLive 0 65535 a")};
     QTest::newRow("skip bib 0 in single start: no letter")
         << 0u << QVector<Row>{{0, 1, 65535, 0, Flags::SKIP_FLAG}} << false << 0 << true << false
-        << QStringList{QStringLiteral("RankingsListModelEx::rankPurge 0 1 65535 1 0")};
+        << QStringList();
     QTest::newRow("skip bib 0 in backup: letter S")
         << 11u << QVector<Row>{{0, 1, 65535, 0, Flags::SKIP_FLAG}} << false << 0 << true << false
-        << QStringList{QStringLiteral("Serial::serial_outLive 0 65535 S"),
-                       QStringLiteral("RankingsListModelEx::rankPurge 0 1 65535 1 0")};
+        << QStringList{QStringLiteral("Serial::serial_outLive 0 65535 S")};
     QTest::newRow("NP and KEYB: letter P, no record")
         << 10u << QVector<Row>{{5, 1, 65535, 0, Flags::NP_FLAG | Flags::KEYB_FLAG}} << false << 0 << true << false
-        << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 P"),
-                       QStringLiteral("RankingsListModelEx::rankPurge 5 1 65535 1 0")};
+        << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 P")};
     QTest::newRow("keyboard start: K twice, start argument off")
         << 10u << QVector<Row>{{5, 1, 0, 0, Flags::KEYB_FLAG}} << false << 0 << true << false
         << QStringList{QStringLiteral("Serial::serial_outLive 5 0 K"),
@@ -661,8 +658,7 @@ void TestEventResults::changeOutput_data()
     QTest::newRow("finish with ranking, boards and printouts")
         << 10u << QVector<Row>{{5, 1, 0, 0}, {5, 1, 65535, 30 * S}} << true << 0 << true << true
         << (QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
-                        QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%"),
-                        QStringLiteral("RankingsListModelEx::rankDisplay 5 1 65535 0")}
+                        QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%")}
             + board
             + QStringList{QStringLiteral("Printer::newText  0005 FT  "),
                           QStringLiteral("Printer::newText 10:00:30.0000\r\n"),
@@ -670,13 +666,11 @@ void TestEventResults::changeOutput_data()
     QTest::newRow("finish from the link without printing from the net")
         << 10u << QVector<Row>{{5, 1, 0, 0}, {5, 1, 65535, 30 * S}} << true << 1 << false << false
         << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
-                       QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%"),
-                       QStringLiteral("RankingsListModelEx::rankDisplay 5 1 65535 0")};
+                       QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%")};
     QTest::newRow("backup finish: event line only")
         << 11u << QVector<Row>{{5, 1, 65535, 30 * S}} << true << 0 << true << false
         << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
                        QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%"),
-                       QStringLiteral("RankingsListModelEx::rankDisplay 5 1 65535 0"),
                        QStringLiteral("Printer::newText  0005 C1  "),
                        QStringLiteral("Printer::newText 10:00:30.0000\r\n")};
     QTest::newRow("swimming: no ranking, no printing")
@@ -705,6 +699,9 @@ void TestEventResults::changeOutput()
     m_race->isPrintDataFromNet = printFromNet;
     QVERIFY(m_race->getRealTimeRankingModel());
     m_race->getRealTimeRankingModel()->isEnabled = rankingEnabled;
+    // A complete (empty) ranking: a finish is then ranked at once and its result reaches the boards.
+    if (rankingEnabled)
+        m_race->getRealTimeRankingModel()->calcRanking(true);
     const auto stored = store(rows);
     PendingCalls::take();
     const EventPtr event = stored.last();
