@@ -157,6 +157,8 @@ private:
     QSharedPointer<RunningRace> m_race;
     EventsListModelEx *m_model = nullptr;
     Printer *m_printer = nullptr;
+    // Everything printed since the last look, as one text.
+    QString m_printed;
     Serial *m_serial = nullptr;
     int m_redo = 0;
 };
@@ -172,6 +174,11 @@ void TestEventEdits::initTestCase()
     application->createRawEventsLists();
     RunningRace::setPumpInterval(0);
     m_printer = new Printer(this);
+    // Event lines join the other outputs in call order; the text on paper is kept apart.
+    connect(m_printer, &Printer::eventLinePrinted, this, [](qlonglong bib, qlonglong channel, int kind) {
+        PendingCalls::record(QStringLiteral("Printer::printEventLine %1 %2 %3").arg(bib).arg(channel).arg(kind));
+    });
+    connect(m_printer, &Printer::newText, this, [this](const QString &text, bool) { m_printed += text; });
     m_serial = new Serial(this);
     // The operator: each box takes the next answer (a key); none left is Escape.
     application->messageBox()->setScript([this](const QString &title, const QStringList &, int escKey, int) {
@@ -200,7 +207,6 @@ void TestEventEdits::init()
     m_race->printer = m_printer;
     m_race->serial = m_serial;
     Q_EMIT application->resetModels();
-    m_printer->printedTexts.clear();
     m_redo = 0;
     m_titles.clear();
     m_answers.clear();
@@ -256,9 +262,6 @@ QStringList TestEventEdits::outputs()
         while (const auto item = box->take(0))
             out << QStringLiteral("mailbox %1").arg(item->command);
     }
-    for (const QString &text : std::as_const(m_printer->printedTexts))
-        out << QStringLiteral("text ") + text.trimmed();
-    m_printer->printedTexts.clear();
     return out;
 }
 
@@ -592,14 +595,16 @@ void TestEventEdits::disqualifyToggles()
 {
     store(fixture());
     this->outputs();
+    m_printed.clear();
     m_model->setQualifiedDisqualified(5, 1);
     QCOMPARE(events().mid(0, 2), (QStringList {QStringLiteral("5 1 0 start|SQ"), QStringLiteral("5 1 65535 stop|SQ")}));
-    QCOMPARE(outputs(), (QStringList {QStringLiteral("serial Q 5/0"), QStringLiteral("serial Q 5/65535"),
-                                      QStringLiteral("text N5 R1 is disqualified")}));
+    QCOMPARE(outputs(), (QStringList {QStringLiteral("serial Q 5/0"), QStringLiteral("serial Q 5/65535")}));
+    QVERIFY2(m_printed.contains(QStringLiteral("N5 R1 is disqualified")), qPrintable(m_printed));
+    m_printed.clear();
     m_model->setQualifiedDisqualified(5, 1);
     QCOMPARE(events().mid(0, 2), (QStringList {QStringLiteral("5 1 0 start"), QStringLiteral("5 1 65535 stop")}));
-    QCOMPARE(outputs(), (QStringList {QStringLiteral("serial 0 5/0"), QStringLiteral("serial 0 5/65535"),
-                                      QStringLiteral("text N5 R1 is qualified")}));
+    QCOMPARE(outputs(), (QStringList {QStringLiteral("serial 0 5/0"), QStringLiteral("serial 0 5/65535")}));
+    QVERIFY2(m_printed.contains(QStringLiteral("N5 R1 is qualified")), qPrintable(m_printed));
     // Nobody else was touched.
     QCOMPARE(events().mid(2), (QStringList {QStringLiteral("7 1 0 start"), QStringLiteral("7 1 65535 stop"),
                                             QStringLiteral("0 1 65535 stop")}));

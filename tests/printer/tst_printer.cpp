@@ -32,6 +32,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include "../testpaths.h"
 
 using namespace Vq::Kov3;
 using namespace Vq::Kov3::UI;
@@ -946,7 +947,7 @@ void TestPrinter::endToEnd()
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(QStringLiteral(ORVIX_EXECUTABLE), {});
+    program.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
     QVERIFY(program.waitForStarted(10000));
     auto stopProgram = qScopeGuard([&program]() {
         program.terminate();

@@ -201,6 +201,9 @@ public:
 
 Q_SIGNALS:
     void newText(const QString &text, bool largeLF);
+    // One event line goes to paper (bib, logical channel, line kind): for
+    // whoever follows the printouts event by event rather than as text.
+    void eventLinePrinted(qlonglong bibNumber, qlonglong logicalChannel, int kind);
     void signalStartTimerPaperBack();
     void isEnabledChanged();
     void isOutOfPaperChanged();

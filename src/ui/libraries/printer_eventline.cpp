@@ -202,6 +202,7 @@ void Printer::printEventLine(const QSharedPointer<Entities::Event> &event, const
         const QString abbreviation = getEventAbbreviation(lineKind);
         if (!isPrintCrono && !(options & PrintEvenWhenOff))
             return;
+        Q_EMIT eventLinePrinted(event->getBibNumber(), event->getLogicalChannel(), int(lineKind));
         if (isReducedPrintout)
             printReducedEventLine(*event, lineKind);
         else
