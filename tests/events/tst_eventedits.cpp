@@ -207,7 +207,10 @@ void TestEventEdits::init()
     m_race->printer = m_printer;
     m_race->serial = m_serial;
     Q_EMIT application->resetModels();
-    m_redo = 0;
+    // With the real-time ranking off every edit ends in one full recompute,
+    // which the outputs count; the incremental paths have their own tests.
+    m_race->getRealTimeRankingModel()->isEnabled = false;
+    m_redo = m_race->getRealTimeRankingModel()->redoCount();
     m_titles.clear();
     m_answers.clear();
     if (auto *box = application->mailbox(3))
@@ -458,8 +461,7 @@ void TestEventEdits::operatorEdits_data()
                return m->changeTicksFromListView(1, QStringLiteral("10:00:45.00"), QString());
            })
         << false << QList<int>() << true << with(1, QStringLiteral("5 1 65535 stop|KEYB"))
-        << QStringList {QStringLiteral("serial K 5/65535"), QStringLiteral("print 5 5/65535"), QStringLiteral("rank 5"),
-                        QStringLiteral("net 5 1"), QStringLiteral("redo")};
+        << QStringList {QStringLiteral("serial K 5/65535"), QStringLiteral("print 5 5/65535"), QStringLiteral("net 5 1"), QStringLiteral("redo")};
     QTest::newRow("time text that does not parse")
         << Action([](EventsListModelEx *m) { return m->changeTicksFromListView(1, QStringLiteral("ab:cd"), QString()); })
         << true << QList<int>() << false << untouched << QStringList();
@@ -473,8 +475,7 @@ void TestEventEdits::operatorEdits_data()
                return m->changeNetTimeFromListView(3, QStringLiteral("00:00:20.00"), QString());
            })
         << false << QList<int>() << true << with(3, QStringLiteral("7 1 65535 stop|KEYB"))
-        << QStringList {QStringLiteral("serial K 7/65535"), QStringLiteral("print 5 7/65535"), QStringLiteral("rank 7"),
-                        QStringLiteral("net 7 1"), QStringLiteral("redo")};
+        << QStringList {QStringLiteral("serial K 7/65535"), QStringLiteral("print 5 7/65535"), QStringLiteral("net 7 1"), QStringLiteral("redo")};
 
     // Exchanges of whole runs.
     QTest::newRow("swap two athletes' runs")
@@ -633,13 +634,11 @@ void TestEventEdits::copyEventEntries_data()
     QTest::newRow("corrected finish")
         << 1 << int(Qt::Key_Return) << qint64(31) << QStringList() << QList<int>() << true
         << (QStringList(untouched) << QStringLiteral("5 1 65535 stop|KEYB")).replaceInStrings(QRegularExpression(QStringLiteral("^5 1 65535 stop$")), QStringLiteral("5 1 65535 stop|ANN"))
-        << QStringList {QStringLiteral("serial K 5/65535"), QStringLiteral("print 5 5/65535"), QStringLiteral("rank 5"),
-                        QStringLiteral("laps 5 1")};
+        << QStringList {QStringLiteral("serial K 5/65535"), QStringLiteral("print 5 5/65535"), QStringLiteral("laps 5 1")};
     QTest::newRow("new keyboard lap")
         << -1 << int(Qt::Key_Return) << qint64(20) << QStringList() << QList<int>() << true
         << untouched + QStringList {QStringLiteral("7 1 1 lap|KEYB")}
-        << QStringList {QStringLiteral("serial 0 7/1"), QStringLiteral("print 0 7/1"), QStringLiteral("rank 7"),
-                        QStringLiteral("laps 7 1")};
+        << QStringList {QStringLiteral("serial 0 7/1"), QStringLiteral("print 0 7/1"), QStringLiteral("laps 7 1")};
     QTest::newRow("F2 moves the athlete's other events to the new run")
         << 1 << int(Qt::Key_F2) << qint64(31) << QStringList {QStringLiteral("16777265"), QStringLiteral("2")}
         << QList<int> {Qt::Key_F1} << true
@@ -649,9 +648,8 @@ void TestEventEdits::copyEventEntries_data()
                         QStringLiteral("5 2 65535 stop|KEYB")}
         << QStringList {QStringLiteral("print 1 5/65535"), QStringLiteral("serial 0 5/65535"),
                         QStringLiteral("print 0 5/65535"), QStringLiteral("serial a 5/0"), QStringLiteral("print 1 5/0"),
-                        QStringLiteral("serial 0 5/0"), QStringLiteral("print 0 5/0"), QStringLiteral("rank 5"),
-                        QStringLiteral("net 5 1"), QStringLiteral("serial K 5/65535"), QStringLiteral("print 5 5/65535"),
-                        QStringLiteral("rank 5"), QStringLiteral("laps 5 2"), QStringLiteral("redo"), QStringLiteral("redo"),
+                        QStringLiteral("serial 0 5/0"), QStringLiteral("print 0 5/0"), QStringLiteral("net 5 1"), QStringLiteral("serial K 5/65535"), QStringLiteral("print 5 5/65535"),
+                        QStringLiteral("laps 5 2"), QStringLiteral("redo"), QStringLiteral("redo"),
                         QStringLiteral("mailbox 17")};
     QTest::newRow("F2 run text that is no number")
         << 1 << int(Qt::Key_F2) << qint64(31) << QStringList {QStringLiteral("16777265"), QStringLiteral("2x")}
@@ -666,8 +664,8 @@ void TestEventEdits::copyEventEntries_data()
         << 3 << int(Qt::Key_F3) << qint64(50)
         << QStringList {QStringLiteral("16777265"), QStringLiteral("9"), QStringLiteral("16777265"), QStringLiteral("1")}
         << QList<int> {Qt::Key_F2} << false << untouched + QStringList {QStringLiteral("9 1 65535 stop|KEYB")}
-        << QStringList {QStringLiteral("rank 9"), QStringLiteral("net 9 1"), QStringLiteral("serial 0 9/65535"),
-                        QStringLiteral("print 0 9/65535"), QStringLiteral("rank 9"), QStringLiteral("net 9 1")};
+        << QStringList {QStringLiteral("net 9 1"), QStringLiteral("serial 0 9/65535"),
+                        QStringLiteral("print 0 9/65535"), QStringLiteral("net 9 1")};
 }
 
 void TestEventEdits::copyEventEntries()
