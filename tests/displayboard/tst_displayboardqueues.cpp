@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QThread>
 
 #include <atomic>
@@ -824,15 +826,24 @@ void TestDisplayboardQueues::openAndCloseWithQueuedCommands()
         // The clear of the close reached the row once per track; nothing ran twice.
         QCOMPARE(int(runs), 4);
     };
+    // Idle pool threads end at once here, so that the count below sees only
+    // threads that something still holds.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int expiry = pool->expiryTimeout();
+    pool->setExpiryTimeout(0);
+    const auto restore = qScopeGuard([pool, expiry] { pool->setExpiryTimeout(expiry); });
     cycle(0);
+    pool->waitForDone();
+    QTest::qWait(50);
     const int threads = threadCount();
     for (int i = 1; i <= 100; ++i) {
         cycle(i);
         if (QTest::currentTestFailed())
             return;
     }
-    // No worker is left behind (a pool thread of the first round may have expired meanwhile).
-    QVERIFY2(threadCount() <= threads, qPrintable(QString::number(threadCount())));
+    // No worker is left behind.
+    pool->waitForDone();
+    QTRY_VERIFY2_WITH_TIMEOUT(threadCount() <= threads, qPrintable(QString::number(threadCount())), 5000);
 }
 
 QTEST_GUILESS_MAIN(TestDisplayboardQueues)
