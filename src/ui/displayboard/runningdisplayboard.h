@@ -200,6 +200,7 @@ public:
     // track's lock.
     std::array<DisplayboardCommand, TrackCount> lockedCompetitors;
     std::array<DisplayboardCommand, TrackCount> lockRequests;
+    std::array<std::atomic_bool, TrackCount> m_lockedFlags {};
 
 private:
     enum class Pauses { None, Full, Zero, Half, Third };
@@ -214,6 +215,8 @@ private:
     void redrawTrack(int track, OptionalValue bib, int run, int logicalChannel, OptionalValue value1,
                      OptionalValue value2, OptionalValue value3, OptionalValue value4, bool searchEvents);
     void setDisplayboardHold(bool hold);
+    // Sets a track's locked bib under the track's lock and the flag QML reads.
+    void setLockedBib(int track, OptionalValue bib);
     bool isRunningTimeEventActive() const;
     int raceDisplayMode() const;
     int raceCurrentRun() const;

@@ -141,7 +141,7 @@ void RunningDisplayboard::clear(bool setCleared, bool isClearNoName)
     if (CyclicHandler *handler = cyclicHandler.data())
         handler->stopCyclicEvent(SerialFeedCyclicId);
     for (int track = 0; track < TrackCount; ++track) {
-        lockedCompetitors[size_t(track)].bib.reset();
+        setLockedBib(track, std::nullopt);
         stopCyclicDisplay(track);
         pauseTimer(track)->stop();
         clearCommandQueue(track);
@@ -171,11 +171,7 @@ void RunningDisplayboard::reenable(bool refresh, bool resendLastCommand)
     reset.displayType = 255;
     reset.logicalChannel = CtNoLap;
     reset.flag = 1;
-    const QMap<int, DisplayboardFunction> rows = rowFunctionsCopy();
-    for (auto it = rows.begin(); it != rows.end(); ++it) {
-        if (it.key() >= 0 && it.key() < BoardRowCount && it.value())
-            it.value()(reset, unsigned(it.key()));
-    }
+    callRows(reset, "Vq::Kov3::UI::RunningDisplayboard::reenable");
     redrawProgram();
 }
 
@@ -473,8 +469,9 @@ bool RunningDisplayboard::hasRowFunction(int row) const
 
 bool RunningDisplayboard::isDisplayboardLocked() const
 {
-    std::lock_guard<std::recursive_mutex> locker(*trackLocks[0]);
-    return lockedCompetitors[0].bib.has_value();
+    // Read without the track lock: QML asks from the GUI thread, which a
+    // dispatching track may be waiting for.
+    return m_lockedFlags[0].load();
 }
 
 bool RunningDisplayboard::canScroll() const
@@ -497,6 +494,14 @@ bool RunningDisplayboard::canScroll() const
 }
 
 // ---- locks ----
+
+void RunningDisplayboard::setLockedBib(int track, OptionalValue bib)
+{
+    const size_t t = track == 1 ? 1 : 0;
+    std::lock_guard<std::recursive_mutex> locker(*trackLocks[t]);
+    lockedCompetitors[t].bib = bib;
+    m_lockedFlags[t] = bib.has_value();
+}
 
 DisplayboardCommand RunningDisplayboard::lockRequest(int track) const
 {
@@ -529,10 +534,7 @@ void RunningDisplayboard::redrawTrack(int track, OptionalValue bib, int run, int
     const int mode = raceDisplayMode();
     EventsListModelEx *events = eventsModel.data();
     const DisplayboardCommand last = lastCommand(track);
-    {
-        std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
-        lockedCompetitors[size_t(track)].bib.reset();
-    }
+    setLockedBib(track, std::nullopt);
     if (last.bib == bib && last.run == run && kind != 2)
         return;
     stopCyclicDisplay(track);
@@ -589,7 +591,7 @@ void RunningDisplayboard::lockDisplayboard(int track, OptionalValue bib, int run
         redrawTrack(track, bib, run, logicalChannel, value1, value2, value3, value4, false);
     {
         std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
-        lockedCompetitors[size_t(track)].bib = bib;
+        setLockedBib(track, bib);
         lockedCompetitors[size_t(track)].run = run;
     }
     if (!isCleared) {
@@ -608,7 +610,7 @@ void RunningDisplayboard::refreshLockedCompetitor(int track, OptionalValue bib, 
         redrawTrack(track, bib, run, logicalChannel, value1, value2, value3, value4, true);
     {
         std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
-        lockedCompetitors[size_t(track)].bib = bib;
+        setLockedBib(track, bib);
         lockedCompetitors[size_t(track)].run = run;
     }
     if (!isCleared)
@@ -623,7 +625,7 @@ void RunningDisplayboard::unlockDisplayboard(int track, OptionalValue bib, int r
         return;
     {
         std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
-        lockedCompetitors[size_t(track)].bib.reset();
+        setLockedBib(track, std::nullopt);
         lockRequests[size_t(track)].bib.reset();
     }
     if (bib && *bib != 0) {
