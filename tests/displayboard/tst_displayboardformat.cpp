@@ -1034,9 +1034,11 @@ void TestDisplayboardFormat::rankingPosition()
 
 void TestDisplayboardFormat::hasRankingPosition()
 {
-    RankingsListModelEx ranking(m_race.get(), QVariant(), true, false);
+    // No ranking thread: the rows come from the board's stand-in look-up.
+    RankingsListModelEx ranking(m_race.get(), QVariant(), true, true);
     m_board->rankingModel = &ranking;
     m_board->rows = {rankingRow(3), rankingRow(3), rankingRow(3), rankingRow(2)};
+    ranking.isEnabled = false;
     QVERIFY(!m_board->hasRankingPosition(1, QVariant())); // not enabled
     ranking.isEnabled = true;
     QVERIFY(m_board->hasRankingPosition(4, QVariant()));

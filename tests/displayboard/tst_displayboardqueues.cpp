@@ -1,4 +1,7 @@
 #include "application.h"
+#include "cyclichandler.h"
+#include "pendingcalls.h"
+#include "tickclock.h"
 #include "clima.h"
 #include "configuration.h"
 #include "configurationsbiz.h"
@@ -27,6 +30,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSignalSpy>
 #include <QTest>
 #include <QScopeGuard>
 #include <QThreadPool>
@@ -34,6 +38,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace Vq::Kov3;
 using namespace Vq::Kov3::UI;
@@ -242,6 +247,82 @@ void runStep(Board &b, const QString &step)
                          stopPause, lapPause);
 }
 
+
+// The clock behind every "now": wall time fixed, advanced by the test.
+class ManualClock : public TickClock::Source
+{
+public:
+    QDateTime wallClock() const override { return QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC); }
+    qint64 monotonicNanoseconds() const override { return nanos.load(); }
+    void advance(qint64 ticks) { nanos += ticks * 20000; }
+    std::atomic<qint64> nanos {0};
+};
+
+// A scheduler that records each registration instead of running it; the test
+// plays the slot's callback itself.
+class RecordingHandler : public CyclicHandler
+{
+public:
+    struct Registration
+    {
+        qint64 start = 0;
+        qint64 phase = 0;
+        unsigned period = 0;
+        unsigned flags = 0;
+        qint64 window = 0;
+        unsigned slot = 0;
+        std::function<void(unsigned)> callback;
+    };
+    boost::optional<unsigned> allocCyclicEvent(qint64 start, qint64 phase, unsigned period, unsigned flags,
+                                               const std::function<void(unsigned)> &callback, qint64 window) override
+    {
+        QMutexLocker locker(&m_lock);
+        const unsigned slot = m_next++ % SlotCount;
+        m_registrations.append({start, phase, period, flags, window, slot, callback});
+        return slot;
+    }
+    QList<Registration> registrations() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_registrations;
+    }
+    // Plays the callback of the slot now held by the id, if any.
+    void fire(int id)
+    {
+        const boost::optional<unsigned> slot = cyclicEvent(id);
+        if (!slot)
+            return;
+        std::function<void(unsigned)> callback;
+        {
+            QMutexLocker locker(&m_lock);
+            for (int i = m_registrations.size() - 1; i >= 0; --i) {
+                if (m_registrations.at(i).slot == *slot) {
+                    callback = m_registrations.at(i).callback;
+                    break;
+                }
+            }
+        }
+        if (callback)
+            callback(*slot);
+    }
+
+private:
+    mutable QMutex m_lock;
+    QList<Registration> m_registrations;
+    unsigned m_next = 0;
+};
+
+// A program object of the open race as the board reads it: properties and a worker.
+class FakeProgram : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE int getAddPreviousRuns(int) { return 0; }
+    Q_INVOKABLE int getDisplayMode() { return displayMode; }
+    int displayMode = 0;
+};
+
 } // namespace
 
 class TestDisplayboardQueues : public QObject
@@ -264,6 +345,17 @@ private Q_SLOTS:
     void workersAndCyclicWake();
     void stress();
     void openAndCloseWithQueuedCommands();
+    void runningDisplay_data();
+    void runningDisplay();
+    void runningDisplayRegistrations();
+    void serialRunningFeed();
+    void clearAndReenable_data();
+    void clearAndReenable();
+    void removals_data();
+    void removals();
+    void lockSequences();
+    void refreshLastCommand();
+    void runningDisplayConcurrency();
 
 private:
     std::unique_ptr<racefixture::RaceFile> m_file;
@@ -844,6 +936,533 @@ void TestDisplayboardQueues::openAndCloseWithQueuedCommands()
     // No worker is left behind.
     pool->waitForDone();
     QTRY_VERIFY2_WITH_TIMEOUT(threadCount() <= threads, qPrintable(QString::number(threadCount())), 5000);
+}
+
+// ---- running-time displays ----
+
+namespace {
+
+// A board with a recording scheduler and a controllable clock, and a row
+// function that asks the time to show on every refresh.
+struct RunningBoard : Board
+{
+    explicit RunningBoard(uint kind)
+        : Board(kind)
+        , clock(std::make_shared<ManualClock>())
+    {
+        TickClock::setSource(clock);
+        board->cyclicHandler = &handler;
+    }
+    ~RunningBoard()
+    {
+        board->cyclicHandler = nullptr;
+        TickClock::setSource(nullptr);
+    }
+    std::function<void(unsigned)> timeRecorder()
+    {
+        return [this](unsigned row) {
+            qint64 time = 0;
+            bool running = false;
+            board->getRunningTime(row, &time, nullptr, nullptr, nullptr, nullptr, &running, true);
+            QMutexLocker locker(&lock);
+            times << time;
+        };
+    }
+    QList<qint64> takeTimes()
+    {
+        QMutexLocker locker(&lock);
+        return std::exchange(times, {});
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    RecordingHandler handler;
+    QMutex lock;
+    QList<qint64> times;
+};
+
+DisplayboardCommand runningCommand(int track, const std::optional<quint32> &bib, int run, int mode)
+{
+    DisplayboardCommand c;
+    c.operation = DisplayboardOperation::StartRunningTime;
+    c.track = track;
+    c.bib = bib;
+    c.run = run;
+    c.displayMode = mode;
+    c.logicalChannel = 0xFFFB;
+    return c;
+}
+
+} // namespace
+
+void TestDisplayboardQueues::runningDisplay_data()
+{
+    QTest::addColumn<uint>("kind");
+    QTest::addColumn<int>("bib"); // -1: the command carries none
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("displayType");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<bool>("decimals");
+    QTest::addColumn<qint64>("previousTotal"); // 0: none
+    QTest::addColumn<int>("result");
+    QTest::addColumn<unsigned>("period"); // 0: nothing registered
+    QTest::addColumn<int>("drawnAtStart");
+
+    const qint64 minute = 60 * 50000;
+    QTest::newRow("backup, default delay, whole seconds") << 11u << -1 << 0 << 100 << 1 << 9600 << false << qint64(0) << 1 << 1000u << 0;
+    QTest::newRow("pc online, no delay: drawn at once") << 7u << -1 << 0 << 0 << 1 << 9600 << false << qint64(0) << 1 << 1000u << 1;
+    QTest::newRow("decimals: every 100 ms") << 11u << -1 << 0 << 100 << 1 << 9600 << true << qint64(0) << 1 << 100u << 0;
+    QTest::newRow("decimals at 1200 baud: every second") << 11u << -1 << 0 << 100 << 1 << 1200 << true << qint64(0) << 1 << 1000u << 0;
+    QTest::newRow("display type 16 with decimals: every second") << 11u << -1 << 0 << 100 << 16 << 9600 << true << qint64(0) << 1 << 1000u << 0;
+    QTest::newRow("single start, bib 0: time of day") << 0u << 0 << 0 << 100 << 1 << 9600 << false << qint64(0) << 1 << 1000u << 0;
+    QTest::newRow("single start without a bib: nothing") << 0u << -1 << 0 << 100 << 1 << 9600 << false << qint64(0) << 0 << 0u << 0;
+    QTest::newRow("swimming without a bib: nothing") << 5u << -1 << 0 << 100 << 1 << 9600 << false << qint64(0) << 0 << 0u << 0;
+    QTest::newRow("total with earlier runs") << 11u << -1 << 1 << 100 << 1 << 9600 << true << 2 * minute << 1 << 100u << 0;
+    QTest::newRow("total with earlier runs, no delay") << 7u << -1 << 1 << 0 << 1 << 9600 << false << minute << 1 << 1000u << 1;
+    QTest::newRow("display type 254: no search") << 0u << -1 << 0 << 100 << 254 << 9600 << false << qint64(0) << 1 << 1000u << 0;
+}
+
+void TestDisplayboardQueues::runningDisplay()
+{
+    QFETCH(uint, kind);
+    QFETCH(int, bib);
+    QFETCH(int, mode);
+    QFETCH(int, delayMs);
+    QFETCH(int, displayType);
+    QFETCH(int, baud);
+    QFETCH(bool, decimals);
+    QFETCH(qint64, previousTotal);
+    QFETCH(int, result);
+    QFETCH(unsigned, period);
+    QFETCH(int, drawnAtStart);
+
+    RunningBoard b(kind);
+    b.race->displayMode = mode;
+    b.race->isRunningTimeShownA = false;
+    b.board->setTickDelay(delayMs);
+    b.board->serialSpeed = baud;
+    b.board->isRunningTimeWithDecimal = decimals;
+    if (previousTotal) {
+        RunningRowInfo info;
+        info.previousTotal = previousTotal;
+        b.board->setRunningRow(2, info);
+    }
+    const qint64 delay = qint64(delayMs) * 50;
+    const std::optional<quint32> commandBib = bib < 0 ? std::nullopt : std::optional<quint32>(quint32(bib));
+    QCOMPARE(b.board->startCyclicDisplay(runningCommand(0, commandBib, 1, mode), displayType, 2, b.timeRecorder(), 0, 3,
+                                         true),
+             result);
+    QCOMPARE(b.takeTimes().size(), drawnAtStart);
+    const auto registrations = b.handler.registrations();
+    if (period == 0) {
+        QVERIFY(registrations.isEmpty());
+        QVERIFY(!b.handler.cyclicEvent(3));
+        QVERIFY(!b.race->isRunningTimeShownA);
+        return;
+    }
+    QCOMPARE(registrations.size(), 1);
+    const RecordingHandler::Registration &r = registrations.first();
+    QCOMPARE(r.period, period);
+    QCOMPARE(r.flags, 0u);
+    QCOMPARE(r.window, qint64(5000));
+    QCOMPARE(r.start, delay); // an instant long past: the phase search starts at once
+    // The running time was zero at the phase reference: start 0, less the earlier runs.
+    QCOMPARE(r.phase, delay - previousTotal);
+    QCOMPARE(b.handler.cyclicEvent(3), boost::optional<unsigned>(r.slot));
+    QVERIFY(b.race->isRunningTimeShownA);
+    // Display type 254 registers without touching the row's record.
+    QCOMPARE(b.board->runningRow(2).track, displayType == 254 ? 2 : 0);
+    QCOMPARE(b.board->runningRow(2).displayType, displayType == 254 ? 255 : displayType);
+
+    // Each refresh hands the row now less the delay, plus the earlier runs in total display.
+    for (int i = 0; i < 3; ++i) {
+        b.clock->advance(qint64(period) * 50);
+        b.handler.fire(3);
+        const QList<qint64> times = b.takeTimes();
+        QCOMPARE(times.size(), 1);
+        // A row whose record holds no start shows the time of day as it is.
+        const qint64 expected =
+            displayType == 254 ? TickClock::now() : TickClock::now() - delay + (mode == 1 ? previousTotal : 0);
+        QCOMPARE(times.first(), expected);
+    }
+    b.board->stopCyclicDisplay(0);
+    QVERIFY(!b.handler.cyclicEvent(3));
+    QVERIFY(!b.board->hasCyclicFunction(0, 2));
+    b.handler.fire(3);
+    QVERIFY(b.takeTimes().isEmpty());
+}
+
+void TestDisplayboardQueues::runningDisplayRegistrations()
+{
+    RunningBoard b(11);
+    const auto first = b.timeRecorder();
+    QCOMPARE(b.board->startCyclicDisplay(runningCommand(1, std::nullopt, 1, 0), 1, 0, first, 1, 4, true), 1);
+    // A second row joins the running track without a second slot.
+    QCOMPARE(b.board->startCyclicDisplay(runningCommand(1, std::nullopt, 1, 0), 1, 5, first, 1, 4, true), 1);
+    // The same function again on the same row: 2; another function replaces it: 1.
+    QCOMPARE(b.board->startCyclicDisplay(runningCommand(1, std::nullopt, 1, 0), 1, 0, first, 1, 4, true), 2);
+    int replaced = 0;
+    QCOMPARE(b.board->startCyclicDisplay(runningCommand(1, std::nullopt, 1, 0), 1, 0,
+                                         [&replaced](unsigned) { ++replaced; }, 1, 4, true),
+             1);
+    QCOMPARE(b.handler.registrations().size(), 1);
+    QVERIFY(b.handler.cyclicEvent(4));
+    QVERIFY(!b.handler.cyclicEvent(3));
+    b.handler.fire(4);
+    QCOMPARE(replaced, 1);
+    QCOMPARE(b.takeTimes().size(), 1); // row 5
+    // A failing row function is reported and the others still refresh.
+    QCOMPARE(b.board->startCyclicDisplay(runningCommand(1, std::nullopt, 1, 0), 1, 3,
+                                         [](unsigned) { throw std::runtime_error("row fails"); }, 1, 4, true),
+             1);
+    b.handler.fire(4);
+    QCOMPARE(replaced, 2);
+    QCOMPARE(b.takeTimes().size(), 1);
+
+    // A reference event without a time: nothing to show, no exception.
+    RunningRowInfo broken;
+    broken.bib = 4;
+    broken.startEvent = QSharedPointer<Entities::Event>::create();
+    b.board->setRunningRow(16, broken);
+    qint64 time = 0;
+    QVERIFY(!b.board->getRunningTime(16, &time, nullptr, nullptr, nullptr, nullptr, nullptr, false));
+    // A row never started shows the time of day.
+    QVERIFY(b.board->getRunningTime(9, &time, nullptr, nullptr, nullptr, nullptr, nullptr, false));
+    QCOMPARE(time, TickClock::now());
+    b.board->stopCyclicDisplay(1);
+}
+
+void TestDisplayboardQueues::serialRunningFeed()
+{
+    RunningBoard b(11);
+    Serial serial;
+    serial.setSerialTickType(1, 1);
+    b.board->serial = &serial;
+    b.race->isRunningTimeShownA = false;
+    PendingCalls::take();
+    QCOMPARE(b.board->startCyclicDisplay(runningCommand(0, 1u, 1, 0), 1, 16, {}, 0, 5, true), 1);
+    QVERIFY(b.race->isRunningTimeShownA);
+    QCOMPARE(serial.runningTimeState(), 2);
+    auto registrations = b.handler.registrations();
+    QCOMPARE(registrations.size(), 1);
+    QCOMPARE(registrations.first().period, 100u);
+    QCOMPARE(registrations.first().flags, 1u);
+    QCOMPARE(registrations.first().window, qint64(500));
+    // Start 0 and the default delay of 5000 ticks: the delay is taken back once more.
+    QCOMPARE(registrations.first().phase, qint64(0));
+    QCOMPARE(b.board->runningRow(16).bib, 1u);
+    // A second start while the feed runs changes nothing.
+    QCOMPARE(b.board->startCyclicDisplay(runningCommand(0, 1u, 1, 0), 1, 16, {}, 0, 5, true), 2);
+    QCOMPARE(b.handler.registrations().size(), 1);
+
+    b.clock->advance(50000);
+    b.handler.fire(5);
+    const qint64 shown = TickClock::now() - 5000;
+    QCOMPARE(PendingCalls::take(),
+             QStringList {QStringLiteral("Serial::serial_outTime 1 1 %1 A 0 0 0 0").arg(shown)});
+    // No port sends ticks: the feed says nothing.
+    serial.setSerialTickType(1, 0);
+    b.handler.fire(5);
+    QVERIFY(PendingCalls::take().isEmpty());
+    b.board->clear(false, false);
+    QVERIFY(!b.handler.cyclicEvent(5));
+    b.board->serial = nullptr;
+}
+
+// ---- board control ----
+
+void TestDisplayboardQueues::clearAndReenable_data()
+{
+    QTest::addColumn<uint>("kind");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("cleared");
+
+    QTest::newRow("clear blanks both tracks") << 0u << "clear1" << "0:64/-,1:64/-" << true;
+    QTest::newRow("clear twice: once") << 0u << "clear1 clear1" << "0:64/-,1:64/-" << true;
+    QTest::newRow("clear keeping names") << 0u << "clearName" << "0:68/-,1:68/-" << true;
+    QTest::newRow("dual timer clears with 65") << 6u << "clearName" << "0:65/-,1:65/-" << true;
+    QTest::newRow("parallel slalom clears with 65") << 3u << "clear0" << "0:65/-,1:65/-" << false;
+    QTest::newRow("clear(false) leaves the boards active") << 0u << "clear0 reenable0" << "0:64/-,1:64/-" << false;
+    QTest::newRow("backup redraws a running time of bib 1")
+        << 11u << "clear1 reenable0" << "0:64/-,1:64/-,0:44/-,0:512/1" << false;
+    QTest::newRow("pc online: the same") << 7u << "clear1 reenable0" << "0:64/-,1:64/-,0:44/-,0:512/1" << false;
+    QTest::newRow("reenable without resending only restarts")
+        << 11u << "clear1 reenableQuiet" << "0:64/-,1:64/-" << false;
+    QTest::newRow("forerunners: no redraw") << 11u << "forerunner clear1 reenable0" << "0:64/-,1:64/-" << false;
+    QTest::newRow("reenable(true) on cleared boards: nothing") << 11u << "clear1 reenable1" << "0:64/-,1:64/-" << true;
+    QTest::newRow("reenable(false) on active boards: nothing") << 11u << "reenable0" << "" << false;
+    QTest::newRow("reenable(true) redraws active boards") << 11u << "reenable1" << "0:44/-,0:512/1" << false;
+    QTest::newRow("show jumping: both passes on track 0")
+        << 4u << "sjRunning clear1 reenable0" << "0:64/-,1:64/-,0:44/-,0:512/7,0:512/7" << false;
+    QTest::newRow("show jumping waiting: before start twice")
+        << 4u << "sjWaiting clear1 reenable0" << "0:64/-,1:64/-,0:44/-,0:37/7,0:37/7" << false;
+    QTest::newRow("single start without competitor: rows reset only")
+        << 0u << "clear1 reenable0" << "0:64/-,1:64/-,0:44/-" << false;
+    QTest::newRow("closing: clear does nothing") << 0u << "closing clear0 clear1" << "" << false;
+}
+
+void TestDisplayboardQueues::clearAndReenable()
+{
+    QFETCH(uint, kind);
+    QFETCH(QString, steps);
+    QFETCH(QString, rows);
+    QFETCH(bool, cleared);
+
+    Board b(kind);
+    RecordingHandler handler;
+    b.board->cyclicHandler = &handler;
+    b.setRows({boardRow(0, RecorderId)});
+    FakeProgram program, worker;
+    b.race->otherProgramObjects[kind < 8 ? kind : 1] = nullptr;
+    QSignalSpy clearedChanged(b.board.get(), &FunctionDisplayboard::isClearedChanged);
+    // A held result that a clear must end.
+    b.board->pauseTimer(1)->setCount(50);
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("clear1"))
+            b.board->clear(true, false);
+        else if (step == QLatin1String("clear0"))
+            b.board->clear(false, false);
+        else if (step == QLatin1String("clearName"))
+            b.board->clear(true, true);
+        else if (step == QLatin1String("reenable0"))
+            b.board->reenable(false, true);
+        else if (step == QLatin1String("reenable1"))
+            b.board->reenable(true, true);
+        else if (step == QLatin1String("reenableQuiet"))
+            b.board->reenable(false, false);
+        else if (step == QLatin1String("forerunner"))
+            b.race->isForerunnerEnabled = true;
+        else if (step == QLatin1String("closing"))
+            b.board->setIsClosing(true);
+        else if (step.startsWith(QLatin1String("sj"))) {
+            worker.setProperty("currentBib", 7);
+            worker.setProperty("state", step == QLatin1String("sjRunning") ? 10 : 2);
+            program.setProperty("worker", QVariant::fromValue<QObject *>(&worker));
+            b.race->otherProgramObjects[4] = &program;
+        }
+    }
+    QCOMPARE(b.recorder.calls().join(QLatin1Char(',')), rows);
+    QCOMPARE(b.board->isDisplayboardCleared(), cleared);
+    if (steps.contains(QLatin1String("clear")) && !steps.contains(QLatin1String("closing"))) {
+        QCOMPARE(timerValue(b.board->pauseTimer(1)), qint64(-1));
+        QVERIFY(b.board->queuedCommands(0).isEmpty());
+    }
+    if (steps.contains(QLatin1String("clear1")) && !steps.contains(QLatin1String("closing")))
+        QVERIFY(!clearedChanged.isEmpty());
+    if (steps.contains(QLatin1String("sjRunning")))
+        QVERIFY(b.race->isRunningTimeShownA);
+    b.race->otherProgramObjects[4] = nullptr;
+    b.board->setIsClosing(false);
+    b.board->cyclicHandler = nullptr;
+}
+
+void TestDisplayboardQueues::removals_data()
+{
+    QTest::addColumn<QStringList>("pushes"); // "T OP BIB RUN CH [sp=N]"
+    QTest::addColumn<QString>("removal");
+    QTest::addColumn<QString>("queue0");
+    QTest::addColumn<QString>("queue1");
+    QTest::addColumn<qint64>("timer0");
+    QTest::addColumn<qint64>("timer1");
+
+    const QStringList held {QStringLiteral("0 128 5 1 65535 sp=80"), QStringLiteral("0 128 5 1 65535 sp=80"),
+                            QStringLiteral("0 128 5 1 65535 sp=80"), QStringLiteral("0 37 6 1 65531")};
+    QTest::newRow("results of the competitor, held track's hold ends")
+        << held << "results 5 1 65535" << "37/6" << "" << qint64(-1) << qint64(-1);
+    QTest::newRow("results of another competitor: the hold stays")
+        << held << "results 9 1 65535" << "128/5,128/5,37/6" << "" << qint64(80) << qint64(-1);
+    QTest::newRow("bib 0 does nothing") << held << "results 0 1 65535" << "128/5,128/5,37/6" << "" << qint64(80) << qint64(-1);
+    QTest::newRow("track 0 empty: track 1 still cleaned")
+        << QStringList {QStringLiteral("1 128 3 1 65535 sp=40"), QStringLiteral("1 128 5 1 65535 sp=40"),
+                        QStringLiteral("1 128 5 1 65535 sp=40")}
+        << "results 5 1 65535" << "" << "" << qint64(-1) << qint64(40);
+    QTest::newRow("commands by bib, any operation, stop timer")
+        << held << "commands 5 - - stop" << "37/6" << "" << qint64(-1) << qint64(-1);
+    QTest::newRow("commands by run without stopping")
+        << held << "commands - 1 - keep" << "" << "" << qint64(80) << qint64(-1);
+    QTest::newRow("start commands on track 0")
+        << QStringList {QStringLiteral("0 128 5 1 65535 sp=80"), QStringLiteral("0 37 6 1 65531"),
+                        QStringLiteral("0 37 7 1 65531"), QStringLiteral("0 128 8 1 65535 sp=80"),
+                        QStringLiteral("1 128 2 1 65535 sp=80"), QStringLiteral("1 37 2 1 65531")}
+        << "starts" << "128/8" << "37/2" << qint64(80) << qint64(80);
+}
+
+void TestDisplayboardQueues::removals()
+{
+    QFETCH(QStringList, pushes);
+    QFETCH(QString, removal);
+    QFETCH(QString, queue0);
+    QFETCH(QString, queue1);
+    QFETCH(qint64, timer0);
+    QFETCH(qint64, timer1);
+
+    Board b(10);
+    b.setRows({boardRow(0, RecorderId)});
+    for (const QString &push : pushes)
+        runStep(b, push);
+    const QStringList words = removal.split(QLatin1Char(' '));
+    const auto optionalOf = [](const QString &w) {
+        return w == QLatin1String("-") ? std::nullopt : std::optional<quint32>(w.toUInt());
+    };
+    if (words.first() == QLatin1String("results"))
+        b.board->removeResultCommands(words.at(1).toInt(), words.at(2).toInt(), words.at(3).toInt());
+    else if (words.first() == QLatin1String("commands"))
+        b.board->removeCommands(optionalOf(words.at(1)), optionalOf(words.at(2)), optionalOf(words.at(3)),
+                                words.at(4) == QLatin1String("stop"));
+    else
+        b.board->removeStartCommands();
+    QCOMPARE(queueText(b.board->queuedCommands(0)), queue0);
+    QCOMPARE(queueText(b.board->queuedCommands(1)), queue1);
+    QCOMPARE(timerValue(b.board->pauseTimer(0)), timer0);
+    QCOMPARE(timerValue(b.board->pauseTimer(1)), timer1);
+    QCOMPARE(b.board->isCommandQueueEmpty(0), queue0.isEmpty());
+    b.board->pauseTimer(0)->stop();
+    b.board->pauseTimer(1)->stop();
+}
+
+void TestDisplayboardQueues::lockSequences()
+{
+    Board b(10);
+    RecordingHandler handler;
+    b.board->cyclicHandler = &handler;
+    b.setRows({boardRow(0, RecorderId)});
+    QSignalSpy locked(b.board.get(), &FunctionDisplayboard::isDisplayboardLockedChanged);
+
+    runStep(b, QStringLiteral("0 128 5 1 65535 sp=80"));
+    QCOMPARE(timerValue(b.board->pauseTimer(0)), qint64(80));
+    b.recorder.reset();
+    // Locking on another competitor ends the hold and shows the new one before its start.
+    b.board->lockDisplayboard(0, 7u, 1, 65535);
+    QCOMPARE(b.recorder.calls(), QStringList {QStringLiteral("0:37/7")});
+    QCOMPARE(timerValue(b.board->pauseTimer(0)), qint64(-1));
+    QVERIFY(b.board->isDisplayboardLocked());
+    QCOMPARE(locked.size(), 1);
+    // Other competitors are held off the locked track, not off track 1.
+    runStep(b, QStringLiteral("0 512 8 1 65531"));
+    runStep(b, QStringLiteral("1 512 8 1 65531"));
+    QCOMPARE(b.recorder.calls().last(), QStringLiteral("1:512/8"));
+    QCOMPARE(b.recorder.calls().size(), 2);
+    // The same competitor already shown: only the lock is recorded again.
+    b.board->lockDisplayboard(0, 7u, 1, 65535);
+    b.board->refreshLockedCompetitor(0, 7u, 1, 65535);
+    QCOMPARE(b.recorder.calls().size(), 2);
+    QCOMPARE(locked.size(), 3);
+    // Only track 1 locked: the board does not count as locked.
+    b.board->unlockDisplayboard(0, 0u, 0, 65531);
+    b.board->lockDisplayboard(1, 9u, 1, 65535);
+    QVERIFY(!b.board->isDisplayboardLocked());
+    QCOMPARE(b.recorder.calls().last(), QStringLiteral("1:37/9"));
+    // Unlocking track 1 stops the running time on track 0 and redraws track 1.
+    b.recorder.reset();
+    b.board->unlockDisplayboard(1, 9u, 1, 65535);
+    QCOMPARE(b.recorder.calls(), (QStringList {QStringLiteral("0:513/0"), QStringLiteral("1:37/9")}));
+    QVERIFY(!b.board->lockedCompetitor(1).bib);
+    // A lock request is cleared by the unlock.
+    b.board->setLockRequest(0, 4u, 1, 0);
+    b.board->unlockDisplayboard(0, 4u, 1, 0);
+    QVERIFY(!b.board->lockRequest(0).bib);
+    // A lock with no bib unlocks and still tells QML.
+    const int before = locked.size();
+    b.board->lockDisplayboard(0, std::nullopt, 0, 65535);
+    QCOMPARE(locked.size(), before + 1);
+    QVERIFY(!b.board->isDisplayboardLocked());
+    // While cleared, locks are silent.
+    b.board->clear(true, false);
+    b.board->lockDisplayboard(0, 3u, 1, 65535);
+    QCOMPARE(locked.size(), before + 1);
+    QVERIFY(b.board->isShowingRunningTime(3, 1) == false);
+    b.board->cyclicHandler = nullptr;
+}
+
+void TestDisplayboardQueues::refreshLastCommand()
+{
+    Board b(0);
+    b.setRows({boardRow(0, RecorderId)});
+    runStep(b, QStringLiteral("0 512 5 1 65531"));
+    QVERIFY(b.board->isShowingRunningTime(5, 1));
+    QVERIFY(!b.board->isShowingRunningTime(5, 2));
+    runStep(b, QStringLiteral("0 128 5 1 65535 sp=80"));
+    b.tick(20);
+    QCOMPARE(timerValue(b.board->pauseTimer(0)), qint64(60));
+    b.recorder.reset();
+    // Another competitor or run: nothing.
+    b.board->refreshLastCommands(6, 1);
+    b.board->refreshLastCommands(5, 2);
+    QVERIFY(b.recorder.calls().isEmpty());
+    // The result's event is gone (no events here): the row is cleared instead.
+    b.board->refreshLastCommands(5, 1);
+    QCOMPARE(b.recorder.calls(), QStringList {QStringLiteral("0:64/5")});
+    QCOMPARE(timerValue(b.board->pauseTimer(0)), qint64(-1));
+    // After a clear-row command nothing is re-sent.
+    b.board->refreshLastCommands(5, 1);
+    QCOMPARE(b.recorder.calls().size(), 1);
+}
+
+void TestDisplayboardQueues::runningDisplayConcurrency()
+{
+    RunningBoard b(11);
+    Serial serial;
+    serial.setSerialTickType(2, 1);
+    b.board->serial = &serial;
+    constexpr int cycles = 10000;
+    std::atomic_bool done {false};
+    std::atomic<int> readerFailures {0};
+    QSharedPointer<Entities::Event> noTicks = QSharedPointer<Entities::Event>::create();
+
+    // The time-to-beat worker's reads of row 16.
+    std::thread reader([&]() {
+        while (!done) {
+            const RunningRowInfo row = b.board->runningRow(16);
+            qint64 time = 0;
+            try {
+                b.board->getRunningTime(16, &time, nullptr, nullptr, nullptr, nullptr, nullptr, false);
+            } catch (...) {
+                ++readerFailures;
+            }
+            Q_UNUSED(row)
+        }
+    });
+    const auto tracks = [&](int track) {
+        const auto fn = b.timeRecorder();
+        for (int i = 0; i < cycles; ++i) {
+            const unsigned row = unsigned(i % 16);
+            b.board->startCyclicDisplay(runningCommand(track, std::nullopt, 1, 0), 1, row, fn, track, 3 + track, true);
+            b.handler.fire(3 + track);
+            if (i % 7 == 6)
+                b.board->stopCyclicDisplay(track);
+        }
+        b.board->stopCyclicDisplay(track);
+    };
+    std::thread track0(tracks, 0);
+    std::thread track1(tracks, 1);
+    std::thread feed([&]() {
+        for (int i = 0; i < cycles; ++i) {
+            if (i % 50 == 0) {
+                b.handler.stopCyclicEvent(5);
+                b.board->startCyclicDisplay(runningCommand(0, quint32(i % 90 + 1), 1, 0), 1, 16, {}, 0, 5, true);
+            }
+            if (i % 13 == 0) {
+                // A reference event without a time keeps the callbacks running.
+                RunningRowInfo broken = b.board->runningRow(16);
+                broken.startEvent = noTicks;
+                broken.start.reset();
+                b.board->setRunningRow(16, broken);
+            }
+            b.handler.fire(5);
+        }
+    });
+    track0.join();
+    track1.join();
+    feed.join();
+    done = true;
+    reader.join();
+    QCOMPARE(readerFailures.load(), 0);
+    QVERIFY(!b.handler.cyclicEvent(3));
+    QVERIFY(!b.handler.cyclicEvent(4));
+    QVERIFY(!b.takeTimes().isEmpty());
+    b.board->serial = nullptr;
+    PendingCalls::take();
 }
 
 QTEST_GUILESS_MAIN(TestDisplayboardQueues)

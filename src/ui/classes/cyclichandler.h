@@ -45,7 +45,7 @@ public:
     // on, beginning only within window ticks after an aligned instant. Empty when no
     // slot is free, period is 0 or the handler is closing. Flags 1 leaves slots 14
     // and 15 to others. Any thread.
-    boost::optional<unsigned> allocCyclicEvent(qint64 start, qint64 phase, unsigned period, unsigned flags,
+    virtual boost::optional<unsigned> allocCyclicEvent(qint64 start, qint64 phase, unsigned period, unsigned flags,
                                                const std::function<void(unsigned)> &callback, qint64 window);
     // The slot kept under a use id (ids 16 and above hold nothing).
     boost::optional<unsigned> cyclicEvent(int id);

@@ -813,10 +813,10 @@ QVector<RaceParameter> buildTable()
     }
     t << keptDevice(D, "DisplayboardNationVisible", T::Bool, board, static_cast<bool RD::*>(&RD::isNationVisible), false);
     t << keptDevice(D, "DisplayboardTimeWithoutPoint", T::Bool, board, static_cast<bool RD::*>(&RD::isTimeWithoutPoint), false);
-    t << keptDevice(D, "DisplayboardBlockAfterFirstArrival", T::Bool, board, &RD::stopAfterFirstArrival, false);
+    t << keptDevice(D, "DisplayboardBlockAfterFirstArrival", T::Bool, board, static_cast<bool RD::*>(&RD::stopAfterFirstArrival), false);
     t << keptDevice(D, "DisplayboardShowLapOnDisplayboard", T::Bool, board, &RD::showLap, false);
     t << keptDevice(D, "DisplayboardShowLapRank", T::Bool, board, static_cast<bool RD::*>(&RD::isShowLapRank), false);
-    t << keptDevice(D, "DisplayboardTickDelay", T::Int64, board, &RD::tickDelay, qlonglong(0), qlonglong(0),
+    t << keptDevice(D, "DisplayboardTickDelay", T::Int64, board, static_cast<qint64 RD::*>(&RD::tickDelay), qlonglong(0), qlonglong(0),
                     qlonglong(50000) * 3600);
     t << keptDevice(D, "DisplayboardMaxScroll", T::UInt, board, static_cast<uint RD::*>(&RD::maxScrollIndex), 0u);
     t << keptDevice(D, "DisplayboardPauseScroll", T::UInt, board, &RD::pauseScroll, 200u);

@@ -579,6 +579,10 @@ public:
     bool isRestartPending = true;
     bool isExitProgram = false;
     bool isForerunnerEnabled = false;
+    // A running time may be shown on track A (red, 0) and track B (blue, 1);
+    // written by the displayboard, the programs and the cyclic tick.
+    std::atomic_bool isRunningTimeShownA {false};
+    std::atomic_bool isRunningTimeShownB {false};
     uint currentRun = 1;
     uint maxRuns = 1;
     bool runFlag = false;

@@ -124,6 +124,8 @@ FunctionDisplayboard::FunctionDisplayboard(RunningRace *race, QObject *parent, b
     speedTrackLine += '\0';
     if (race)
         serial = race->serial;
+    if (application)
+        cyclicHandler = application->cyclicHandler();
     refreshModels();
     if (application)
         connect(application.data(), &Application::resetModels, this, &FunctionDisplayboard::refreshModels);
@@ -254,8 +256,8 @@ void FunctionDisplayboard::stopCyclicDisplay(int track)
 {
     const int t = track == 1 ? 1 : 0;
     // The slot's running refresh takes cyclicMutex: it is not held while the slot stops.
-    if (application && application->cyclicHandler())
-        application->cyclicHandler()->stopCyclicEvent(t + 3);
+    if (CyclicHandler *handler = cyclicHandler.data())
+        handler->stopCyclicEvent(t + 3);
     std::lock_guard<std::recursive_mutex> locker(cyclicMutex);
     cyclicFunctions[size_t(t)].clear();
 }

@@ -227,6 +227,8 @@ public:
     // ---- cyclic refresh functions of each track, guarded by cyclicMutex ----
     std::array<QMap<unsigned, std::function<void(unsigned)>>, 2> cyclicFunctions;
     std::recursive_mutex cyclicMutex;
+    // The application's scheduler of the running displays (ids 3, 4 and 5).
+    QPointer<CyclicHandler> cyclicHandler;
 
     // ---- the open race's models (not owned) ----
     QPointer<AthletesListModelEx> athletesModel;

@@ -67,7 +67,7 @@ bool runBoardFunctionGuarded(const char *function, const std::function<void()> &
 } // namespace
 
 RunningDisplayboard::RunningDisplayboard(RunningRace *race, QObject *parent)
-    : FunctionDisplayboard(race, parent)
+    : CyclicDisplayboard(race, parent)
     , m_race(race)
     , m_raceGuard(race)
 {
@@ -136,101 +136,25 @@ QVariant RunningDisplayboard::displayTick(DisplayboardCommand command)
     return QVariant();
 }
 
-// ---- board control (the parts the tracks need) ----
-
-void RunningDisplayboard::clear(bool setCleared, bool isClearNoName)
-{
-    const uint kind = programKind();
-    DisplayboardCommand command =
-        boardCommandWithOperation(kind == 3 || kind == 6 ? Op::ClearDual : isClearNoName ? Op::ClearNamesKept : Op::Clear);
-    std::lock_guard<std::recursive_mutex> track0(trackMutex(0));
-    std::lock_guard<std::recursive_mutex> track1(trackMutex(1));
-    if (setCleared) {
-        if (isCleared || isClosing)
-            return;
-        isCleared = true;
-    }
-    ++m_clearCount;
-    const QMap<int, DisplayboardFunction> rows = rowFunctionsCopy();
-    for (int track = 0; track < TrackCount; ++track) {
-        lockedCompetitors[size_t(track)].bib.reset();
-        pauseTimer(track)->stop();
-        clearCommandQueue(track);
-        command.track = track;
-        runBoardFunctionGuarded("Vq::Kov3::UI::RunningDisplayboard::clear", [&]() { displayTick(command); });
-        for (auto it = rows.begin(); it != rows.end(); ++it) {
-            if (it.key() >= 0 && it.key() < BoardRowCount && it.value())
-                runBoardFunctionGuarded("Vq::Kov3::UI::RunningDisplayboard::clear",
-                           [&]() { it.value()(command, unsigned(it.key())); });
-        }
-        setLastCommand(track, command);
-    }
-}
-
-void RunningDisplayboard::reenable(bool refresh, bool resendLastCommand)
-{
-    Q_UNUSED(resendLastCommand)
-    if (isClosing || (!refresh && !isCleared) || (refresh && isCleared))
-        return;
-    isCleared = false;
-    rotatingPosition = 0;
-    rotatingNextStart = 0;
-    rotatingRestart = true;
-}
+// ---- board rows ----
 
 void RunningDisplayboard::checkSelectedDisplayboards(bool isNewRace)
 {
     Q_UNUSED(isNewRace)
 }
 
-bool RunningDisplayboard::isDisplayboardLocked() const
+void RunningDisplayboard::callRows(const DisplayboardCommand &command, const char *function)
 {
-    std::lock_guard<std::recursive_mutex> locker(*trackLocks[0]);
-    return lockedCompetitors[0].bib.has_value();
+    const QMap<int, DisplayboardFunction> rows = rowFunctionsCopy();
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (it.key() >= 0 && it.key() < BoardRowCount && it.value())
+            runBoardFunctionGuarded(function, [&]() { it.value()(command, unsigned(it.key())); });
+    }
 }
 
-void RunningDisplayboard::unlockDisplayboard(int track)
+void RunningDisplayboard::callTick(const DisplayboardCommand &command, const char *function)
 {
-    if (!isBoardTrack(track))
-        return;
-    std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
-    lockedCompetitors[size_t(track)].bib.reset();
-}
-
-bool RunningDisplayboard::isCommandQueueEmpty(int track)
-{
-    if (!isBoardTrack(track))
-        return true;
-    std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
-    return commandQueues[size_t(track)].isEmpty();
-}
-
-void RunningDisplayboard::clearCommandQueue(int track)
-{
-    if (!isBoardTrack(track))
-        return;
-    std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
-    commandQueues[size_t(track)].clear();
-}
-
-bool RunningDisplayboard::hasRowFunction(int row) const
-{
-    std::lock_guard<std::mutex> locker(m_rowFunctionsMutex);
-    return bool(rowFunctions.value(row));
-}
-
-bool RunningDisplayboard::canScroll() const
-{
-    if (isCleared || rotatingPosition == 0)
-        return false;
-    // The swimming program's run data decide in a swimming race; that program
-    // is not built yet, so there is nothing to rotate through.
-    if (programKind() == 5)
-        return false;
-    const RankingsListModelEx *ranking = rankingModel.data();
-    if (!ranking || ranking->isEmpty())
-        return false;
-    return !pauseTimer(1)->isActive();
+    runBoardFunctionGuarded(function, [&]() { displayTick(command); });
 }
 
 // ---- queues ----
@@ -490,6 +414,10 @@ void RunningDisplayboard::wakeExpiredTracks()
         if (pauseTimer(track)->stopIfExpired())
             wakeExecuteCommandsThread(track);
     }
+    // The simple stopwatch shows its running time again once track 0 has
+    // nothing left to show.
+    if (programKind() == 2 && isCommandQueueEmpty(0))
+        setRunningTimeShownA(true);
 }
 
 void RunningDisplayboard::wakeExpiredTracksOfOpenRace()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "displayboardcommand.h"
-#include "functiondisplayboard.h"
+#include "cyclicdisplayboard.h"
 #include "lockeddeque.h"
 #include "timersoftware.h"
 
@@ -39,7 +39,7 @@ struct DisplayboardCommand;
 // Lock order: track 0, track 1, then the ranking model's rows lock. The queue
 // locks, the pause timers' locks, the wake mutexes and the row-map and
 // last-command mutexes are leaves, held for single accesses only.
-class RunningDisplayboard : public FunctionDisplayboard
+class RunningDisplayboard : public CyclicDisplayboard
 {
     Q_OBJECT
     Q_PROPERTY(int serialSpeed MEMBER serialSpeed)
@@ -62,6 +62,8 @@ class RunningDisplayboard : public FunctionDisplayboard
     Q_PROPERTY(bool isRunningTimeWithDecimal MEMBER isRunningTimeWithDecimal)
     Q_PROPERTY(int netPort MEMBER netPort)
     Q_PROPERTY(int visualizationTimeMode MEMBER visualizationTimeMode)
+    Q_PROPERTY(bool isCleared READ isDisplayboardCleared NOTIFY isClearedChanged)
+    Q_PROPERTY(bool isLocked READ isDisplayboardLocked NOTIFY isDisplayboardLockedChanged)
 
 public:
     using CommandPtr = std::shared_ptr<DisplayboardCommand>;
@@ -72,19 +74,51 @@ public:
     explicit RunningDisplayboard(RunningRace *race, QObject *parent = nullptr);
     ~RunningDisplayboard() override;
 
+    using OptionalValue = std::optional<quint32>;
+
     RunningRace *race() const { return m_race; }
-    void clear(bool setCleared, bool isClearNoName);
-    void reenable(bool refresh, bool resendLastCommand);
     Q_INVOKABLE void recreateBdispFunctions();
     void checkSelectedDisplayboards(bool isNewRace);
-    bool isDisplayboardLocked() const;
-    void unlockDisplayboard(int track);
+
+    // ---- board control ----
+    // Blanks every board row on both tracks; with setCleared the boards stay
+    // cleared (new commands refused) until reenable.
+    void clear(bool setCleared, bool isClearNoName);
+    Q_INVOKABLE void clear(bool setCleared) { clear(setCleared, false); }
+    // Brings cleared boards back (refresh false) or redraws active ones
+    // (refresh true), with the running program's current state.
+    void reenable(bool refresh, bool resendLastCommand);
+    Q_INVOKABLE void reenable(bool refresh) { reenable(refresh, true); }
+    // Queued commands removed by what they match (an unset argument matches all).
+    void removeCommands(OptionalValue bib, OptionalValue run, OptionalValue logicalChannel, bool stopPauseTimer);
+    void removeResultCommands(int bib, int run, int logicalChannel);
+    void removeStartCommands();
+    bool isShowingRunningTime(int bib, int run) const;
+    Q_INVOKABLE bool isDisplayboardLocked() const;
+
+    // ---- one competitor on one track ----
+    void lockDisplayboard(int track, OptionalValue bib, int run, int logicalChannel, OptionalValue value1 = {},
+                          OptionalValue value2 = {}, OptionalValue value3 = {}, OptionalValue value4 = {});
+    void refreshLockedCompetitor(int track, OptionalValue bib, int run, int logicalChannel, OptionalValue value1 = {},
+                                 OptionalValue value2 = {}, OptionalValue value3 = {}, OptionalValue value4 = {});
+    void unlockDisplayboard(int track, OptionalValue bib, int run, int logicalChannel, OptionalValue value1 = {},
+                            OptionalValue value2 = {}, OptionalValue value3 = {}, OptionalValue value4 = {});
+    // Unlocks without a redraw (the race closing).
+    void unlockDisplayboard(int track) { unlockDisplayboard(track, 0u, 0, DisplayboardChannel::NoChannel); }
+    void displayEvent(const QSharedPointer<Entities::Event> &event);
+    void refreshRankings();
+    void refreshLastCommand(int track, int bib, int run);
+    void refreshLastCommands(int bib, int run);
+    // The pending lock request of a track, applied by the service thread.
+    DisplayboardCommand lockRequest(int track) const;
+    void setLockRequest(int track, OptionalValue bib, int run, int logicalChannel);
+    DisplayboardCommand lockedCompetitor(int track) const;
     // The track lock of one track (0 or 1); track 0's before track 1's.
     std::recursive_mutex &trackMutex(int track) { return *trackLocks[track == 1 ? 1 : 0]; }
     // Set once by the open race when it closes its threads: no command is queued after.
     void setIsClosing(bool closing) { isClosing = closing; }
     bool getIsClosing() const { return isClosing; }
-    bool isDisplayboardCleared() const { return isCleared; }
+    Q_INVOKABLE bool isDisplayboardCleared() const { return isCleared; }
     int clearCount() const { return m_clearCount; }
 
     // ---- the command tracks ----
@@ -131,9 +165,8 @@ public:
     // Every display function by catalogue id, filled once at construction and
     // only read after (the race's board rows are bound to these).
     QMap<unsigned, DisplayboardFunction> catalogue;
-    // Shows the running competitor's group on the ranking display; until the
-    // displayboard work lands the call is only counted.
-    void refreshRunningGroup() { m_runningGroupRefreshes.fetchAndAddRelaxed(1); }
+    // Narrows the ranking display to the running competitor's group.
+    void refreshRunningGroup();
     int runningGroupRefreshes() const { return m_runningGroupRefreshes.loadRelaxed(); }
     // Which results the board shows: mode 4 selects by group; the selected
     // value and run narrow the board to one group of a run.
@@ -157,17 +190,36 @@ public:
 
     uint stopPause = 500;
     uint lapPause = 500;
-    bool stopAfterFirstArrival = false;
     bool showLap = false;
-    qint64 tickDelay = 0;
     uint pauseScroll = 200;
     bool isRotatingRankByPage = false;
     int netPort = 0;
 
-    // The competitor each track is locked on (the track is locked while its bib is set).
+    // The competitor each track is locked on (the track is locked while its
+    // bib is set), and the lock each track is asked for; written under the
+    // track's lock.
     std::array<DisplayboardCommand, TrackCount> lockedCompetitors;
+    std::array<DisplayboardCommand, TrackCount> lockRequests;
+    std::array<std::atomic_bool, TrackCount> m_lockedFlags {};
 
 private:
+    enum class Pauses { None, Full, Zero, Half, Third };
+    // One command queued with the race's run and display mode unless given.
+    void queueCommand(int track, int operation, OptionalValue bib, int run, int logicalChannel, int displayMode,
+                      Pauses pauses, OptionalValue value1 = {}, OptionalValue value2 = {}, OptionalValue value3 = {},
+                      OptionalValue value4 = {});
+    // Every configured row 0 to 15 called with the command, each on its own guard.
+    void callRows(const DisplayboardCommand &command, const char *function);
+    void callTick(const DisplayboardCommand &command, const char *function);
+    void redrawProgram();
+    void redrawTrack(int track, OptionalValue bib, int run, int logicalChannel, OptionalValue value1,
+                     OptionalValue value2, OptionalValue value3, OptionalValue value4, bool searchEvents);
+    void setDisplayboardHold(bool hold);
+    // Sets a track's locked bib under the track's lock and the flag QML reads.
+    void setLockedBib(int track, OptionalValue bib);
+    bool isRunningTimeEventActive() const;
+    int raceDisplayMode() const;
+    int raceCurrentRun() const;
     void buildFunctionTable();
     void startExecuteCommandsThread(int track);
     // Queue rules of one command; false when it is not to be queued.

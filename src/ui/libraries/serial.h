@@ -39,6 +39,7 @@ class Modem;
 class RankingsListModelEx;
 class RunningRace;
 class TimerSoftware;
+struct Result;
 
 // The device's serial link. On the desktop its only carrier is a TCP server
 // on port 21968: every record addressed to the first serial port goes to the
@@ -196,6 +197,17 @@ public:
     // the letter (flag 1: of the events model). Comes with the running-time
     // output; until then the call is only noted.
     void clearDynamicOutput(int flag, uint bibNumber, uint logicalChannel, uint run, char letter, qint64 ticks);
+    // The running-time record fed by the displayboard (state 0 idle, 2
+    // running time) and the time line of a display record: mode "a", "b",
+    // "c", "t" (upper case while running), second text "0" or "p", track
+    // letter 0, 'R' or 'B'. Come with the running-time output; until then
+    // the state is kept and each line noted.
+    void setRunningTimeState(int state) { m_runningTimeState = state; }
+    int runningTimeState() const { return m_runningTimeState; }
+    void serial_outTime(const Result &record, const QString &mode, const QString &second, char track, int flag,
+                        bool group);
+    // Whether output protocol number 1 to 7 is enabled.
+    bool hasOutputProtocol(int number) const { return int(getOutputProtocol()) == number; }
 
     // ---- text output (any thread) ----
     void serialOutText(uint channelMask, uint port, const QString &text);
@@ -337,6 +349,7 @@ private:
 
     std::atomic<bool> downloadInProgress {false};
     std::atomic<SerialEnum::ProtocolType> outputProtocol {SerialEnum::ZELK_VEDO_PROTOCOL};
+    std::atomic<int> m_runningTimeState {0};
     std::atomic<SerialEnum::USBDataTransferMode> usbDataTransferMode {SerialEnum::USB_DATA_TRANFER_NORMAL};
     std::atomic<RunningRace *> race {nullptr};
 

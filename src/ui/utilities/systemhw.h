@@ -144,6 +144,9 @@ public:
     void setLineStatusAuxLocked(bool value);
     bool lineStatusStartHoldoff() const { return m_holdoff[StartLine]; }
     void setLineStatusStartHoldoff(bool value);
+    // Told when the displayboard output is held (cleared or locked) and
+    // released; a device freezes its board outputs, the desktop has none.
+    void setDisplayboardHold(bool hold) { Q_UNUSED(hold) }
     bool lineStatusLapHoldoff() const { return m_holdoff[LapLine]; }
     void setLineStatusLapHoldoff(bool value);
     bool lineStatusStopHoldoff() const { return m_holdoff[StopLine]; }
