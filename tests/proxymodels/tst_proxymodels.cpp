@@ -176,6 +176,7 @@ private slots:
     void uniqueBeforeAndAfterRefresh_data();
     void uniqueBeforeAndAfterRefresh();
     void uniqueWrites();
+    void lastEventsWindowMoves();
     void filtersChangedAfterCompletion();
     void rolesFollowTheSource();
     void editsOverAnotherSourceAreRefused();
@@ -399,6 +400,19 @@ void TestProxyModels::uniqueWrites()
     proxy.setUnique(false);
     QCOMPARE(changed.size(), 2);
     QCOMPARE(proxy.acceptedEventsCount(), 0);
+}
+
+void TestProxyModels::lastEventsWindowMoves()
+{
+    NamedRowsModel events(proxyfixture::eventsModelRoles(), Qt::UserRole);
+    events.setRows(eventRows());
+    EventsListsProxyModel proxy;
+    declare(proxy, {{"lastEvents", 3}}, &events);
+    QCOMPARE(shownRows(proxy), (QList<int> {9, 10, 11}));
+    events.append(eventRow(12, 3, 1, 0, 1, 1, 100));
+    QTRY_COMPARE(shownRows(proxy), (QList<int> {10, 11, 12}));
+    events.removeLast();
+    QTRY_COMPARE(shownRows(proxy), (QList<int> {9, 10, 11}));
 }
 
 void TestProxyModels::filtersChangedAfterCompletion()

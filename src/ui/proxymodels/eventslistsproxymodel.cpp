@@ -43,6 +43,26 @@ bool eventsProxyTwoPhaseMode()
 EventsListsProxyModel::EventsListsProxyModel(QObject *parent)
     : SortFilterProxyModel(parent)
 {
+    connect(this, &QSortFilterProxyModel::sourceModelChanged, this, &EventsListsProxyModel::followSourceCount);
+}
+
+void EventsListsProxyModel::followSourceCount()
+{
+    disconnect(m_rowsInserted);
+    disconnect(m_rowsRemoved);
+    if (QAbstractItemModel *model = sourceModel()) {
+        // Queued: the proxy maps the new rows first, then the window moves.
+        m_rowsInserted = connect(model, &QAbstractItemModel::rowsInserted, this,
+                                 &EventsListsProxyModel::onSourceCountChanged, Qt::QueuedConnection);
+        m_rowsRemoved = connect(model, &QAbstractItemModel::rowsRemoved, this,
+                                &EventsListsProxyModel::onSourceCountChanged, Qt::QueuedConnection);
+    }
+}
+
+void EventsListsProxyModel::onSourceCountChanged()
+{
+    if (eventsProxyIsSet(m_lastEvents) && isCompleted())
+        refreshFilter();
 }
 
 EventsListsProxyModel::~EventsListsProxyModel() = default;

@@ -193,6 +193,10 @@ private:
     };
 
     const Roles &roles() const;
+    // The window of the last events moves with every row the source gains or
+    // loses: the rows are tested again once the proxy has taken the change.
+    void followSourceCount();
+    void onSourceCountChanged();
     EventsListModelEx *eventsModel() const;
     // Stores a filter value and re-filters; false when it was the same.
     bool store(QVariant &member, const QVariant &value);
@@ -230,6 +234,9 @@ private:
     // the list, with the RowIndex that holds the place.
     mutable QHash<BibKey, qint64> m_acceptedByBib;
     mutable QHash<TimeKey, qint64> m_acceptedByTime;
+
+    QMetaObject::Connection m_rowsInserted;
+    QMetaObject::Connection m_rowsRemoved;
 
     mutable Roles m_roles;
     mutable const QAbstractItemModel *m_rolesOf = nullptr;
