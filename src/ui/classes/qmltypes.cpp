@@ -1,17 +1,29 @@
 #include "qmltypes.h"
 
+#include "athleteslistsproxymodel.h"
 #include "btdevicesenum.h"
 #include "datetime.h"
 #include "datevalidator.h"
+#include "dualtimerproxymodel.h"
 #include "eventgenerator.h"
+#include "eventslistsproxymodel.h"
 #include "excel.h"
+#include "filesystemproxymodel.h"
 #include "gpsenum.h"
+#include "groupbibsproxymodel.h"
+#include "groupsproxymodel.h"
 #include "kov3enum.h"
 #include "orvixenum.h"
 #include "pdfprinter.h"
 #include "prototimingd.h"
 #include "race.h"
+#include "raceslistsproxymodel.h"
+#include "rankingproxymodel.h"
+#include "resultslistsproxymodel.h"
 #include "serialenum.h"
+#include "simplestopwatchresultslistsproxymodel.h"
+#include "sortfilterproxymodel.h"
+#include "startinglistsproxymodel.h"
 #include "timevalidator.h"
 #include "systemstatus.h"
 #include "utils.h"
@@ -29,14 +41,27 @@ constexpr int Minor = 0;
 
 void registerQmlTypes()
 {
-    // Each class is added here, in this order, as its subsystem lands:
-    // SortFilterProxyModel, StartingListsProxyModel, EventsListsProxyModel,
-    // AthletesListsProxyModel, RankingProxyModel, GroupsProxyModel, GroupBibsProxyModel,
-    // DisplayboardsListsProxyModel, AvailableDisplayboardsListsProxyModel,
-    // ResultsListsProxyModel, SimpleStopwatchResultsListsProxyModel, NextToListsProxyModel,
-    // RacesListsProxyModel, FileSystemProxyModel, DualTimerProxyModel, Race, DateTimeUtil,
-    // TimeValidator, DateValidator, Utils, Excel, PDFPrinter, BTDevices, STEnum, BKEnum,
-    // Kov3Enum, SerialEnum, SemaEnum, GPSEnum, ModemEnum, BTDevicesEnum, OrvixEnum.
+    // In this order. The displayboard-list proxies (after GroupBibsProxyModel) and
+    // NextToListsProxyModel (after SimpleStopwatchResultsListsProxyModel) join
+    // in their places as their subsystems land; after the proxies come Race,
+    // DateTimeUtil, TimeValidator, DateValidator, Utils, Excel, PDFPrinter,
+    // BTDevices, STEnum, BKEnum, Kov3Enum, SerialEnum, SemaEnum, GPSEnum,
+    // ModemEnum, BTDevicesEnum, OrvixEnum.
+    // -- proxy models --
+    qmlRegisterType<SortFilterProxyModel>(Module, Major, Minor, "SortFilterProxyModel");
+    qmlRegisterType<StartingListsProxyModel>(Module, Major, Minor, "StartingListsProxyModel");
+    qmlRegisterType<EventsListsProxyModel>(Module, Major, Minor, "EventsListsProxyModel");
+    qmlRegisterType<AthletesListsProxyModel>(Module, Major, Minor, "AthletesListsProxyModel");
+    qmlRegisterType<RankingProxyModel>(Module, Major, Minor, "RankingProxyModel");
+    qmlRegisterType<GroupsProxyModel>(Module, Major, Minor, "GroupsProxyModel");
+    qmlRegisterType<GroupBibsProxyModel>(Module, Major, Minor, "GroupBibsProxyModel");
+    qmlRegisterType<ResultsListsProxyModel>(Module, Major, Minor, "ResultsListsProxyModel");
+    qmlRegisterType<SimpleStopwatchResultsListsProxyModel>(Module, Major, Minor,
+                                                           "SimpleStopwatchResultsListsProxyModel");
+    qmlRegisterType<RacesListsProxyModel>(Module, Major, Minor, "RacesListsProxyModel");
+    qmlRegisterType<FileSystemProxyModel>(Module, Major, Minor, "FileSystemProxyModel");
+    qmlRegisterType<DualTimerProxyModel>(Module, Major, Minor, "DualTimerProxyModel");
+    // -- end of proxy models --
     qmlRegisterType<Entities::Race>(Module, Major, Minor, "Race");
     qmlRegisterType<DateTime>(Module, Major, Minor, "DateTimeUtil");
     qmlRegisterType<TimeValidator>(Module, Major, Minor, "TimeValidator");
