@@ -279,6 +279,8 @@ public:
     // Called by the event searches and the bulk loops over events between
     // steps, in this thread only; nothing to do here.
     void eventHook() {}
+    // ---- the QML root context, for the dialogs that publish their models ----
+    QQmlContext *rootContext() const { return m_rootContext; }
     Q_INVOKABLE QVariantList getPhysicalChannelStrings() const;
     Q_INVOKABLE int getRadioChannelBit(uint index) const;
     Q_INVOKABLE bool isBufferedEvent(bool resendAllMessage = false, bool askToDelete = true);

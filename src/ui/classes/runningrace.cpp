@@ -21,6 +21,7 @@
 #include "pointslistmodelex.h"
 #include "prgobackup.h"
 #include "qxsqldatabase.h"
+#include "servicethread.h"
 #include "prgostopwatch.h"
 #include "printer.h"
 #include "program.h"
@@ -605,6 +606,8 @@ void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApp
             sema->setSequenceActive(true, loadValue<bool>(id, QStringLiteral("SemaIsOff"), true));
         initialized = true;
         publishTimeParameters();
+        if (application && application->serviceThread())
+            application->serviceThread()->allowRace();
     } catch (...) {
         // Undo what was built, so that nothing half made stays published and the
         // application's workers run again; the failure goes on to the caller.
@@ -690,6 +693,9 @@ void RunningRace::closeThreads()
         return;
     try {
         qDebug().noquote() << "********Init RunningRace closeThreads********";
+        // The service loop leaves this race before anything of it is taken down.
+        if (application && application->serviceThread())
+            application->serviceThread()->releaseRace(this);
         if (sema)
             sema->setSequenceStatus(0);
         if (displayboard) {

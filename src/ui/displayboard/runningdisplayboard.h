@@ -113,6 +113,10 @@ public:
     QVariant callRowFunction(int row, const DisplayboardCommand &command);
     // One step of the rotating ranking on track 1.
     void executeScroll();
+    // ---- placeholder until the running displays land: the service loop's
+    // refresh of a locked competitor whose value changed; records the call ----
+    void refreshLockedCompetitor() { ++m_lockedCompetitorRefreshes; }
+    int lockedCompetitorRefreshes() const { return m_lockedCompetitorRefreshes; }
     bool canScroll() const;
     bool isCommandQueueEmpty(int track);
     bool hasRowFunction(int row) const;
@@ -166,6 +170,7 @@ public:
 
     // The competitor each track is locked on (the track is locked while its bib is set).
     std::array<DisplayboardCommand, TrackCount> lockedCompetitors;
+    std::atomic<int> m_lockedCompetitorRefreshes {0};
 
 private:
     void buildFunctionTable();

@@ -346,6 +346,17 @@ public:
     // worker: workers told, serial letters, ranking, boards, printouts.
     void handleEvent(const EventPtr &event, bool reOutput, int fromLink, int sendRefresh, bool print);
 
+    // ==== events typed in on the screens (eventslistmodelex_entry.cpp) ====
+    // An event from a map of the screens: a new event, a copy with bib 0, or a
+    // correction that replaces (annuls) the event named by "idEvent". False
+    // when the operator keeps a clashing event (nothing is then changed) or
+    // on an error.
+    Q_INVOKABLE bool newEvent(const QVariantMap &entityMap, bool sendRefresh = true);
+    // The same with "Ticks" as a net time from the run's start (a start at 0
+    // is stored first when the run has none).
+    Q_INVOKABLE bool newNetTime(const QVariantMap &entityMap, bool sendRefresh = true);
+    // ==== end of events typed in on the screens ====
+
     // ==== device links, event exchange and secondary queries ====
     // (eventslistmodelex_links.cpp, _json.cpp, _history.cpp, _laps.cpp)
 
@@ -540,6 +551,9 @@ private:
     // refused, never read as 0 (which the searches take as "any").
     static bool typedNumber(const QString &text, int minimum, int maximum, int &value);
     // ==== end of operator actions: helpers ====
+    // ---- events typed in (eventslistmodelex_entry.cpp) ----
+    bool storeEntered(EventPtr scratch, bool sendRefresh);
+
 
     RunningRace *m_race = nullptr;
     KovNet *m_netLink = nullptr;
