@@ -438,6 +438,13 @@ Q_SIGNALS:
     void showFormMessage(const QString &message);
     void radioLowBatteryEvent(uint physicalChannel);
     void radioInterruptedEvent(uint physicalChannel);
+    // ---- the radio-test screens, from the event intake's thread ----
+    void testRadioEvent1(int radioChannel, int logicalChannel, int physicalChannel, qint64 ticks,
+                         int actualFrameNumber, int totalFrameCount, qint64 deviceId);
+    void testRadioEvent2(bool isLongDuration, bool isDurationTypeReduced, qint64 bibNumber, double penalty,
+                         int eventLine, int deviceRadioType);
+    void testRadioStatusEvent(int radioChannel, int physicalChannel, bool lowBattery, bool greenStatus,
+                              bool redStatus, bool interrupted, bool tizzaro, int percBattery);
     // Emitted by the event intake from its own thread.
     void synchroEvent(uint physicalChannel, qint64 ticks);
     void statusLineEvent(uint physicalChannel, bool isFalling);
