@@ -329,10 +329,22 @@ public:
     // The difference of a time from the lap's reference time in point units,
     // capped (when asked) at the race's maximum, itself given in ticks.
     double calcReferenceDifference(int lap, qint64 time, bool absolute, bool capped) const;
-    // The show-jumping result of a run; comes with the show-jumping results,
-    // until then nothing (T and P absent).
+    // The show-jumping result of a run as its readers outside the program
+    // ask for it (status HORSE_ARRIVED, not live); T and P absent without a result.
     void showJumpingGetResult(const EventPtr &end, Result &result, bool markOverTime, int addPreviousRuns,
                               int status, boost::optional<qint64> &total, boost::optional<double> &penalty);
+    // ==== show-jumping results (eventslistmodelex_showjumping.cpp) ====
+    // The result of one phase of a run (faults, time penalty, table C,
+    // earlier runs); the result event, null without a finish or a start.
+    EventPtr showJumpingGetResult(int bibNumber, int run, int logicalChannel, const EventPtr &event, Result &result,
+                                  bool markOverTime, boost::optional<qint64> *totalOut, double *penaltyOut,
+                                  int addPreviousRuns, bool withoutStartCorrection, int status, bool liveStatus,
+                                  qint64 *timeCorrectionOut, EventPtr *startOut);
+    // The first phase of a two-phase run into the Phase1 fields.
+    void showJumpingGetRunResult(int bibNumber, int run, Result &result);
+    // Whether the run's start carries the over-time-limit mark.
+    bool isOverTimeLimit(int bibNumber, int run, const EventPtr &reference, EventPtr *startOut);
+    // ==== end of show-jumping results ====
 
     // ---- results ----
     EventPtr calcRunResult(const QVariant &idEvent, uint bibNumber, uint run, uint logicalChannel, EventPtr event,

@@ -8,7 +8,7 @@
 #include "modem.h"
 #include "printer.h"
 #include "prgostopwatch.h"
-#include "qxsqldatabase.h"
+#include "basedal_qxorm_orvix.h"
 #include "runningdisplayboard.h"
 #include "runningrace.h"
 #include "sema.h"
