@@ -168,8 +168,11 @@ EventsListModelEx::EventPtr EventsListModelEx::showJumpingGetResult(
         if (markOverTime && (E->getFlag() & Flags::OWNER_FLAG)) {
             const auto mark = [this](EventPtr target, quint64 bit, bool on) {
                 EventModification change;
-                change.andMask = ~bit;
-                change.orMask = on ? bit : 0;
+                // The model ORs before it masks: a set must not carry the clearing mask.
+                if (on)
+                    change.orMask = bit;
+                else
+                    change.andMask = ~bit;
                 modifyEvent(target, change);
             };
             if (result.TotalTime) {
