@@ -20,7 +20,9 @@
 #include "raweventslistmodel.h"
 #include "result.h"
 #include "runningrace.h"
+#include "ranking.h"
 #include "servicethread.h"
+#include "timetobeatthread.h"
 #include "startinglist.h"
 #include "startinglistslistmodelex.h"
 
@@ -135,6 +137,9 @@ private Q_SLOTS:
     void radioDispatch();
     void automaticStarts();
     void serviceAcrossRaces();
+    void timeToBeat_data();
+    void timeToBeat();
+    void cronoCutOnTheGrid();
 
 private:
     EventPtr store(int bib, uint run, uint channel, qint64 ticks, qint64 flags = 0,
@@ -876,6 +881,70 @@ void TestEventEntry::serviceAcrossRaces()
     delete service;
     delete thread;
     openRace();
+}
+
+// ---- time to beat ----
+
+void TestEventEntry::timeToBeat_data()
+{
+    QTest::addColumn<qint64>("runningSeconds");
+    QTest::addColumn<int>("group"); // 0: every group
+    QTest::addColumn<QString>("expected"); // position/to beat/ahead/leader, or "none"
+
+    // Ranked: bib 1 at 10 s (group 1), bib 2 at 20 s (group 2), bib 3 at 30 s (group 1), bib 9 at 40 s.
+    QTest::newRow("between two times") << qint64(25) << 0 << QStringLiteral("3/3/2/1");
+    QTest::newRow("before everybody") << qint64(5) << 0 << QStringLiteral("1/1/0/0");
+    QTest::newRow("beyond every other time") << qint64(35) << 0 << QStringLiteral("none");
+    QTest::newRow("own row is never the time to beat") << qint64(45) << 0 << QStringLiteral("none");
+    QTest::newRow("group filter") << qint64(15) << 1 << QStringLiteral("3/3/1/1");
+}
+
+void TestEventEntry::timeToBeat()
+{
+    QFETCH(qint64, runningSeconds);
+    QFETCH(int, group);
+    QFETCH(QString, expected);
+    QList<TimeToBeatState::RankingPtr> rows;
+    const QList<QPair<int, int>> ranked {{1, 1}, {2, 2}, {3, 1}, {9, 1}};
+    for (int i = 0; i < ranked.size(); ++i) {
+        auto row = TimeToBeatState::RankingPtr::create();
+        row->setBibNumber(ranked.at(i).first);
+        row->setRankingGroup(qlonglong(ranked.at(i).second));
+        row->setRankingNetTime((i + 1) * 10 * S);
+        rows << row;
+    }
+    const TimeToBeatState state = TimeToBeatThread::scan(rows, 9, runningSeconds * S, [group](const auto &row) {
+        return group == 0 || row->getRankingGroup().value_or(-1) == group;
+    });
+    const auto bib = [](const TimeToBeatState::RankingPtr &r) { return r ? r->getBibNumber() : 0; };
+    const QString got = state.valid ? QStringLiteral("%1/%2/%3/%4").arg(state.position).arg(bib(state.toBeat))
+                                          .arg(bib(state.ahead)).arg(bib(state.leader))
+                                    : QStringLiteral("none");
+    QCOMPARE(got, expected);
+
+    // The race keeps a changed state once, and a reset request clears it.
+    const int before = m_race->timeToBeatCounter();
+    m_race->publishTimeToBeat(state);
+    m_race->publishTimeToBeat(state);
+    QCOMPARE(m_race->timeToBeatCounter() - before, state.valid ? 1 : 0);
+    m_race->requestTimeToBeatReset();
+    m_race->publishTimeToBeat(state);
+    QVERIFY(!m_race->getTimeToBeat().valid);
+}
+
+void TestEventEntry::cronoCutOnTheGrid()
+{
+    store(5, 1, 0, T0);
+    store(5, 1, 65535, T0 + 30 * S);
+    QList<qint64> stamps;
+    for (int i = 0; i < m_model->rowCount(); ++i)
+        stamps << m_model->get(i)->getLastModifiedDate();
+    const QStringList before = rows();
+    QTest::qWait(5);
+    m_model->changeAllTimesCronoCut();
+    QCOMPARE(rows(), before);
+    for (int i = 0; i < m_model->rowCount(); ++i)
+        QCOMPARE(m_model->get(i)->getLastModifiedDate(), stamps.at(i));
 }
 
 QTEST_MAIN(TestEventEntry)

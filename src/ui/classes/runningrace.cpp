@@ -628,6 +628,41 @@ void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApp
     }
 }
 
+TimeToBeatState RunningRace::getTimeToBeat() const
+{
+    QMutexLocker locker(&timeToBeatMutex);
+    return timeToBeatState ? *timeToBeatState : TimeToBeatState();
+}
+
+void RunningRace::publishTimeToBeat(const TimeToBeatState &state)
+{
+    QMutexLocker locker(&timeToBeatMutex);
+    if (!timeToBeatState)
+        timeToBeatState = std::make_shared<TimeToBeatState>();
+    if (timeToBeatReset) {
+        timeToBeatReset = false;
+        *timeToBeatState = TimeToBeatState();
+        ++timeToBeatChanges;
+        return;
+    }
+    if (*timeToBeatState == state)
+        return;
+    *timeToBeatState = state;
+    ++timeToBeatChanges;
+}
+
+void RunningRace::requestTimeToBeatReset()
+{
+    QMutexLocker locker(&timeToBeatMutex);
+    timeToBeatReset = true;
+}
+
+int RunningRace::timeToBeatCounter() const
+{
+    QMutexLocker locker(&timeToBeatMutex);
+    return timeToBeatChanges;
+}
+
 void RunningRace::startTimeToBeatThread()
 {
     auto *thread = new QThread();

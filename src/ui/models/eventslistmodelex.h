@@ -369,6 +369,11 @@ public:
     Q_INVOKABLE bool newNetTime(const QVariantMap &entityMap, bool sendRefresh = true);
     // ==== end of events typed in on the screens ====
 
+    // ==== start-time edits (eventslistmodelex_starts.cpp) ====
+    // Rounds the times of every event to the race precision.
+    Q_INVOKABLE void changeAllTimesCronoCut();
+    // ==== end of start-time edits ====
+
     // ==== device links, event exchange and secondary queries ====
     // (eventslistmodelex_links.cpp, _json.cpp, _history.cpp, _laps.cpp)
 
