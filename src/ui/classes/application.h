@@ -279,6 +279,8 @@ public:
     // Called by the event searches and the bulk loops over events between
     // steps, in this thread only; nothing to do here.
     void eventHook() {}
+    // ---- the QML root context, for the dialogs that publish their models ----
+    QQmlContext *rootContext() const { return m_rootContext; }
     Q_INVOKABLE QVariantList getPhysicalChannelStrings() const;
     Q_INVOKABLE int getRadioChannelBit(uint index) const;
     Q_INVOKABLE bool isBufferedEvent(bool resendAllMessage = false, bool askToDelete = true);
@@ -436,6 +438,13 @@ Q_SIGNALS:
     void showFormMessage(const QString &message);
     void radioLowBatteryEvent(uint physicalChannel);
     void radioInterruptedEvent(uint physicalChannel);
+    // ---- the radio-test screens, from the event intake's thread ----
+    void testRadioEvent1(int radioChannel, int logicalChannel, int physicalChannel, qint64 ticks,
+                         int actualFrameNumber, int totalFrameCount, qint64 deviceId);
+    void testRadioEvent2(bool isLongDuration, bool isDurationTypeReduced, qint64 bibNumber, double penalty,
+                         int eventLine, int deviceRadioType);
+    void testRadioStatusEvent(int radioChannel, int physicalChannel, bool lowBattery, bool greenStatus,
+                              bool redStatus, bool interrupted, bool tizzaro, int percBattery);
     // Emitted by the event intake from its own thread.
     void synchroEvent(uint physicalChannel, qint64 ticks);
     void statusLineEvent(uint physicalChannel, bool isFalling);

@@ -21,6 +21,7 @@
 #include "pointslistmodelex.h"
 #include "prgobackup.h"
 #include "qxsqldatabase.h"
+#include "servicethread.h"
 #include "prgostopwatch.h"
 #include "printer.h"
 #include "program.h"
@@ -605,6 +606,8 @@ void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApp
             sema->setSequenceActive(true, loadValue<bool>(id, QStringLiteral("SemaIsOff"), true));
         initialized = true;
         publishTimeParameters();
+        if (application && application->serviceThread())
+            application->serviceThread()->allowRace();
     } catch (...) {
         // Undo what was built, so that nothing half made stays published and the
         // application's workers run again; the failure goes on to the caller.
@@ -623,6 +626,41 @@ void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApp
             application->resumeThreads();
         throw;
     }
+}
+
+TimeToBeatState RunningRace::getTimeToBeat() const
+{
+    QMutexLocker locker(&timeToBeatMutex);
+    return timeToBeatState ? *timeToBeatState : TimeToBeatState();
+}
+
+void RunningRace::publishTimeToBeat(const TimeToBeatState &state)
+{
+    QMutexLocker locker(&timeToBeatMutex);
+    if (!timeToBeatState)
+        timeToBeatState = std::make_shared<TimeToBeatState>();
+    if (timeToBeatReset) {
+        timeToBeatReset = false;
+        *timeToBeatState = TimeToBeatState();
+        ++timeToBeatChanges;
+        return;
+    }
+    if (*timeToBeatState == state)
+        return;
+    *timeToBeatState = state;
+    ++timeToBeatChanges;
+}
+
+void RunningRace::requestTimeToBeatReset()
+{
+    QMutexLocker locker(&timeToBeatMutex);
+    timeToBeatReset = true;
+}
+
+int RunningRace::timeToBeatCounter() const
+{
+    QMutexLocker locker(&timeToBeatMutex);
+    return timeToBeatChanges;
 }
 
 void RunningRace::startTimeToBeatThread()
@@ -690,6 +728,9 @@ void RunningRace::closeThreads()
         return;
     try {
         qDebug().noquote() << "********Init RunningRace closeThreads********";
+        // The service loop leaves this race before anything of it is taken down.
+        if (application && application->serviceThread())
+            application->serviceThread()->releaseRace(this);
         if (sema)
             sema->setSequenceStatus(0);
         if (displayboard) {

@@ -59,6 +59,7 @@ class Sema;
 class Serial;
 class StartingListsListModelEx;
 class TimeToBeatThread;
+struct TimeToBeatState;
 struct RaceParameter;
 struct SemaInterval;
 enum class ParameterGroup;
@@ -443,6 +444,13 @@ public:
     EventsListModelEx *getEventsModel() const { return eventsModel; }
     StartingListsListModelEx *getNextStartingListModel() const { return nextStartingListModel; }
     RankingsListModelEx *getRealTimeRankingModel() const { return realTimeRankingModel; }
+    // ---- time to beat: written by its worker, read by the displayboard functions ----
+    TimeToBeatState getTimeToBeat() const;
+    // Stores a changed state (and the counter that announces it); a pending
+    // reset request clears the state instead.
+    void publishTimeToBeat(const TimeToBeatState &state);
+    void requestTimeToBeatReset();
+    int timeToBeatCounter() const;
     // Every object the race has built and owns, for checks.
     QList<QObject *> ownedObjects() const;
     // The context properties that the race publishes.
@@ -636,6 +644,10 @@ public:
     Clima *clima = nullptr;
     GPS *gps = nullptr;
     TimeToBeatThread *timeToBeatWorker = nullptr;
+    mutable QMutex timeToBeatMutex;
+    std::shared_ptr<TimeToBeatState> timeToBeatState; // empty: no state yet
+    bool timeToBeatReset = false;
+    int timeToBeatChanges = 0;
     uint programKind = 255;
     AthletesListModelEx *athletesModel = nullptr;
     EventsListModelEx *eventsModel = nullptr;

@@ -147,6 +147,11 @@ public:
     QVariant callRowFunction(int row, const DisplayboardCommand &command);
     // One step of the rotating ranking on track 1.
     void executeScroll();
+    // ---- placeholder until the running displays land: the service loop's
+    // refresh of a locked competitor whose value changed; records the call ----
+    // The service worker's pass: each locked track drawn again with its competitor.
+    void refreshLockedCompetitor();
+    int lockedCompetitorRefreshes() const { return m_lockedCompetitorRefreshes; }
     bool canScroll() const;
     bool isCommandQueueEmpty(int track);
     bool hasRowFunction(int row) const;
@@ -201,6 +206,7 @@ public:
     std::array<DisplayboardCommand, TrackCount> lockedCompetitors;
     std::array<DisplayboardCommand, TrackCount> lockRequests;
     std::array<std::atomic_bool, TrackCount> m_lockedFlags {};
+    std::atomic<int> m_lockedCompetitorRefreshes {0};
 
 private:
     enum class Pauses { None, Full, Zero, Half, Third };

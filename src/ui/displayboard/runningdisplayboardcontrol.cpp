@@ -617,6 +617,21 @@ void RunningDisplayboard::refreshLockedCompetitor(int track, OptionalValue bib, 
         Q_EMIT isDisplayboardLockedChanged();
 }
 
+void RunningDisplayboard::refreshLockedCompetitor()
+{
+    ++m_lockedCompetitorRefreshes;
+    for (int track = 0; track < int(TrackCount); ++track) {
+        DisplayboardCommand locked;
+        {
+            std::lock_guard<std::recursive_mutex> locker(trackMutex(track));
+            locked = lockedCompetitors[size_t(track)];
+        }
+        if (locked.bib && *locked.bib != 0)
+            refreshLockedCompetitor(track, locked.bib, locked.run, locked.logicalChannel, locked.value1,
+                                    locked.value2, locked.value3, locked.value4);
+    }
+}
+
 void RunningDisplayboard::unlockDisplayboard(int track, OptionalValue bib, int run, int logicalChannel,
                                              OptionalValue value1, OptionalValue value2, OptionalValue value3,
                                              OptionalValue value4)

@@ -329,10 +329,22 @@ public:
     // The difference of a time from the lap's reference time in point units,
     // capped (when asked) at the race's maximum, itself given in ticks.
     double calcReferenceDifference(int lap, qint64 time, bool absolute, bool capped) const;
-    // The show-jumping result of a run; comes with the show-jumping results,
-    // until then nothing (T and P absent).
+    // The show-jumping result of a run as its readers outside the program
+    // ask for it (status HORSE_ARRIVED, not live); T and P absent without a result.
     void showJumpingGetResult(const EventPtr &end, Result &result, bool markOverTime, int addPreviousRuns,
                               int status, boost::optional<qint64> &total, boost::optional<double> &penalty);
+    // ==== show-jumping results (eventslistmodelex_showjumping.cpp) ====
+    // The result of one phase of a run (faults, time penalty, table C,
+    // earlier runs); the result event, null without a finish or a start.
+    EventPtr showJumpingGetResult(int bibNumber, int run, int logicalChannel, const EventPtr &event, Result &result,
+                                  bool markOverTime, boost::optional<qint64> *totalOut, double *penaltyOut,
+                                  int addPreviousRuns, bool withoutStartCorrection, int status, bool liveStatus,
+                                  qint64 *timeCorrectionOut, EventPtr *startOut);
+    // The first phase of a two-phase run into the Phase1 fields.
+    void showJumpingGetRunResult(int bibNumber, int run, Result &result);
+    // Whether the run's start carries the over-time-limit mark.
+    bool isOverTimeLimit(int bibNumber, int run, const EventPtr &reference, EventPtr *startOut);
+    // ==== end of show-jumping results ====
 
     // ---- results ----
     EventPtr calcRunResult(const QVariant &idEvent, uint bibNumber, uint run, uint logicalChannel, EventPtr event,
@@ -345,6 +357,22 @@ public:
     // What follows a change of an event made outside the program's own
     // worker: workers told, serial letters, ranking, boards, printouts.
     void handleEvent(const EventPtr &event, bool reOutput, int fromLink, int sendRefresh, bool print);
+
+    // ==== events typed in on the screens (eventslistmodelex_entry.cpp) ====
+    // An event from a map of the screens: a new event, a copy with bib 0, or a
+    // correction that replaces (annuls) the event named by "idEvent". False
+    // when the operator keeps a clashing event (nothing is then changed) or
+    // on an error.
+    Q_INVOKABLE bool newEvent(const QVariantMap &entityMap, bool sendRefresh = true);
+    // The same with "Ticks" as a net time from the run's start (a start at 0
+    // is stored first when the run has none).
+    Q_INVOKABLE bool newNetTime(const QVariantMap &entityMap, bool sendRefresh = true);
+    // ==== end of events typed in on the screens ====
+
+    // ==== start-time edits (eventslistmodelex_starts.cpp) ====
+    // Rounds the times of every event to the race precision.
+    Q_INVOKABLE void changeAllTimesCronoCut();
+    // ==== end of start-time edits ====
 
     // ==== device links, event exchange and secondary queries ====
     // (eventslistmodelex_links.cpp, _json.cpp, _history.cpp, _laps.cpp)
@@ -540,6 +568,9 @@ private:
     // refused, never read as 0 (which the searches take as "any").
     static bool typedNumber(const QString &text, int minimum, int maximum, int &value);
     // ==== end of operator actions: helpers ====
+    // ---- events typed in (eventslistmodelex_entry.cpp) ----
+    bool storeEntered(EventPtr scratch, bool sendRefresh);
+
 
     RunningRace *m_race = nullptr;
     KovNet *m_netLink = nullptr;

@@ -565,19 +565,6 @@ qint64 EventsListModelEx::getReferenceTime(int lap) const
     return times.value(lap, 0);
 }
 
-void EventsListModelEx::showJumpingGetResult(const EventPtr &end, Result &result, bool markOverTime,
-                                             int addPreviousRuns, int status, boost::optional<qint64> &total,
-                                             boost::optional<double> &penalty)
-{
-    Q_UNUSED(end)
-    Q_UNUSED(result)
-    Q_UNUSED(markOverTime)
-    Q_UNUSED(addPreviousRuns)
-    Q_UNUSED(status)
-    total = boost::none;
-    penalty = boost::none;
-}
-
 double EventsListModelEx::calcEventPenalty(const EventPtr &event, const EventPtr &start, bool absolute, bool capped)
 {
     if (!event || (event->getFlag() & (Flags::NP_FLAG | Flags::NA_FLAG)) || !m_race)

@@ -660,16 +660,4 @@ void RawEventsListModel::removeFromList(int kind, const EventPtr &event)
     }
 }
 
-bool RawEventsListModel::isBufferedEvent(bool resendAllMessage, bool askToDelete)
-{
-    Q_UNUSED(resendAllMessage)
-    Q_UNUSED(askToDelete)
-    return false;
-}
-
-void RawEventsListModel::generateEvent(uint logicalChannel, uint physicalChannel)
-{
-    qDebug() << "RawEventsListModel::generateEvent" << logicalChannel << physicalChannel;
-}
-
 } // namespace Vq::Kov3::UI

@@ -4,6 +4,8 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QMap>
+#include <QVariantMap>
 #include <QRecursiveMutex>
 #include <QSharedPointer>
 
@@ -107,12 +109,33 @@ public:
     static void resendAllEventsMessages();
     static void removeFromList(int kind, const EventPtr &event);
 
-    // Whether impulses wait in the start, stop or lap lists.
-    static bool isBufferedEvent(bool resendAllMessage, bool askToDelete);
-    // Queues a test impulse at the current time (start list for logical
-    // channel 0, stop list for 65535, lap list otherwise). Not built yet:
-    // records the call.
+    // ==== locked and buffered impulses, impulses made on the screens (raweventslistmodel_locked.cpp) ====
+    // Whether impulses wait in the start, stop or lap lists; asks the operator
+    // whether to delete them when askToDelete.
+    Q_INVOKABLE static bool isBufferedEvent(bool resendAllMessage = true, bool askToDelete = true);
+    // Queues a manual impulse at the current time at the head of the start
+    // list (logical channel 0), the stop list (65535) or the lap list.
     static void generateEvent(uint logicalChannel, uint physicalChannel);
+    // Adds to destModel the events of this list that belong to the line.
+    void handleLockedEvents(const QMap<int, bool> &lineStatus, RawEventsListModel *destModel);
+    // Hands the event at that row (or with that id) over to its live list.
+    Q_INVOKABLE void putLockedEvent(int index);
+    Q_INVOKABLE void putLockedEventByIdEvent(const QString &idEvent);
+    // The dialogs over one line's, or every line's, locked events.
+    static void handleLocked(const QString &lineName, const QMap<int, bool> &lineStatus, bool isLocked,
+                             const EventPtr &referenceEvent);
+    static void handleAllLocked(const EventPtr &referenceEvent);
+    // An event typed in on the screens replaces the row with its id (or is appended).
+    Q_INVOKABLE bool newEvent(const QVariantMap &entityMap);
+    // Appends a copy of the event with that id under a new id.
+    Q_INVOKABLE bool copy(const QString &idEvent);
+    // The live list of the kind bits (start, stop, lap: tested in that order), none without one.
+    static boost::optional<int> liveKindOf(quint64 flag);
+    static int countLineEvents(const QMap<int, bool> &lineStatus);
+    // A fresh event with the values of a map from the screens; a key missing
+    // or undefined leaves the fresh event's value (an optional stays empty).
+    static EventPtr eventFromMap(const QVariantMap &entityMap);
+    // ==== end of locked and buffered impulses ====
 
 private:
     int indexOf(const EventPtr &entity) const;
@@ -125,6 +148,12 @@ private:
     static int targetKind(int kind);
     static void markQueued(int kind, const EventPtr &event);
     QVariant netTime(const EventPtr &event) const;
+    // ---- locked impulses (raweventslistmodel_locked.cpp) ----
+    void sortByTicksDescending();
+    // Hands an event taken from the locked lists to its live list; false when it has no kind.
+    static bool handOver(const EventPtr &event);
+    static void runLockedDialog(const QString &propertyName, const QString &lineName, const QString &title,
+                                const QList<QMap<int, bool>> &lines, const EventPtr &referenceEvent, bool filtered);
 
     mutable QRecursiveMutex m_mutex;
     QList<EventPtr> m_list;

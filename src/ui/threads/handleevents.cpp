@@ -321,15 +321,6 @@ void HandleEvents::eventInputReceived(protoTimingd::EventInput eventInput)
     }
 }
 
-// The radio gateway's frames. No source in this program emits them; the
-// frames' decoding lands with the radio intake, until then each frame is
-// only acknowledged to the unit, as every carrier is.
-void HandleEvents::eventStavikReceived(protoTimingd::EventStavik eventStavik)
-{
-    QMutexLocker locker(&m_mutex);
-    confirmTUEvent(eventStavik.eventid());
-}
-
 void HandleEvents::eventRadioSignalQualityReceived(protoTimingd::EventRadioSignalQuality eventRadioSignalQuality)
 {
     QMutexLocker locker(&m_mutex);

@@ -27,6 +27,8 @@ public:
     // Writes the averaged weather values into the event's Extra; without a
     // probe there is nothing to write.
     void addClimaToEventInfo(const QSharedPointer<Entities::Event> &event) { Q_UNUSED(event) }
+    // ---- placeholder: the probe's periodic work of the service loop; no probe yet ----
+    void serviceStep() {}
 
     // Whether weather data are printed.
     bool isPrintClimaEnabled = false;

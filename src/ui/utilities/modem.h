@@ -23,6 +23,8 @@ public:
     ~Modem() override;
 
     RunningRace *race() const { return m_race; }
+    // ---- placeholder: the modem's periodic work of the service loop; no modem yet ----
+    void serviceStep() {}
 
     int getModemType() const { return modemType; }
     void setModemType(int value);

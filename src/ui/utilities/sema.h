@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QMap>
 #include <QObject>
 #include <QPair>
@@ -56,6 +58,9 @@ public:
     ~Sema() override;
 
     RunningRace *race() const { return m_race; }
+    // ---- placeholder: the start light told the bib of an automatic start; records it ----
+    void checkNextBibNumber(int bibNumber) { m_lastCheckedBib = bibNumber; }
+    int lastCheckedBib() const { return m_lastCheckedBib; }
     void setSequenceStatus(int status) { m_status = status; }
     int sequenceStatus() const { return m_status; }
     void setSequenceActive(bool on, bool isOff)
@@ -111,6 +116,7 @@ private:
     int m_status = 0;
     bool m_active = false;
     bool m_off = true;
+    std::atomic<int> m_lastCheckedBib {0};
 };
 
 } // namespace Vq::Kov3::UI

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QList>
+#include <QPair>
 #include <QVariant>
 
 namespace Vq::Kov3::UI {
@@ -38,6 +40,10 @@ public:
     void resumeThread() { m_suspended = false; }
     bool isSuspended() const { return m_suspended; }
     void saveCategory();
+    // ---- placeholder until the stopwatch worker lands: the worker adds an
+    // automatically started bib to its category group; records the call ----
+    void addBibToCategoryGroup(qint64 bibNumber, qint64 run) { m_autoStarted.append({bibNumber, run}); }
+    QList<QPair<qint64, qint64>> autoStartedBibs() const { return m_autoStarted; }
 
     qint64 getConfirmTimeStop() const { return confirmTimeStop; }
     void setConfirmTimeStop(qint64 ticks) { confirmTimeStop = int(ticks); }
@@ -65,6 +71,7 @@ public:
 private:
     RunningRace *m_race;
     bool m_suspended = false;
+    QList<QPair<qint64, qint64>> m_autoStarted;
 };
 
 } // namespace Vq::Kov3::UI
