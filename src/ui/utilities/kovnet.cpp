@@ -116,7 +116,7 @@ void KovNet::setIsSynchronized(bool synchronized)
 
 bool KovNet::isConnected() const
 {
-    QMutexLocker locker(&const_cast<KovNet *>(this)->m_mapLock);
+    QMutexLocker locker(&m_mapLock);
     return !m_workers.isEmpty();
 }
 

@@ -136,7 +136,7 @@ private:
 
     RunningRace *m_race;
     QRecursiveMutex m_mutex;
-    QRecursiveMutex m_mapLock;
+    mutable QRecursiveMutex m_mapLock;
     QMap<QString, KovNetThread *> m_workers;
     std::atomic_bool m_active {false};
     std::atomic_bool m_master {false};
