@@ -684,7 +684,8 @@ void TestExchange::sendNetDataThroughTheLink()
     QTRY_COMPARE(m_net->sentData().size(), 1);
     m_net->sendLists();
     m_groupBibs->sendNetData();
-    QTRY_COMPARE(m_net->sentData().size(), 6);
+    // The race's complete parameters follow the lists (the race sends its configuration).
+    QTRY_COMPARE(m_net->sentData().size(), 7);
     QStringList types;
     for (const QString &text : m_net->sentData()) {
         QVERIFY(text.startsWith(QLatin1Char('\t')) && text.endsWith(QChar(0x02)));
@@ -692,6 +693,7 @@ void TestExchange::sendNetDataThroughTheLink()
         Exchange::readListMessage(text.toUtf8(), type);
         types << type;
     }
+    QCOMPARE(types.removeAll(QStringLiteral("Commands")), 1);
     QCOMPARE(types, (QStringList{"Groups", "Athletes", "StartingLists", "Groups", "GroupBibs", "GroupBibs"}));
 }
 

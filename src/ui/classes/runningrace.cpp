@@ -531,14 +531,20 @@ void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApp
         make(resultsModel, "ResultsListModel", new ResultsListModel(this));
         make(realTimeRankingModel, "RealTimeRankingModel", new RankingsListModelEx(this, id, true, false));
         make(rankingModel, "RankingModel", new RankingsListModelEx(this, newUuidText(), false, false));
-        // What the lists publish goes to the mirroring link's sender.
+        // What the lists and the race publish goes straight to the mirroring
+        // link's send queue, in the order it is emitted (the link is thread-safe).
         if (net) {
-            connect(athletesModel, &AthletesListModelEx::netDataReady, net, &KovNet::onNetDataReady);
-            connect(groupsModel, &GroupsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
-            connect(groupBibsModel, &GroupBibsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
-            connect(eventsModel, &EventsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
+            const auto direct = Qt::DirectConnection;
+            connect(athletesModel, &AthletesListModelEx::netDataReady, net, &KovNet::onNetDataReady, direct);
+            connect(groupsModel, &GroupsListModelEx::netDataReady, net, &KovNet::onNetDataReady, direct);
+            connect(groupBibsModel, &GroupBibsListModelEx::netDataReady, net, &KovNet::onNetDataReady, direct);
+            connect(eventsModel, &EventsListModelEx::netDataReady, net, &KovNet::onNetDataReady, direct);
+            connect(runDefinitionsModel, &RunDefinitionsListModelEx::netDataReady, net, &KovNet::onNetDataReady,
+                    direct);
+            connect(this, &RunningRace::netDataReady, net, &KovNet::onNetDataReady, direct);
             if (startingListModel)
-                connect(startingListModel, &StartingListsListModelEx::netDataReady, net, &KovNet::onNetDataReady);
+                connect(startingListModel, &StartingListsListModelEx::netDataReady, net, &KovNet::onNetDataReady,
+                        direct);
         }
 
         if (application)
@@ -608,6 +614,9 @@ void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApp
         publishTimeParameters();
         if (application && application->serviceThread())
             application->serviceThread()->allowRace();
+        // The link starts once everything it sends and applies exists.
+        if (net)
+            net->loadApplicationSettings();
     } catch (...) {
         // Undo what was built, so that nothing half made stays published and the
         // application's workers run again; the failure goes on to the caller.
@@ -844,6 +853,9 @@ void RunningRace::deleteOwnedObjects()
 
 void RunningRace::closeRace()
 {
+    // Nothing arrives from the other device while the race closes.
+    if (net)
+        net->stopThreads();
     finishPoolJobs();
     // Whatever fails on the way, the published objects are taken back, the
     // race's objects deleted and the application told that closing is over.
