@@ -200,6 +200,8 @@ void HandleProtobufBTThread::process()
         m_resendTimer = new QTimer(this);
         m_resendTimer->setInterval(ResendIntervalMs);
         m_resendTimer->setSingleShot(false);
+        // A coarse timer may fire up to 5 % early.
+        m_resendTimer->setTimerType(Qt::PreciseTimer);
         connect(m_resendTimer, &QTimer::timeout, this, &HandleProtobufBTThread::resend);
         if (m_serial) {
             connect(m_serial, &Serial::receiveBTProtobufData, this, &HandleProtobufBTThread::onDataReceived,
