@@ -3,11 +3,13 @@
 // envelopes are stored and acknowledged.
 
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 
 #include "applinkframereader.h"
 #include "event.h"
 #include "handleprotobufbtthread.h"
+#include "serial.h"
 #include "utils.h"
 
 #include "protobuf_envelope.pb.h"
@@ -194,6 +196,7 @@ private Q_SLOTS:
     void framesPerConnection();
     void raceClosingDropsTheRace();
     void quitEmptiesTheQueue();
+    void serialPeerBesideTheApp();
 };
 
 void TestAppLinkHandler::journalRead_data()
@@ -479,6 +482,70 @@ void TestAppLinkHandler::quitEmptiesTheQueue()
     QCOMPARE(info.current_id_race(), std::string());
     QCOMPARE(info.bt_mtu(), 20);
     QCOMPARE(info.serial_number(), 0u);
+}
+
+// On the real port: the app's request puts its own connection into app
+// mode; a serial peer beside it still gets the text records and none of the
+// frames, and its leaving does not stop the app's stream; the app's leaving does.
+void TestAppLinkHandler::serialPeerBesideTheApp()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("ZELK"));
+    QCoreApplication::setApplicationName(QStringLiteral("OrvixAppLinkTest"));
+    Serial serial;
+    serial.loadGlobalSettings();
+    HandleProtobufBTThread handler(&serial);
+    auto race = std::make_shared<StandInRace>();
+    race->setRows(numbers(1, 30));
+    handler.process();
+    handler.setRace(race);
+
+    struct Peer
+    {
+        QTcpSocket socket;
+        QByteArray received;
+    };
+    Peer app;
+    Peer other;
+    for (Peer *peer : {&other, &app}) {
+        QObject::connect(&peer->socket, &QTcpSocket::readyRead, &peer->socket,
+                         [peer] { peer->received += peer->socket.readAll(); });
+        peer->socket.connectToHost(QStringLiteral("127.0.0.1"), Serial::Port);
+        QVERIFY(peer->socket.waitForConnected(5000));
+    }
+    QTRY_COMPARE(serial.clientCount(), 2);
+
+    auto *request = new protoKov3::Request;
+    request->mutable_request_all_events()->set_from(1);
+    app.socket.write(Utils::createProtobufData(7, request));
+    QTRY_VERIFY(serial.isAppMode());
+    QTRY_VERIFY(!app.received.isEmpty());
+    QCOMPARE(handler.queuedPackets(), 2);
+    serial.serialOutText(1, 1, QStringLiteral("record\r\n"));
+    QTRY_COMPARE(other.received, QByteArray("record\r\n"));
+    QTest::qWait(100);
+    QCOMPARE(app.received.at(0), '\0');
+    QVERIFY(!app.received.contains("record"));
+
+    // The serial peer goes; the app acknowledges and gets the next packet.
+    other.socket.disconnectFromHost();
+    QTRY_COMPARE(serial.clientCount(), 1);
+    QVERIFY(handler.isSending());
+    protoKov3::Envelope first;
+    AppLinkFrameReader reader([&first](int, const protoKov3::Envelope &envelope) { first = envelope; });
+    reader.append(app.received);
+    QCOMPARE(first.events().last_index(), 20);
+    auto *ack = new protoKov3::Ack;
+    ack->set_msg_id(first.header().msg_id());
+    const qsizetype before = app.received.size();
+    app.socket.write(Utils::createProtobufData(8, ack));
+    QTRY_VERIFY(app.received.size() > before);
+    QTRY_COMPARE(handler.queuedPackets(), 1);
+
+    // The app goes: its stream ends there.
+    app.socket.disconnectFromHost();
+    QTRY_VERIFY(!handler.isSending());
+    QVERIFY(!handler.isResendTimerActive());
+    QVERIFY(!serial.isAppMode());
 }
 
 QTEST_GUILESS_MAIN(TestAppLinkHandler)

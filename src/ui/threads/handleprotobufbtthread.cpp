@@ -140,6 +140,12 @@ HandleProtobufBTThread::HandleProtobufBTThread(QObject *parent)
         m_serial = application->serial();
 }
 
+HandleProtobufBTThread::HandleProtobufBTThread(Serial *serial, QObject *parent)
+    : ThreadWorker(parent)
+    , m_serial(serial)
+{
+}
+
 HandleProtobufBTThread::~HandleProtobufBTThread() = default;
 
 void HandleProtobufBTThread::setWriter(Writer writer)

@@ -111,6 +111,8 @@ public:
     static constexpr int ResendIntervalMs = 10000;
 
     explicit HandleProtobufBTThread(QObject *parent = nullptr);
+    // A handler of this link rather than the application's.
+    explicit HandleProtobufBTThread(Serial *serial, QObject *parent = nullptr);
     ~HandleProtobufBTThread() override;
 
     void suspendThread() { suspend(); }
