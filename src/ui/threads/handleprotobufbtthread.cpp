@@ -1,18 +1,10 @@
 #include "handleprotobufbtthread.h"
 
-#include "application.h"
 #include "applinkframereader.h"
-#include "athleteslistmodelex.h"
-#include "basedal_qxorm_orvix.h"
 #include "datetime.h"
+#include "event.h"
 #include "eventflags.h"
-#include "eventslistmodelex.h"
-#include "groupslistmodelex.h"
-#include "runningrace.h"
 #include "serial.h"
-#include "startinglistslistmodelex.h"
-#include "synchronizatione.h"
-#include "configuration.h"
 #include "utils.h"
 #include "vqexception.h"
 
@@ -44,101 +36,9 @@ quint32 appLinkSerialNumber(const QString &serialNumber)
 
 } // namespace
 
-// ---- the open race ----
-
 AppLinkRace::~AppLinkRace() = default;
 
-RunningRaceAppLink::RunningRaceAppLink(QSharedPointer<RunningRace> race)
-    : m_race(std::move(race))
-{
-}
-
-int RunningRaceAppLink::getHistoricalEventsCount()
-{
-    return m_race && m_race->eventsModel ? m_race->eventsModel->getHistoricalEventsCount() : 0;
-}
-
-AppLinkRace::EventPtr RunningRaceAppLink::getHistoricalEvent(uint index)
-{
-    return m_race && m_race->eventsModel ? m_race->eventsModel->getHistoricalEvent(index) : EventPtr();
-}
-
-bool RunningRaceAppLink::isSingleGroupStart()
-{
-    return m_race && m_race->isSingleGroupStart();
-}
-
-bool RunningRaceAppLink::convertEventToProtobuf(const EventPtr &event, protoKov3::EvtRaceEvent &message)
-{
-    return m_race && m_race->eventsModel && m_race->eventsModel->convertEventToProtobuf(event, message);
-}
-
-bool RunningRaceAppLink::convertProtobufToEvent(const protoKov3::EvtRaceEvent &message, bool forcedSendAll)
-{
-    return m_race && m_race->eventsModel && m_race->eventsModel->convertProtobufToEvent(message, forcedSendAll);
-}
-
-bool RunningRaceAppLink::convertProtobufToAthletes(
-    const google::protobuf::RepeatedPtrField<protoKov3::Athlete> &items, bool clearData)
-{
-    return m_race && m_race->athletesModel && m_race->athletesModel->convertProtobufToAthletes(items, clearData);
-}
-
-bool RunningRaceAppLink::convertProtobufToStartingLists(
-    const google::protobuf::RepeatedPtrField<protoKov3::StartingListItem> &items, bool clearData)
-{
-    return m_race && m_race->startingListModel
-        && m_race->startingListModel->convertProtobufToStartingLists(items, clearData);
-}
-
-bool RunningRaceAppLink::convertProtobufToGroups(const google::protobuf::RepeatedPtrField<protoKov3::Group> &groups,
-                                                 bool clearData, bool lastPacket)
-{
-    return m_race && m_race->groupsModel && m_race->groupsModel->convertProtobufToGroups(groups, clearData, lastPacket);
-}
-
-void RunningRaceAppLink::fillSynchronizationes(protoKov3::Synchronizationes &message)
-{
-    if (!m_race)
-        return;
-    // Each message from its own row only: a wrapper is there exactly when its column is.
-    for (const auto &row : m_race->getSynchronizationList()) {
-        if (!row)
-            continue;
-        protoKov3::Synchronization *s = message.add_synchronization();
-        s->set_id_synchronization(qint32(quint32(quint64(row->getIdSynchronization()))));
-        s->set_origin(qint32(row->getOrigin()));
-        s->set_timestamp(row->getTimestamp());
-        if (row->getOffset())
-            s->mutable_offset()->set_value(*row->getOffset());
-        if (row->getSourceOrigin())
-            s->mutable_source_origin()->set_value(qint32(quint32(quint64(*row->getSourceOrigin()))));
-        if (row->getTimeshift())
-            s->mutable_timeshift()->set_value(*row->getTimeshift());
-    }
-}
-
-QString RunningRaceAppLink::idRace()
-{
-    return m_race ? m_race->getIdRace().toString() : QString();
-}
-
-QString RunningRaceAppLink::idConfiguration()
-{
-    if (!m_race || !m_race->getRace())
-        return QString();
-    const auto configuration = m_race->getRace()->getIdConfiguration();
-    return configuration ? configuration->getIdConfiguration() : QString();
-}
-
 // ---- the handler ----
-
-HandleProtobufBTThread::HandleProtobufBTThread(QObject *parent)
-    : ThreadWorker(parent)
-{
-    if (application)
-        m_serial = application->serial();
-}
 
 HandleProtobufBTThread::HandleProtobufBTThread(Serial *serial, QObject *parent)
     : ThreadWorker(parent)
@@ -215,16 +115,7 @@ void HandleProtobufBTThread::process()
             connect(m_serial, &Serial::btAppConnectedChanged, this, &HandleProtobufBTThread::onConnectedChanged,
                     Qt::QueuedConnection);
         }
-        if (application) {
-            connect(application.data(), &Application::raceIsOpen, this, &HandleProtobufBTThread::onRaceIsOpen,
-                    Qt::QueuedConnection);
-            // Direct: the race's models must be let go before its close deletes them.
-            connect(application.data(), &Application::raceIsClosing, this, &HandleProtobufBTThread::onRaceIsClosing,
-                    Qt::DirectConnection);
-            // A handler started while a race is open serves it at once.
-            if (application->runningRace())
-                onRaceIsOpen();
-        }
+        connectApplication();
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
@@ -232,12 +123,7 @@ void HandleProtobufBTThread::process()
 
 void HandleProtobufBTThread::quitHandler()
 {
-    try {
-        if (application)
-            Dal_QxORM::closeThreadConnection();
-    } catch (const std::exception &e) {
-        VQ_REPORT_EXCEPTION(e);
-    }
+    releaseThreadConnection();
     if (m_resendTimer)
         m_resendTimer->stop();
     {
@@ -247,26 +133,6 @@ void HandleProtobufBTThread::quitHandler()
     dropRace();
     sendInfo();
     ThreadWorker::quitHandler();
-}
-
-void HandleProtobufBTThread::onRaceIsOpen()
-{
-    try {
-        const QSharedPointer<RunningRace> race = application ? application->runningRace() : nullptr;
-        if (!race)
-            return;
-        auto link = std::make_shared<RunningRaceAppLink>(race);
-        setRace(link);
-        if (race->eventsModel)
-            connect(race->eventsModel, &EventsListModelEx::btDataReady, this, &HandleProtobufBTThread::onBTDataReady,
-                    Qt::QueuedConnection);
-        connect(race.data(), &RunningRace::newSynchronization, this, &HandleProtobufBTThread::sendSynchronizationes,
-                Qt::QueuedConnection);
-        sendInfo();
-        sendSynchronizationes();
-    } catch (const std::exception &e) {
-        VQ_REPORT_EXCEPTION(e);
-    }
 }
 
 void HandleProtobufBTThread::onRaceIsClosing()
@@ -285,10 +151,8 @@ void HandleProtobufBTThread::dropRace()
         old = std::move(m_race);
         m_race.reset();
     }
-    if (auto link = std::dynamic_pointer_cast<RunningRaceAppLink>(old)) {
-        if (link->race())
-            disconnect(link->race().data(), nullptr, this, nullptr);
-    }
+    if (old)
+        old->disconnectFrom(this);
 }
 
 void HandleProtobufBTThread::onConnectedChanged(bool isConnected)
@@ -316,8 +180,7 @@ void HandleProtobufBTThread::onConnectedChanged(bool isConnected)
 
 void HandleProtobufBTThread::onDataReceived(const QByteArray &data, quint32 connection)
 {
-    const auto closing = [] { return application && application->isClosing(); };
-    if (isSuspended() || closing())
+    if (isSuspended() || isApplicationClosing())
         return;
     std::shared_ptr<AppLinkFrameReader> &reader = m_readers[connection];
     if (!reader) {
@@ -552,7 +415,7 @@ void HandleProtobufBTThread::sendInfo()
         auto *response = new protoKov3::Response;
         protoKov3::ResponseInfo *info = response->mutable_response_info();
         info->set_device_type(AppLinkDeviceType);
-        info->set_serial_number(appLinkSerialNumber(application ? application->getSerialNumber() : QString()));
+        info->set_serial_number(appLinkSerialNumber(deviceSerialNumber()));
         info->set_version_number(AppLinkVersion);
         info->set_events_count(race ? race->getHistoricalEventsCount() : 0);
         info->set_current_date_time(DateTime::displayDateTime(DateTime::getDateTime(), false).toStdString());

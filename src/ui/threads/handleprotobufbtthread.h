@@ -66,6 +66,8 @@ public:
     virtual void fillSynchronizationes(protoKov3::Synchronizationes &message) = 0;
     virtual QString idRace() = 0;
     virtual QString idConfiguration() = 0;
+    // Drops the connections that the race's objects have to the receiver.
+    virtual void disconnectFrom(QObject *receiver) { Q_UNUSED(receiver) }
 };
 
 // The open race's models behind the app link.
@@ -88,6 +90,7 @@ public:
     void fillSynchronizationes(protoKov3::Synchronizationes &message) override;
     QString idRace() override;
     QString idConfiguration() override;
+    void disconnectFrom(QObject *receiver) override;
 
     const QSharedPointer<RunningRace> &race() const { return m_race; }
 
@@ -165,6 +168,12 @@ private:
     void sendEventsPacket(int lastIndex, bool force, std::unique_ptr<protoKov3::Envelope> &pending);
     void startTimerIfConnected();
     void dropRace();
+    // What the handler needs of the application (a file of its own, so that
+    // the handler runs without one in the fuzz target).
+    void connectApplication();
+    void releaseThreadConnection();
+    static bool isApplicationClosing();
+    static QString deviceSerialNumber();
 
     Serial *m_serial = nullptr;
     Writer m_writer;
