@@ -24,6 +24,8 @@ namespace {
 constexpr char AppLinkDeviceType[] = "ORVIX";
 constexpr char AppLinkVersion[] = "0.8.0";
 constexpr int AppLinkDefaultMtu = 20;
+// Each call reads the journal to its end anyway: a few large reads cost less than many small ones.
+constexpr int JournalRowsPerRead = 500;
 
 // The last four characters of the serial number as a decimal number, 0 when
 // they are not one.
@@ -37,6 +39,18 @@ quint32 appLinkSerialNumber(const QString &serialNumber)
 } // namespace
 
 AppLinkRace::~AppLinkRace() = default;
+
+QList<AppLinkRace::EventPtr> AppLinkRace::getHistoricalEvents(uint index, int count)
+{
+    QList<EventPtr> rows;
+    for (int i = 0; i < count; ++i) {
+        EventPtr row = getHistoricalEvent(index + uint(i));
+        if (!row)
+            break;
+        rows.append(row);
+    }
+    return rows;
+}
 
 // ---- the handler ----
 
@@ -324,8 +338,16 @@ void HandleProtobufBTThread::sendEvents(bool force)
         // to the frame writer and beginning the next one stay cheap.
         auto pending = std::make_unique<protoKov3::Envelope>();
         pending->mutable_events()->set_forced_send_all(force);
+        QList<AppLinkRace::EventPtr> rows;
+        qsizetype taken = 0;
         while (true) {
-            const AppLinkRace::EventPtr event = race->getHistoricalEvent(uint(m_nextIndex));
+            if (taken == rows.size()) {
+                rows = race->getHistoricalEvents(uint(m_nextIndex), JournalRowsPerRead);
+                taken = 0;
+                if (rows.isEmpty())
+                    break;
+            }
+            const AppLinkRace::EventPtr event = rows.at(taken++);
             if (!event)
                 break;
             ++m_nextIndex;

@@ -53,6 +53,10 @@ public:
 
     virtual int getHistoricalEventsCount() = 0;
     virtual EventPtr getHistoricalEvent(uint index) = 0;
+    // Up to count rows from index on, as getHistoricalEvent gives each; ends
+    // at the journal's end. The handler reads the journal this way, a packet
+    // at a time, rather than by one query per row.
+    virtual QList<EventPtr> getHistoricalEvents(uint index, int count);
     virtual bool isSingleGroupStart() = 0;
     virtual bool convertEventToProtobuf(const EventPtr &event, protoKov3::EvtRaceEvent &message) = 0;
     // The receiving conversions answer false when their model is missing.
@@ -78,6 +82,7 @@ public:
 
     int getHistoricalEventsCount() override;
     EventPtr getHistoricalEvent(uint index) override;
+    QList<EventPtr> getHistoricalEvents(uint index, int count) override;
     bool isSingleGroupStart() override;
     bool convertEventToProtobuf(const EventPtr &event, protoKov3::EvtRaceEvent &message) override;
     bool convertProtobufToEvent(const protoKov3::EvtRaceEvent &message, bool forcedSendAll) override;

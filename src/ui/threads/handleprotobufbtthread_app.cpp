@@ -34,6 +34,11 @@ AppLinkRace::EventPtr RunningRaceAppLink::getHistoricalEvent(uint index)
     return m_race && m_race->eventsModel ? m_race->eventsModel->getHistoricalEvent(index) : EventPtr();
 }
 
+QList<AppLinkRace::EventPtr> RunningRaceAppLink::getHistoricalEvents(uint index, int count)
+{
+    return m_race && m_race->eventsModel ? m_race->eventsModel->getHistoricalEvents(index, count) : QList<EventPtr>();
+}
+
 bool RunningRaceAppLink::isSingleGroupStart()
 {
     return m_race && m_race->isSingleGroupStart();
