@@ -20,4 +20,10 @@ QSharedPointer<Entities::HistoricalEvent> HistoricalEventsBiz::getSingleByIdRace
     VQ_BIZ_FORWARD(dal->getSingleByIdRace(idRace, index, withRelations))
 }
 
+QList<QSharedPointer<Entities::HistoricalEvent>> HistoricalEventsBiz::getRangeByIdRace(const QString &idRace, int index,
+                                                                                      int count)
+{
+    VQ_BIZ_FORWARD(dal->getRangeByIdRace(idRace, index, count))
+}
+
 } // namespace Vq::Kov3::Biz

@@ -18,6 +18,8 @@ public:
     int count(const QVariant &idRace);
     // index 1 is the race's first history row.
     QSharedPointer<Entities::HistoricalEvent> getSingleByIdRace(const QString &idRace, int index, bool withRelations);
+    // Up to count rows from position index on; shorter at the history's end.
+    QList<QSharedPointer<Entities::HistoricalEvent>> getRangeByIdRace(const QString &idRace, int index, int count);
 };
 
 } // namespace Vq::Kov3::Biz

@@ -749,6 +749,10 @@ void TestEventLinks::speedText_data()
     QTest::newRow("seven is a minimum") << 1234.5678 << "m/s" << "1234.568m/s";
     QTest::newRow("short unit") << 1.0 << "ms" << "001.000 ms";
     QTest::newRow("long unit cut") << 1.0 << "knots" << "001.000kno";
+    // Whole characters only, so the text stays valid UTF-8.
+    QTest::newRow("multi-byte unit") << 2.0 << QString::fromUtf8("\xC2\xB5m/s") << QString::fromUtf8("002.000\xC2\xB5m/");
+    QTest::newRow("astral unit") << 2.0 << QString::fromUtf8("\xF0\x9D\x84\x9Ex") << QString::fromUtf8("002.000 \xF0\x9D\x84\x9Ex");
+    QTest::newRow("negative") << -1.5 << "kmh" << "-01.500kmh";
 }
 
 void TestEventLinks::speedText()

@@ -20,6 +20,10 @@ public:
     // The race's history row at position index (1 for the first), or null.
     virtual QSharedPointer<Entities::HistoricalEvent> getSingleByIdRace(const QString &idRace, int index,
                                                                         bool withRelations) = 0;
+    // Up to count rows from position index on, in order; the list ends
+    // before the first position that has no row.
+    virtual QList<QSharedPointer<Entities::HistoricalEvent>> getRangeByIdRace(const QString &idRace, int index,
+                                                                              int count) = 0;
 };
 
 } // namespace Vq::Kov3::Dal

@@ -80,4 +80,37 @@ QSharedPointer<HistoricalEvent> HistoricalEventsDal::getSingleByIdRace(const QSt
     });
 }
 
+QList<QSharedPointer<HistoricalEvent>> HistoricalEventsDal::getRangeByIdRace(const QString &idRace, int index,
+                                                                             int count)
+{
+    return guarded([&] {
+        QList<QSharedPointer<HistoricalEvent>> result;
+        if (index < 1 || count < 1)
+            return result;
+        qx::QxSqlQuery first(
+            QStringLiteral("SELECT Id FROM HistoricalEvents WHERE idRace=:idRace ORDER BY Id ASC LIMIT 1"));
+        first.bind(QStringLiteral(":idRace"), idRace);
+        qx::dao::throwable::call_query(first);
+        if (first.getSqlResultRowCount() == 0)
+            return result;
+        const qint64 firstId = qint64(index) + first.getSqlResultAt(0, 0).toLongLong() - 1;
+
+        qx::QxSqlQuery query;
+        query.where(QStringLiteral("HistoricalEvents.idRace")).isEqualTo(idRace);
+        query.and_(QStringLiteral("HistoricalEvents.id")).isCustomOperator(QStringLiteral(">="), firstId);
+        query.and_(QStringLiteral("HistoricalEvents.id")).isLessThanOrEqualTo(firstId + count - 1);
+        query.orderAsc(QStringLiteral("HistoricalEvents.id"));
+        Buffer rows;
+        qx::dao::throwable::fetch_by_query(query, rows, nullptr, QStringList());
+        // Positions are ids from the race's first row on: a gap ends the range.
+        for (int i = 0; i < rows.count(); ++i) {
+            QSharedPointer<HistoricalEvent> row = toEntity(rows.getByIndex(i));
+            if (!row || row->getId() != firstId + i)
+                break;
+            result.append(row);
+        }
+        return result;
+    });
+}
+
 } // namespace Vq::Kov3::Dal_QxORM

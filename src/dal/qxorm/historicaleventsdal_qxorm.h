@@ -21,6 +21,8 @@ public:
     bool existsHistoricalEvent(const QVariant &idRace, int id) override;
     QSharedPointer<Entities::HistoricalEvent> getSingleByIdRace(const QString &idRace, int index,
                                                                 bool withRelations) override;
+    QList<QSharedPointer<Entities::HistoricalEvent>> getRangeByIdRace(const QString &idRace, int index,
+                                                                      int count) override;
 };
 
 } // namespace Vq::Kov3::Dal_QxORM

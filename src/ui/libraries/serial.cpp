@@ -513,6 +513,12 @@ void Serial::onClientClosed(quint32 connection)
         Q_EMIT btAppConnectedChanged(false);
 }
 
+bool Serial::isClientConnected(quint32 connection) const
+{
+    std::lock_guard<std::mutex> locker(m_clientsLock);
+    return m_clients.contains(connection);
+}
+
 int Serial::clientCount() const
 {
     std::lock_guard<std::mutex> locker(m_clientsLock);

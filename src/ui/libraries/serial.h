@@ -238,6 +238,7 @@ public:
     quint32 getAppConnection() const { return appConnection.load(); }
     bool isAppConnected() const { return appConnected.load(); }
     int clientCount() const;
+    bool isClientConnected(quint32 connection) const;
 
     // ---- input queues: what the peers send, read byte by byte by the input interpreter ----
     void receiveSocketData(const QByteArray &data);

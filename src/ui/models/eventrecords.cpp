@@ -351,10 +351,17 @@ void writeEventMessage(const EventRecord &r, protoKov3::EvtRaceEvent &m)
 
 QString speedText(double speed, const QString &unit)
 {
-    char buffer[64];
-    const QByteArray u = unit.toLocal8Bit();
-    std::snprintf(buffer, sizeof buffer, "%07.3f%3.3s", speed, u.constData());
-    return QString::fromLocal8Bit(buffer);
+    // The unit's first three characters, whole ones (never part of a
+    // multi-byte or surrogate pair), right-aligned in three columns; the
+    // number is formatted without the user's locale.
+    const QList<uint> codePoints = unit.toUcs4();
+    QString shortUnit;
+    for (int i = 0; i < codePoints.size() && i < 3; ++i) {
+        const char32_t c = char32_t(codePoints.at(i));
+        shortUnit += QString::fromUcs4(&c, 1);
+    }
+    const int shown = int(qMin<qsizetype>(codePoints.size(), 3));
+    return QString::asprintf("%07.3f", speed) + QString(3 - shown, QLatin1Char(' ')) + shortUnit;
 }
 
 } // namespace Vq::Kov3::UI::Exchange

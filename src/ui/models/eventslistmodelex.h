@@ -25,6 +25,10 @@ namespace protoKov3 {
 class EvtRaceEvent;
 }
 
+namespace Vq::Kov3::Entities {
+class HistoricalEvent;
+}
+
 namespace Vq::Kov3::UI {
 
 namespace Exchange {
@@ -427,6 +431,8 @@ public:
     // History and other small queries.
     int getHistoricalEventsCount();
     EventPtr getHistoricalEvent(uint index);
+    // Up to count journal rows from index on, as getHistoricalEvent gives each; one query.
+    EventList getHistoricalEvents(uint index, int count);
     EventList listStoredEvents(const boost::optional<uint> &run, const boost::optional<uint> &logicalChannel,
                                bool ascending);
     static QString getInfo(const EventPtr &event);
@@ -494,6 +500,7 @@ Q_SIGNALS:
     void btDataReady();
 
 private:
+    EventPtr eventOfHistoricalEvent(const Entities::HistoricalEvent &h) const;
     EventList loadRows();
     void copySiblings();
     void replayRecovery();

@@ -7,6 +7,8 @@
 
 #include "eventflags.h"
 #include "historicalevent.h"
+
+#include <limits>
 #include "historicaleventsbiz.h"
 #include "runningrace.h"
 #include "vqexception.h"
@@ -65,6 +67,37 @@ int EventsListModelEx::getHistoricalEventsCount()
     return biz.count(m_race->getIdRace());
 }
 
+EventsListModelEx::EventPtr EventsListModelEx::eventOfHistoricalEvent(const Entities::HistoricalEvent &h) const
+{
+    auto e = EventPtr::create();
+    e->setIdEvent(h.getIdEvent());
+    e->setIdRace(m_race ? m_race->getRace() : nullptr);
+    e->setLastModifiedDate(h.getLastModifiedDate());
+    e->setBibNumber(h.getBibNumber());
+    e->setRun(h.getRun());
+    e->setTicks(h.getTicks());
+    e->setTicksAux(h.getTicksAux());
+    e->setPhysicalChannel(h.getPhysicalChannel());
+    e->setLogicalChannel(h.getLogicalChannel());
+    e->setPenalty(h.getPenalty());
+    e->setRadioSpeed(h.getRadioSpeed());
+    e->setAux(h.getAux());
+    e->setFlag(h.getFlag());
+    e->setTimeCorrection(h.getTimeCorrection());
+    e->setExtra(h.getExtra());
+    e->setAux2(h.getAux2());
+    e->setDeviceId(h.getDeviceId());
+    e->setX(h.getX());
+    e->setY(h.getY());
+    e->setZ(h.getZ());
+    e->setIdSync(h.getIdSync());
+    e->setSyncOrigin(h.getSyncOrigin());
+    e->setDeviceType(h.getDeviceType());
+    e->setDeviceSerialNumber(h.getDeviceSerialNumber());
+    e->setDeviceVersionNumber(h.getDeviceVersionNumber());
+    return e;
+}
+
 EventsListModelEx::EventPtr EventsListModelEx::getHistoricalEvent(uint index)
 {
     if (index == 0 || !m_race)
@@ -72,35 +105,20 @@ EventsListModelEx::EventPtr EventsListModelEx::getHistoricalEvent(uint index)
     Biz::HistoricalEventsBiz biz;
     const QSharedPointer<Entities::HistoricalEvent> h =
         biz.getSingleByIdRace(m_race->getIdRace().toString(), int(index), false);
-    if (!h)
-        return {};
-    auto e = EventPtr::create();
-    e->setIdEvent(h->getIdEvent());
-    e->setIdRace(m_race->getRace());
-    e->setLastModifiedDate(h->getLastModifiedDate());
-    e->setBibNumber(h->getBibNumber());
-    e->setRun(h->getRun());
-    e->setTicks(h->getTicks());
-    e->setTicksAux(h->getTicksAux());
-    e->setPhysicalChannel(h->getPhysicalChannel());
-    e->setLogicalChannel(h->getLogicalChannel());
-    e->setPenalty(h->getPenalty());
-    e->setRadioSpeed(h->getRadioSpeed());
-    e->setAux(h->getAux());
-    e->setFlag(h->getFlag());
-    e->setTimeCorrection(h->getTimeCorrection());
-    e->setExtra(h->getExtra());
-    e->setAux2(h->getAux2());
-    e->setDeviceId(h->getDeviceId());
-    e->setX(h->getX());
-    e->setY(h->getY());
-    e->setZ(h->getZ());
-    e->setIdSync(h->getIdSync());
-    e->setSyncOrigin(h->getSyncOrigin());
-    e->setDeviceType(h->getDeviceType());
-    e->setDeviceSerialNumber(h->getDeviceSerialNumber());
-    e->setDeviceVersionNumber(h->getDeviceVersionNumber());
-    return e;
+    return h ? eventOfHistoricalEvent(*h) : EventPtr();
+}
+
+EventsListModelEx::EventList EventsListModelEx::getHistoricalEvents(uint index, int count)
+{
+    EventList events;
+    if (index == 0 || index > uint(std::numeric_limits<int>::max()) || !m_race)
+        return events;
+    Biz::HistoricalEventsBiz biz;
+    for (const auto &h : biz.getRangeByIdRace(m_race->getIdRace().toString(), int(index), count)) {
+        if (h)
+            events.append(eventOfHistoricalEvent(*h));
+    }
+    return events;
 }
 
 // ---- stored events ----
