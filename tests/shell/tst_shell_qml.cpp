@@ -1,9 +1,13 @@
 #include "appfonts.h"
 #include "infobarmessage.h"
+#include "keyemitter.h"
 #include "qmltypes.h"
 #include "svgprovider.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlComponent>
+#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QThread>
@@ -27,6 +31,10 @@ public Q_SLOTS:
         UI::loadApplicationFonts();
         UI::registerQmlTypes();
         UI::registerInitQmlTypes();
+        // Touches on the box buttons post their keys to the focused item of
+        // the window that has the focus.
+        m_keyEmitter.setSources([] { return qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow()); },
+                                [] { return false; });
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -37,6 +45,7 @@ public Q_SLOTS:
         context->setContextProperty(QStringLiteral("appEmulator"), true);
         context->setContextProperty(QStringLiteral("isDebug"), false);
         context->setContextProperty(QStringLiteral("infoBarMessage"), &m_infoBarMessage);
+        context->setContextProperty(QStringLiteral("keyEmitter"), &m_keyEmitter);
         const QList<std::pair<const char *, const char *>> fakes = {
             {"application", "FakeApplication.qml"}, {"systemHw", "FakeSystemHw.qml"},
             {"gps", "FakeGps.qml"}, {"printer", "FakePrinter.qml"},
@@ -73,8 +82,18 @@ public:
     // Whether the call runs in the thread of the GUI.
     Q_INVOKABLE bool inGuiThread() const { return QThread::currentThread() == thread(); }
 
+    // An auto-repeated press, as a held key sends it, to the focused window.
+    Q_INVOKABLE void autoRepeatPress(int key)
+    {
+        if (QWindow *window = QGuiApplication::focusWindow()) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QGuiApplication::sendEvent(window, &event);
+        }
+    }
+
 private:
     UI::InfoBarMessage m_infoBarMessage;
+    UI::KeyEmitter m_keyEmitter;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_shell_qml, Setup)
