@@ -653,7 +653,8 @@ QtObject {
                 }
                 box.anchors.fill = rectBoxContainer
                 box.visibleChanged.connect(function() {
-                    if (!box.visible)
+                    // The host goes first when the window closes.
+                    if (!box.visible && mainItem)
                         mainItem.removeMessageBox(box)
                 })
                 var list = messageBoxList
@@ -679,7 +680,7 @@ QtObject {
                 id: compMessageBox
                 MessageBox {
                     id: createdMessageBox
-                    Component.onDestruction: mainItem.removeMessageBox(createdMessageBox)
+                    Component.onDestruction: if (mainItem) mainItem.removeMessageBox(createdMessageBox)
                 }
             }
 
@@ -687,7 +688,7 @@ QtObject {
                 id: compInputBox
                 InputBox {
                     id: createdInputBox
-                    Component.onDestruction: mainItem.removeMessageBox(createdInputBox)
+                    Component.onDestruction: if (mainItem) mainItem.removeMessageBox(createdInputBox)
                 }
             }
 
@@ -695,7 +696,7 @@ QtObject {
                 id: compInputComboBox
                 InputComboBox {
                     id: createdInputComboBox
-                    Component.onDestruction: mainItem.removeMessageBox(createdInputComboBox)
+                    Component.onDestruction: if (mainItem) mainItem.removeMessageBox(createdInputComboBox)
                 }
             }
 
