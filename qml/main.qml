@@ -5,6 +5,7 @@ import QtQml
 import veltrano.Kov3 1.0
 import "qrc:/menu"
 import "qrc:/customcontrols"
+import "qrc:/forms"
 import "qrc:/resources/styles"
 
 // The root of the interface. Everything the interface shows is made in this
@@ -582,14 +583,121 @@ QtObject {
             width: defaultWidth
             height: defaultHeight
 
-            // The open modal boxes; the box host keeps them.
-            property var messageBoxList: ({})
+            // The open modal boxes, oldest first; the newest holds the keys.
+            property var messageBoxList: []
             property int messageBoxListCounter: 0
 
             signal toolbarPressed(real x, real y)
 
+            // ---- The box host ----
+
             function getLastMessageBox() {
                 return messageBoxListCounter > 0 ? messageBoxList[messageBoxListCounter - 1] : undefined
+            }
+
+            function checkLastMessageBox(messageBoxObjectName) {
+                if (application.isClosing)
+                    return false
+                var last = getLastMessageBox()
+                return last !== undefined && last !== null && last.objectName === messageBoxObjectName
+            }
+
+            function setFocusAfterClosingMessageBox() {
+                var last = getLastMessageBox()
+                if (last !== undefined && last !== null) {
+                    last.setFocus()
+                    return
+                }
+                stack.enabled = true
+                stack.forceActiveFocus()
+            }
+
+            // The number in the name of a new box: the count of open boxes,
+            // or the next one that no open box carries.
+            function freeBoxNumber() {
+                var taken = {}
+                for (var i = 0; i < messageBoxListCounter; ++i) {
+                    var match = /(\d+)$/.exec(String(messageBoxList[i].objectName))
+                    if (match)
+                        taken[match[1]] = true
+                }
+                var number = messageBoxListCounter
+                while (taken[String(number)])
+                    ++number
+                return number
+            }
+
+            // Whichever box hides or goes leaves the list, which closes up;
+            // a time-out under an open box thus never unlists the box above.
+            function removeMessageBox(box) {
+                var list = messageBoxList
+                var index = list.indexOf(box)
+                if (index < 0)
+                    return
+                list.splice(index, 1)
+                messageBoxList = list
+                messageBoxListCounter = list.length
+            }
+
+            function addBox(component, prefix) {
+                if (typeof drawer !== "undefined" && drawer)
+                    drawer.close()
+                if (component.status === Component.Error) {
+                    console.error(component.errorString())
+                    return undefined
+                }
+                var box = component.createObject(rectBoxContainer, { "objectName": prefix + freeBoxNumber() })
+                if (box === null) {
+                    console.error(component.errorString())
+                    return undefined
+                }
+                box.anchors.fill = rectBoxContainer
+                box.visibleChanged.connect(function() {
+                    // The host goes first when the window closes.
+                    if (!box.visible && mainItem)
+                        mainItem.removeMessageBox(box)
+                })
+                var list = messageBoxList
+                list.push(box)
+                messageBoxList = list
+                messageBoxListCounter = list.length
+                return box
+            }
+
+            function addMessageBox() {
+                return addBox(compMessageBox, "messageBox")
+            }
+
+            function addInputBox() {
+                return addBox(compInputBox, "inputBox")
+            }
+
+            function addInputComboBox() {
+                return addBox(compInputComboBox, "inputComboBox")
+            }
+
+            Component {
+                id: compMessageBox
+                MessageBox {
+                    id: createdMessageBox
+                    Component.onDestruction: if (mainItem) mainItem.removeMessageBox(createdMessageBox)
+                }
+            }
+
+            Component {
+                id: compInputBox
+                InputBox {
+                    id: createdInputBox
+                    Component.onDestruction: if (mainItem) mainItem.removeMessageBox(createdInputBox)
+                }
+            }
+
+            Component {
+                id: compInputComboBox
+                InputComboBox {
+                    id: createdInputComboBox
+                    Component.onDestruction: if (mainItem) mainItem.removeMessageBox(createdInputComboBox)
+                }
             }
 
             transform: Scale {
@@ -1028,6 +1136,26 @@ QtObject {
                     onActiveFocusChanged: {
                         if (!activeFocus && systemHw.isAltPressed)
                             systemHw.isAltPressed = false
+                    }
+                }
+            }
+
+            // The open boxes cover the page area and leave the tool bar shown.
+            Rectangle {
+                id: rectBoxContainer
+                objectName: "rectBoxContainer"
+                x: xPosition
+                y: yPosition + toolBarHeight
+                width: defaultWidth
+                height: defaultHeight - toolBarHeight
+                z: 10
+                color: "transparent"
+                visible: mainItem.messageBoxListCounter !== 0
+
+                Behavior on y {
+                    NumberAnimation {
+                        duration: 200
+                        easing.type: Easing.OutCubic
                     }
                 }
             }

@@ -64,6 +64,9 @@ BaseForm {
     property alias buttonListRight: buttonListRight
     property alias bottomButtons: bottomButtons
     property alias content: content
+    // Where a touch on a bottom button posts its key; the page on top of the
+    // stack when unset (a box that is no page sets itself).
+    property var bottomButtonsReceiver: null
 
     signal functionButtonPressed(var event)
     signal functionButtonReleased(var event)
@@ -545,6 +548,7 @@ BaseForm {
                 backColor: form.colorBackgroundF1
                 enabled: form.isF1Enabled
                 key: Kov3Enum.QKEY_F1
+                keyReceiver: form.bottomButtonsReceiver
             }
             BottomButton {
                 id: bottomButtonF2
@@ -555,6 +559,7 @@ BaseForm {
                 backColor: form.colorBackgroundF2
                 enabled: form.isF2Enabled
                 key: Kov3Enum.QKEY_F2
+                keyReceiver: form.bottomButtonsReceiver
             }
             BottomButton {
                 id: bottomButtonF3
@@ -565,6 +570,7 @@ BaseForm {
                 backColor: form.colorBackgroundF3
                 enabled: form.isF3Enabled
                 key: Kov3Enum.QKEY_F3
+                keyReceiver: form.bottomButtonsReceiver
             }
             BottomButton {
                 id: bottomButtonF4
@@ -575,6 +581,7 @@ BaseForm {
                 backColor: form.colorBackgroundF4
                 enabled: form.isF4Enabled
                 key: Kov3Enum.QKEY_F4
+                keyReceiver: form.bottomButtonsReceiver
             }
         }
     }

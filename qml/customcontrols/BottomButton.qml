@@ -14,6 +14,8 @@ Item {
     property color foreColor: Style.colorLevel6_Base
     property color backColor: Style.colorLevel1_Base
     property int radius: 10
+    // Where a touch posts the key; the page on top of the stack when unset.
+    property var keyReceiver: null
 
     // Spanning k slots is as wide as k one-slot buttons and the gaps between
     // them; appearance 0 gives minus one spacing, which cancels the Row's gap.
@@ -47,7 +49,7 @@ Item {
         anchors.fill: parent
         onClickedEvent: {
             if (root.key !== 0)
-                keyEmitter.emitKey(root.key, stack.currentItem)
+                keyEmitter.emitKey(root.key, root.keyReceiver ? root.keyReceiver : stack.currentItem)
         }
     }
 }

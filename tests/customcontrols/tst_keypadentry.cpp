@@ -1,4 +1,6 @@
 #include "datetime.h"
+#include "keycontrol.h"
+#include "timersoftware.h"
 #include "keyemitter.h"
 #include "qmltypes.h"
 
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QRegularExpression>
 
 #include <climits>
 #include "../testpaths.h"
@@ -253,6 +256,9 @@ private Q_SLOTS:
     void entries();
     void keptFocusRefusesOtherEdits();
     void lostFocusAbandonsTheEntry();
+    void controllerEntries_data();
+    void controllerEntries();
+    void controllerWithoutField();
 
 private:
     QQuickItem *field(const char *name) const
@@ -268,6 +274,7 @@ private:
     QQuickWindow *m_window = nullptr;
     QThread m_thread;
     EntryPeer *m_peer = nullptr;
+    bool m_peerStarted = false;
 };
 
 void TestKeypadEntry::initTestCase()
@@ -305,7 +312,9 @@ void TestKeypadEntry::cleanup()
     // failed test left running is abandoned.
     if (m_peer) {
         QMetaObject::invokeMethod(m_peer, "onSetQuit", Qt::QueuedConnection);
-        QTRY_VERIFY_WITH_TIMEOUT(m_peer->result().finished, 12000);
+        if (m_peerStarted)
+            QTRY_VERIFY_WITH_TIMEOUT(m_peer->result().finished, 12000);
+        m_peerStarted = false;
         QMetaObject::invokeMethod(m_peer, "deleteLater");
         m_peer = nullptr;
     }
@@ -316,6 +325,7 @@ void TestKeypadEntry::cleanup()
 void TestKeypadEntry::startEntry(QQuickItem *input, int kind, const QVariantList &keyFilter,
                                  const QVariant &startText, const QString &mask, int lowerBound, bool canLostFocus)
 {
+    m_peerStarted = true;
     QMetaObject::invokeMethod(m_peer, "run", Qt::QueuedConnection, Q_ARG(QObject *, input), Q_ARG(int, kind),
                               Q_ARG(QVariantList, keyFilter), Q_ARG(QVariant, startText), Q_ARG(QString, mask),
                               Q_ARG(int, lowerBound), Q_ARG(bool, canLostFocus));
@@ -556,6 +566,172 @@ void TestKeypadEntry::lostFocusAbandonsTheEntry()
     QTRY_VERIFY(!bib->property("editActive").toBool());
     QCOMPARE(bib->property("text").toString(), QStringLiteral("12"));
     QVERIFY(m_window->property("editActiveControl").value<QObject *>() == nullptr);
+}
+
+namespace {
+
+// What a worker's entry came back with.
+struct ControllerOutcome
+{
+    bool done = false;
+    boost::optional<quint32> number;
+    qint64 time = 0;
+    int key = 0;
+    bool shift = false;
+};
+
+enum ControllerAction { TypeKeys, QuitKeepingF2, TickTimeout };
+
+} // namespace
+
+Q_DECLARE_METATYPE(boost::optional<quint32>)
+
+// The real keypad-entry controller, in the GUI thread like a worker's member
+// controller, blocks a worker thread on the real field while the keys are
+// clicked on the window.
+void TestKeypadEntry::controllerEntries_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QVariant>("defaultValue");
+    QTest::addColumn<QVariant>("minValue");
+    QTest::addColumn<quint64>("endMask");
+    QTest::addColumn<quint64>("abortMask");
+    QTest::addColumn<QVariant>("number");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("fieldText");
+    using K = QList<int>;
+    const QVariant none;
+    const quint64 esc = 0x1;
+    QTest::newRow("typed") << int(NumberEntry) << K {Qt::Key_1, Qt::Key_2, Qt::Key_Return} << int(TypeKeys) << none
+                           << none << esc << quint64(0) << QVariant(12u) << int(Qt::Key_Return) << "12";
+    QTest::newRow("empty without minimum is absent") << int(NumberEntry) << K {Qt::Key_Return} << int(TypeKeys)
+                                                     << none << none << esc << quint64(0) << none
+                                                     << int(Qt::Key_Return) << "";
+    QTest::newRow("below the minimum waits") << int(NumberEntry)
+                                             << K {Qt::Key_0, Qt::Key_Return, Qt::Key_Delete, Qt::Key_5, Qt::Key_Return}
+                                             << int(TypeKeys) << none << QVariant(1u) << esc << quint64(0)
+                                             << QVariant(5u) << int(Qt::Key_Return) << "5";
+    QTest::newRow("escape takes the default") << int(NumberEntry) << K {Qt::Key_9, Qt::Key_Escape} << int(TypeKeys)
+                                              << QVariant(25u) << none << esc << quint64(0) << QVariant(25u)
+                                              << int(Qt::Key_Escape) << "25";
+    QTest::newRow("escape without default is 0") << int(NumberEntry) << K {Qt::Key_9, Qt::Key_Escape}
+                                                 << int(TypeKeys) << none << none << esc << quint64(0)
+                                                 << QVariant(0u) << int(Qt::Key_Escape) << "";
+    QTest::newRow("menu cancels") << int(NumberEntry) << K {Qt::Key_4, Qt::Key_Menu} << int(TypeKeys) << none << none
+                                  << quint64(0x200000000ULL) << quint64(0) << QVariant(0u) << int(Qt::Key_Menu) << "";
+    QTest::newRow("abort key keeps the default") << int(NumberEntry) << K {Qt::Key_3, Qt::Key_F2} << int(TypeKeys)
+                                                 << QVariant(7u) << none << esc << quint64(0x100) << QVariant(7u)
+                                                 << int(Qt::Key_F2) << "3";
+    QTest::newRow("quit keeping the value") << int(NumberEntry) << K {Qt::Key_4, Qt::Key_2} << int(QuitKeepingF2)
+                                            << none << none << esc << quint64(0) << QVariant(42u) << int(Qt::Key_F2)
+                                            << "42";
+    QTest::newRow("time-out takes the default") << int(NumberEntry) << K {} << int(TickTimeout) << QVariant(5u)
+                                                << none << esc << quint64(0) << QVariant(5u) << int(Qt::Key_F5)
+                                                << "5";
+    QTest::newRow("time typed") << int(TimeEntry) << K {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_Return}
+                                << int(TypeKeys) << none << none << esc << quint64(0)
+                                << QVariant(qint64(12 * 3600 + 34 * 60) * 50000) << int(Qt::Key_Return) << "";
+    // An abort in the middle of a time never hands over the half-typed time.
+    QTest::newRow("time aborted half-typed") << int(TimeEntry) << K {Qt::Key_1, Qt::Key_2, Qt::Key_F1}
+                                             << int(TypeKeys) << none << none << esc << quint64(0x80)
+                                             << QVariant(qint64(0)) << int(Qt::Key_F1) << "";
+}
+
+void TestKeypadEntry::controllerEntries()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, action);
+    QFETCH(QVariant, defaultValue);
+    QFETCH(QVariant, minValue);
+    QFETCH(quint64, endMask);
+    QFETCH(quint64, abortMask);
+    QFETCH(QVariant, number);
+    QFETCH(int, key);
+    QFETCH(QString, fieldText);
+
+    QQuickItem *field = this->field(kind == TimeEntry ? "timeInput" : "bibInput");
+    QVERIFY(field);
+    field->setProperty("text", QString());
+    UI::KeyControl control;
+    UI::TimerSoftware timer;
+    QMutex mutex;
+    ControllerOutcome outcome;
+    const auto optionalOf = [](const QVariant &v) {
+        return v.isValid() ? boost::optional<quint32>(v.toUInt()) : boost::none;
+    };
+    const boost::optional<quint32> defaultNumber = optionalOf(defaultValue);
+    const boost::optional<quint32> minimum = optionalOf(minValue);
+    const bool timed = action == TickTimeout;
+    QThread *worker = QThread::create([&] {
+        ControllerOutcome local;
+        if (kind == TimeEntry) {
+            local.time = control.getTime(field, true, false, boost::none, endMask, boost::optional<int>(3),
+                                         &local.key, &local.shift, 0, boost::none, 0, nullptr, false, abortMask);
+        } else {
+            local.number = control.getInt(field, true, false, defaultNumber, minimum, boost::none, endMask,
+                                          &local.key, &local.shift, 0,
+                                          timed ? boost::optional<quint32>(3) : boost::none, Qt::Key_F5,
+                                          timed ? &timer : nullptr, false, abortMask);
+        }
+        local.done = true;
+        QMutexLocker locker(&mutex);
+        outcome = local;
+    });
+    worker->start();
+    QTRY_VERIFY(field->property("editActive").toBool());
+    QTRY_VERIFY(control.isEntryActive());
+    for (const int k : std::as_const(keys)) {
+        QTest::keyClick(m_window, Qt::Key(k));
+        QCoreApplication::processEvents();
+    }
+    if (action == QuitKeepingF2) {
+        // From the GUI thread, which waits until the entry is over.
+        control.setQuit(int(Qt::Key_F2), true, true);
+        QVERIFY(!control.isEntryActive());
+    } else if (action == TickTimeout) {
+        for (int i = 0; i < 3; ++i)
+            timer.tick();
+    }
+    // The controller's slots run in this thread: it serves them while it waits.
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 10000);
+    worker->wait();
+    delete worker;
+    const ControllerOutcome result = [&] {
+        QMutexLocker locker(&mutex);
+        return outcome;
+    }();
+    QVERIFY(result.done);
+    QCOMPARE(result.key, key);
+    QVERIFY(!result.shift);
+    if (kind == TimeEntry) {
+        QCOMPARE(result.time, number.toLongLong());
+    } else {
+        QCOMPARE(bool(result.number), number.isValid());
+        if (number.isValid())
+            QCOMPARE(*result.number, number.toUInt());
+        QTRY_COMPARE(field->property("displayText").toString(), fieldText);
+    }
+    QTRY_VERIFY(!field->property("editActive").toBool());
+    QVERIFY(!control.inputItem());
+}
+
+// Without a field that can report keys the entry never waits.
+void TestKeypadEntry::controllerWithoutField()
+{
+    UI::KeyControl control;
+    int key = 0;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no field to type into")));
+    const auto number = control.getInt(nullptr, true, false, boost::optional<quint32>(9), boost::none, boost::none, 0x1,
+                                       &key, nullptr);
+    QCOMPARE(number, boost::optional<quint32>(9));
+    QObject orphan;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no field to type into")));
+    QCOMPARE(control.getText(&orphan, true, false, &key, QStringLiteral("kept")), QStringLiteral("kept"));
+    // A quit with nothing bound does nothing.
+    control.setQuit(int(Qt::Key_F2), true, true);
 }
 
 QTEST_MAIN(TestKeypadEntry)

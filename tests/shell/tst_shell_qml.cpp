@@ -1,11 +1,21 @@
 #include "appfonts.h"
+#include "boxcall.h"
 #include "infobarmessage.h"
+#include "inputbox.h"
+#include "inputcombobox.h"
+#include "msgbox.h"
+#include "keyemitter.h"
 #include "qmltypes.h"
 #include "svgprovider.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlComponent>
+#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
 #include <QUrl>
 #include <QtQuickTest>
@@ -27,6 +37,10 @@ public Q_SLOTS:
         UI::loadApplicationFonts();
         UI::registerQmlTypes();
         UI::registerInitQmlTypes();
+        // Touches on the box buttons post their keys to the focused item of
+        // the window that has the focus.
+        m_keyEmitter.setSources([] { return qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow()); },
+                                [] { return false; });
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -37,6 +51,11 @@ public Q_SLOTS:
         context->setContextProperty(QStringLiteral("appEmulator"), true);
         context->setContextProperty(QStringLiteral("isDebug"), false);
         context->setContextProperty(QStringLiteral("infoBarMessage"), &m_infoBarMessage);
+        context->setContextProperty(QStringLiteral("keyEmitter"), &m_keyEmitter);
+        // The program's own box objects, beside the recording stand-in.
+        context->setContextProperty(QStringLiteral("nativeMessageBox"), &m_messageBox);
+        context->setContextProperty(QStringLiteral("nativeInputBox"), &m_inputBox);
+        context->setContextProperty(QStringLiteral("nativeInputComboBox"), &m_inputComboBox);
         const QList<std::pair<const char *, const char *>> fakes = {
             {"application", "FakeApplication.qml"}, {"systemHw", "FakeSystemHw.qml"},
             {"gps", "FakeGps.qml"}, {"printer", "FakePrinter.qml"},
@@ -54,6 +73,14 @@ public Q_SLOTS:
     }
 
 public:
+    ~Setup() override
+    {
+        for (QThread *thread : std::as_const(m_workers)) {
+            thread->wait();
+            delete thread;
+        }
+    }
+
     QString fixturesDir() const { return testsupport::testPath("ORVIX_FIXTURES_DIR"); }
 
     // Posts an information-bar message from a worker thread, as native code does.
@@ -73,8 +100,86 @@ public:
     // Whether the call runs in the thread of the GUI.
     Q_INVOKABLE bool inGuiThread() const { return QThread::currentThread() == thread(); }
 
+    // An auto-repeated press, as a held key sends it, to the focused window.
+    Q_INVOKABLE void autoRepeatPress(int key)
+    {
+        if (QWindow *window = QGuiApplication::focusWindow()) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QGuiApplication::sendEvent(window, &event);
+        }
+    }
+
+    // The window whose "mainItem" the box objects use; none: no window.
+    Q_INVOKABLE void useWindow(QObject *window)
+    {
+        QPointer<QQuickWindow> kept = qobject_cast<QQuickWindow *>(window);
+        UI::BoxCall::setWindowSource([kept] { return kept.data(); });
+    }
+
+    // Box requests from worker threads; workerResult(slot) stays undefined
+    // until the request has returned.
+    Q_INVOKABLE void sureFromWorker(int slot, const QString &title)
+    {
+        startWorker(slot, [this, title] { return QVariant(m_messageBox.sure(title)); });
+    }
+    Q_INVOKABLE void inputFromWorker(int slot, const QString &title, const QString &start)
+    {
+        startWorker(slot, [this, title, start] {
+            QString text = start;
+            const int key = m_inputBox.show(title, text, QStringLiteral("CANCEL"), QStringLiteral("OK"), QString(),
+                                            QString(), QString(), Qt::ImhDigitsOnly, 5);
+            return QVariant(QVariantList {key, text});
+        });
+    }
+    // Fresh box objects, which have found no "mainItem" yet, asked while no
+    // window has one: each call's failure result, and the input box's kept text.
+    Q_INVOKABLE QVariantList askWithoutHost()
+    {
+        UI::BoxCall::setWindowSource([] { return static_cast<QQuickWindow *>(nullptr); });
+        UI::MsgBox box;
+        UI::InputBox input;
+        UI::InputComboBox combo;
+        input.setResultString(QStringLiteral("kept"));
+        QString text = QStringLiteral("1");
+        QVariantList results {box.sure(QStringLiteral("Quit")),
+                              box.show(QStringLiteral("Q"), QStringLiteral("A"), QStringLiteral("B"), QString(),
+                                       QString(), QString(), Qt::Key_Escape, 0),
+                              input.show(QStringLiteral("Bib"), text), text,
+                              input.qmlShow(QStringLiteral("Bib"), QStringLiteral("2")), input.resultString(),
+                              combo.show(0, QStringLiteral("Report type"), QStringList {QStringLiteral("A")})};
+        return results;
+    }
+
+    Q_INVOKABLE QVariant workerResult(int slot) const
+    {
+        QMutexLocker locker(&m_workerMutex);
+        return m_workerResults.value(slot);
+    }
+
 private:
+    void startWorker(int slot, std::function<QVariant()> call)
+    {
+        {
+            QMutexLocker locker(&m_workerMutex);
+            m_workerResults.remove(slot);
+        }
+        QThread *thread = QThread::create([this, slot, call] {
+            const QVariant result = call();
+            QMutexLocker locker(&m_workerMutex);
+            m_workerResults.insert(slot, result);
+        });
+        m_workers << thread;
+        thread->start();
+    }
+
     UI::InfoBarMessage m_infoBarMessage;
+    UI::MsgBox m_messageBox;
+    UI::InputBox m_inputBox;
+    UI::InputComboBox m_inputComboBox;
+    mutable QMutex m_workerMutex;
+    QHash<int, QVariant> m_workerResults;
+    QList<QThread *> m_workers;
+    UI::KeyEmitter m_keyEmitter;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_shell_qml, Setup)

@@ -11,6 +11,8 @@
 #include "infobarmessage.h"
 #include "keyemitter.h"
 #include "kov3enum.h"
+#include "inputbox.h"
+#include "inputcombobox.h"
 #include "msgbox.h"
 #include "pendreldevice.h"
 #include "qmltypes.h"
@@ -68,6 +70,8 @@ Application::Application(QGuiApplication *guiApplication, QQmlApplicationEngine 
     , m_quickStartFileName(QuickStartFileName)
     , m_infoBarMessage(new InfoBarMessage(this))
     , m_messageBox(std::make_unique<MsgBox>())
+    , m_inputBox(std::make_unique<InputBox>())
+    , m_inputComboBox(std::make_unique<InputComboBox>())
     , m_keyEmitter(std::make_unique<KeyEmitter>())
     , m_eventGenerator(std::make_unique<EventGenerator>())
 {
@@ -155,6 +159,8 @@ bool Application::init()
             setContextProperty(QString::fromLatin1(name), nullptr);
         setContextProperty(QStringLiteral("infoBarMessage"), m_infoBarMessage);
         setContextProperty(QStringLiteral("messageBox"), m_messageBox.get());
+        setContextProperty(QStringLiteral("inputBox"), m_inputBox.get());
+        setContextProperty(QStringLiteral("inputComboBox"), m_inputComboBox.get());
         setContextProperty(QStringLiteral("keyEmitter"), m_keyEmitter.get());
         setContextProperty(QStringLiteral("eventGenerator"), m_eventGenerator.get());
         registerInitQmlTypes();

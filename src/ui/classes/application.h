@@ -50,6 +50,8 @@ class ImageProvider;
 class InfoBarMessage;
 class KeyEmitter;
 class MsgBox;
+class InputBox;
+class InputComboBox;
 class PendrelDevice;
 class Printer;
 class Serial;
@@ -186,6 +188,8 @@ public:
     // The "images" provider of the QML engine (owned by the engine); null without QML.
     ImageProvider *imageProvider() const { return m_imageProvider; }
     MsgBox *messageBox() const { return m_messageBox.get(); }
+    InputBox *inputBox() const { return m_inputBox.get(); }
+    InputComboBox *inputComboBox() const { return m_inputComboBox.get(); }
     SystemHw *systemHw() const { return m_systemHw; }
     GPS *gps() const { return m_gps; }
     PendrelDevice *pendrelDevice() const { return m_pendrelDevice; }
@@ -586,6 +590,8 @@ private:
     // Helper and device objects.
     InfoBarMessage *m_infoBarMessage = nullptr;
     std::unique_ptr<MsgBox> m_messageBox;
+    std::unique_ptr<InputBox> m_inputBox;
+    std::unique_ptr<InputComboBox> m_inputComboBox;
     std::unique_ptr<KeyEmitter> m_keyEmitter;
     std::unique_ptr<EventGenerator> m_eventGenerator;
     ImageProvider *m_imageProvider = nullptr;

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
 namespace Vq::Kov3::UI {
 
-// The modal message box of the main window. Until the QML box lands this
-// object announces what it was asked to show and lets a script answer the
-// questions (the tests set one); without a script every question is answered
-// as a box that could not be shown: "no" from sure, the escape key from show,
-// so that nothing is overwritten or removed without an operator.
+// The message box of the main window: notices, questions with up to four
+// function-key buttons and yes/no confirmations, asked from any thread. Each
+// call shows its own box on the main window and waits for it in a local event
+// loop of the caller's thread (see BoxCall).
+//
+// A script, when set, answers in place of the operator (tests use it); it
+// runs in the GUI thread.
 class MsgBox : public QObject
 {
     Q_OBJECT
@@ -24,27 +28,35 @@ public:
 
     explicit MsgBox(QObject *parent = nullptr);
 
-    // The script that answers the boxes from now on (empty: none). It always
-    // runs in this object's (the GUI) thread; a caller in another thread
-    // waits for the answer.
     void setScript(Script script);
 
 public Q_SLOTS:
+    // A notice without buttons that closes itself after timeout ms (0: when a
+    // key closes it); returns when it has closed.
     void show(const QString &title, int timeout);
+    void show(const QString &title);
     // The function-key box: returns the key of the button chosen, escKey for
-    // Escape and confirmKey (or Enter itself when 0) for Enter.
-    int show(const QString &title, const QString &textF1, const QString &textF2, const QString &textF3,
-             const QString &textF4, const QString &textF5, int escKey, int confirmKey);
+    // Escape and Delete, confirmKey for Enter (0: the pressed key itself); 0
+    // when the box closed without an answer, escKey when none could be shown.
+    int show(const QString &title, const QString &textF1, const QString &textF2 = QString(),
+             const QString &textF3 = QString(), const QString &textF4 = QString(), const QString &textF5 = QString(),
+             int escKey = 0, int confirmKey = 0);
     // A yes/no question: true on yes.
-    bool sure(const QString &title);
+    bool sure(const QString &title = QString());
+    // Change the text of an open box (as mainItem.getLastMessageBox() gives
+    // it) without waiting; true when the call could be queued.
+    bool setTitle(QObject *messageBox, const QVariant &value);
+    bool setSubTitle(QObject *messageBox, const QVariant &value);
 
 Q_SIGNALS:
     void messageShown(const QString &title, int timeout);
     void questionAsked(const QString &title);
 
 private:
-    int answer(const QString &title, const QStringList &captions, int escKey, int confirmKey);
+    int ask(const QString &title, const QStringList &captions, int escKey, int confirmKey);
+    int scripted(const QString &title, const QStringList &captions, int escKey, int confirmKey);
 
+    QPointer<QObject> m_mainItem;
     Script m_script;
 };
 

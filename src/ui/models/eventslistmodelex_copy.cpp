@@ -246,7 +246,7 @@ bool EventsListModelEx::copyEvent(KeyControl *keyControl, QObject *inputItem, Ev
         }
         int key = 0;
         const qint64 time =
-            keyControl->getTime(inputItem, true, false, oldTime, endKeys, boost::none, &key, nullptr, 0, 0, 0, nullptr,
+            keyControl->getTime(inputItem, true, false, oldTime, endKeys, boost::none, &key, nullptr, 0, boost::none, 0, nullptr,
                                 entryOption);
         if (key == Qt::Key_Escape)
             return false;
