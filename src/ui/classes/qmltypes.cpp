@@ -12,6 +12,7 @@
 #include "prototimingd.h"
 #include "race.h"
 #include "serialenum.h"
+#include "stenum.h"
 #include "timevalidator.h"
 #include "systemstatus.h"
 #include "utils.h"
@@ -44,6 +45,7 @@ void registerQmlTypes()
     qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
     qmlRegisterType<Excel>(Module, Major, Minor, "Excel");
     qmlRegisterType<PDFPrinter>(Module, Major, Minor, "PDFPrinter");
+    qmlRegisterType<STEnum>(Module, Major, Minor, "STEnum");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
     qmlRegisterType<GPSEnum>(Module, Major, Minor, "GPSEnum");
     qmlRegisterType<BTDevicesEnum>(Module, Major, Minor, "BTDevicesEnum");
