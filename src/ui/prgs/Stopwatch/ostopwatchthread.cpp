@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
+#include <QUuid>
 
 namespace Vq::Kov3::UI {
 
@@ -48,6 +49,14 @@ qint64 swqNow()
     qint64 now = 0;
     DateTime::getCurrentTicks(now);
     return now;
+}
+
+// The impulse's own id for its event, so that a replay of the journal
+// recognises an impulse already stored.
+boost::optional<QUuid> swqImpulseId(const EventPtr &impulse)
+{
+    const QUuid id = QUuid::fromString(impulse->getIdEvent().toString());
+    return id.isNull() ? boost::none : boost::optional<QUuid>(id);
 }
 
 bool swqIsStop(const EventPtr &e)
@@ -240,8 +249,7 @@ void OStopwatchThread::crnOStopwatch()
             if (isQuit)
                 break;
             line = __LINE__;
-            if (impulse && eventsModel)
-                eventsModel->setConfirmed(impulse);
+            confirmHandled(impulse);
             impulse.reset();
             kind.reset();
 
@@ -280,8 +288,15 @@ void OStopwatchThread::crnOStopwatch()
                     break;
                 }
             }
-            if (isQuit)
+            if (isQuit) {
+                // Taken but not handled: back to the head of its list; the
+                // journal keeps it for the next opening.
+                if (kind && impulse)
+                    RawEventsListModel::pushEventToList(*kind, impulse);
+                impulse.reset();
+                kind.reset();
                 break;
+            }
             line = __LINE__;
             if (kind && impulse) {
                 switch (*kind) {
@@ -305,7 +320,14 @@ void OStopwatchThread::crnOStopwatch()
         }
     }
     // An impulse handled in the last turn is confirmed before the worker ends.
-    if (impulse && eventsModel && kind)
+    confirmHandled(impulse);
+}
+
+void OStopwatchThread::confirmHandled(const EventPtr &impulse)
+{
+    // Only an impulse whose event is stored leaves the journal; one whose
+    // storing failed (the race closing under it) waits for the next opening.
+    if (impulse && eventsModel && eventsModel->findById(impulse->getIdEvent()))
         eventsModel->setConfirmed(impulse);
 }
 
@@ -492,7 +514,7 @@ boost::optional<int> OStopwatchThread::takeNextImpulse(EventPtr &impulse)
         EventPtr blocked;
         while (RawEventsListModel::getEventFromList(StartImpulse, blocked) && blocked) {
             storeSkippedEvent(blocked, quint64(Flags::START_BIT_FLAG), startRow->bibNumber);
-            eventsModel->setConfirmed(blocked);
+            confirmHandled(blocked);
             blocked.reset();
         }
     } else if (RawEventsListModel::hasEvents(StartImpulse)) {
@@ -513,7 +535,7 @@ boost::optional<int> OStopwatchThread::takeNextImpulse(EventPtr &impulse)
             EventPtr blocked;
             while (RawEventsListModel::getEventFromList(StopImpulse, blocked) && blocked) {
                 storeSkippedEvent(blocked, quint64(Flags::STOP_BIT_FLAG), stopRow->bibNumber);
-                eventsModel->setConfirmed(blocked);
+                confirmHandled(blocked);
                 blocked.reset();
             }
         } else if (RawEventsListModel::hasEvents(StopImpulse)) {
@@ -642,7 +664,7 @@ void OStopwatchThread::handleStop(const EventPtr &impulse)
                 && race->checkInReference(int(impulse->getLogicalChannel()), *impulse->getTicks() - *start->getTicks())) {
                 eventsModel->annulEvent(dnf, false, false, false);
                 impulse->setLogicalChannel(SwqStop);
-                const EventPtr stored = eventsModel->storeEvent(bib, impulse, run, quint64(Flags::STOP_BIT_FLAG));
+                const EventPtr stored = eventsModel->storeEvent(bib, impulse, run, quint64(Flags::STOP_BIT_FLAG), swqImpulseId(impulse));
                 lastStopEvent = stored;
                 const int index = rowIndexOf(bib, run);
                 if (index >= 0) {
@@ -824,7 +846,7 @@ EventPtr OStopwatchThread::storeRowEvent(int index, uint logicalChannel, const E
     if (!row || !row->bibNumber || !row->run || !impulse)
         return {};
     impulse->setLogicalChannel(qlonglong(logicalChannel));
-    const EventPtr stored = eventsModel->storeEvent(int(*row->bibNumber), impulse, int(*row->run), flags);
+    const EventPtr stored = eventsModel->storeEvent(int(*row->bibNumber), impulse, int(*row->run), flags, swqImpulseId(impulse));
     if (!stored)
         return {};
     {
@@ -897,7 +919,8 @@ void OStopwatchThread::storeSkippedEvent(const EventPtr &impulse, quint64 flags,
         return;
     const int number = bib ? int(*bib) : int(impulse->getBibNumber());
     const EventPtr stored =
-        eventsModel->storeEvent(number, impulse, int(currentRun()), flags | quint64(Flags::SKIP_FLAG));
+        eventsModel->storeEvent(number, impulse, int(currentRun()), flags | quint64(Flags::SKIP_FLAG),
+                                swqImpulseId(impulse));
     if (!stored)
         return;
     outputEvent(stored, 'S');

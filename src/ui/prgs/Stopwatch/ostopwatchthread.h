@@ -173,6 +173,7 @@ Q_SIGNALS:
 private:
     void connectSignals(PrgOStopwatch *program, QObject *form);
     void crnOStopwatch();
+    void confirmHandled(const EventPtr &impulse);
     void handleAutoStart(const QVariant &bibValue, const QVariant &runValue);
     void closeConfirmWindows();
     void startRowStarted(const EventPtr &start);

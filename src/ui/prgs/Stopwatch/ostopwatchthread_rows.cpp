@@ -1242,14 +1242,36 @@ void OStopwatchThread::renumberRow(int index, int bib, int run)
             outputEvent(e, 'a');
         }
     }
+    bool stopFollows = false;
     {
         QMutexLocker locker(&prg->rowsMutex);
+        // The stop row expecting this competitor keeps expecting him under his new bib.
+        stopFollows = index != StopRow && row->bibNumber && stopRow->sameCompetitor(*row);
         row->bibNumber = bib != 0 ? boost::optional<quint32>(quint32(bib)) : boost::none;
         row->run = quint32(run);
         row->prevBibNumber.reset();
+        // A changed event is stored anew under the new bib: the row takes the new ones.
+        if (row->startEvent && bib != 0) {
+            row->startEvent = eventsModel->findFirstStoredEvent(bib, run, 0, {});
+            uint laps = 0;
+            const EventPtr last = eventsModel->searchMaxLogicCh(QVariant(), bib, run, 0,
+                                                                quint64(Flags::DEFAULT_EXCLUDED_MASK), boost::none,
+                                                                &laps);
+            row->lastEvent = last ? last : row->startEvent;
+        }
+        if (stopFollows) {
+            stopRow->bibNumber = row->bibNumber;
+            stopRow->run = row->run;
+            stopRow->startEvent = row->startEvent;
+            stopRow->lastEvent = row->lastEvent;
+        }
     }
     saveRowBibKeys(index);
     publishRow(index, true);
+    if (stopFollows) {
+        saveRowBibKeys(StopRow);
+        publishRow(StopRow, true);
+    }
     if (index == StopRow)
         copyStopRowToRow(StopRow);
 }
