@@ -5,7 +5,7 @@
 // bare intake path of the same impulses (journal and raw-event list, no
 // program). Prints the p50, p99 and maximum of both and their ratio.
 //
-// Run: QT_QPA_PLATFORM=offscreen ./bench_stopwatch [athletes]
+// Run: QT_QPA_PLATFORM=offscreen [ORVIX_BENCH_ATHLETES=n] QTEST_FUNCTION_TIMEOUT=900000 ./bench_stopwatch
 
 #include "stopwatchfixture.h"
 
@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,16 +45,10 @@ Figures figuresOf(QVector<qint64> nanos)
     return f;
 }
 
-int athletesFromArgs()
+int athletesFromEnvironment()
 {
-    const QStringList args = QCoreApplication::arguments();
-    for (const QString &a : args) {
-        bool ok = false;
-        const int n = a.toInt(&ok);
-        if (ok && n > 0)
-            return n;
-    }
-    return 1000;
+    const int n = qEnvironmentVariableIntValue("ORVIX_BENCH_ATHLETES");
+    return n > 0 ? n : 1000;
 }
 
 } // namespace
@@ -82,20 +77,29 @@ QVector<qint64> BenchStopwatch::runFinishes(int athletes, bool throughProgram)
     latency.reserve(athletes);
     QMutex lock;
     int done = 0;
+    QSet<int> seen;
     QEventLoop loop;
     QMetaObject::Connection ranked;
     if (throughProgram) {
         // The row's rank is published once its result has been ranked: one per finish.
-        ranked = connect(program()->worker(), &OStopwatchThread::stopRankChanged, program()->worker(),
-                         [&](int index, int, const QString &) {
+        // A finish is ranked when the stop row publishes the rank of that
+        // very stop (told apart by its instant).
+        OStopwatchThread *worker = program()->worker();
+        ranked = connect(worker, &OStopwatchThread::stopRankChanged, worker,
+                         [&, worker](int index, int, const QString &) {
                              if (index != OStopwatchThread::StopRow)
                                  return;
+                             const auto row = worker->getRow(OStopwatchThread::StopRow);
+                             const EventPtr last = row ? row->lastEvent : EventPtr();
+                             if (!last || last->getLogicalChannel() != 65535 || !last->getTicks())
+                                 return;
+                             const qint64 k = (*last->getTicks() - (T0 + 120 * S)) / 500;
                              QMutexLocker locker(&lock);
-                             if (done < athletes && sentAt.at(done) >= 0) {
-                                 latency << clock.nsecsElapsed() - sentAt.at(done);
-                                 ++done;
-                             }
-                             if (done == athletes)
+                             if (k < 0 || k >= athletes || sentAt.at(int(k)) < 0 || seen.contains(int(k)))
+                                 return;
+                             seen.insert(int(k));
+                             latency << clock.nsecsElapsed() - sentAt.at(int(k));
+                             if (++done == athletes)
                                  QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
                          },
                          Qt::DirectConnection);
@@ -123,7 +127,7 @@ QVector<qint64> BenchStopwatch::runFinishes(int athletes, bool throughProgram)
         ++next;
     });
     feed.start();
-    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(240000, &loop, &QEventLoop::quit);
     loop.exec();
     feed.stop();
     disconnect(ranked);
@@ -132,7 +136,7 @@ QVector<qint64> BenchStopwatch::runFinishes(int athletes, bool throughProgram)
 
 void BenchStopwatch::massStartFinish()
 {
-    const int athletes = athletesFromArgs();
+    const int athletes = athletesFromEnvironment();
 
     // The bare intake path: the same impulses, no program to take them.
     newRace(athletes);
@@ -156,10 +160,15 @@ void BenchStopwatch::massStartFinish()
     for (int bib = 1; bib <= athletes; ++bib)
         events()->store(boost::none, bib, 1, 0, 1, T0, boost::none, boost::none, boost::none, boost::none,
                         boost::none, quint64(Flags::START_BIT_FLAG));
+    std::printf("starts stored\n");
+    std::fflush(stdout);
     program()->refresh();
-    // Rows rebuilt: the finish expects the first athlete.
-    QTRY_VERIFY_WITH_TIMEOUT(program()->getRowIndex(OStopwatchThread::StopRow) > 0, 120000);
+    // Rows rebuilt, then the finish is told to expect the first athlete in its queue.
     QTRY_COMPARE_WITH_TIMEOUT(program()->worker()->rowCount(), athletes + 1, 120000);
+    QVERIFY(program()->confirmStopNumberEvent());
+    QTRY_VERIFY_WITH_TIMEOUT(program()->getRowIndex(OStopwatchThread::StopRow) > 0, 120000);
+    std::printf("rows rebuilt\n");
+    std::fflush(stdout);
     const QVector<qint64> timed = runFinishes(athletes, true);
     QCOMPARE(int(timed.size()), athletes);
     const int stops = events()->count(false, boost::none) - athletes;
