@@ -618,7 +618,7 @@ void TestOpenRace::jsonMessageChangesOnlyValidMembers_data()
     QTest::newRow("unknown precision") << R"({"TimePrecision":4})" << QStringList {};
     QTest::newRow("zero unit") << R"({"TimeRounding1":"0"})" << QStringList {};
     QTest::newRow("bad map") << R"({"Physic2Logic":"[1,2]","HoldoffTimes":"{\"1\":\"x\"}"})" << QStringList {};
-    QTest::newRow("one member") << R"({"IsGapEnabled":0})" << QStringList {"IsGapEnabled=0"};
+    QTest::newRow("one member") << R"({"IsGapEnabled":1})" << QStringList {"IsGapEnabled=1"};
     QTest::newRow("empty") << R"({})" << QStringList {};
 }
 

@@ -24,6 +24,7 @@
 #include "simplestopwatchresultslistsproxymodel.h"
 #include "sortfilterproxymodel.h"
 #include "startinglistsproxymodel.h"
+#include "stenum.h"
 #include "timevalidator.h"
 #include "systemstatus.h"
 #include "utils.h"
@@ -69,6 +70,7 @@ void registerQmlTypes()
     qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
     qmlRegisterType<Excel>(Module, Major, Minor, "Excel");
     qmlRegisterType<PDFPrinter>(Module, Major, Minor, "PDFPrinter");
+    qmlRegisterType<STEnum>(Module, Major, Minor, "STEnum");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
     qmlRegisterType<GPSEnum>(Module, Major, Minor, "GPSEnum");
     qmlRegisterType<BTDevicesEnum>(Module, Major, Minor, "BTDevicesEnum");

@@ -1,0 +1,353 @@
+// The stopwatch program timing races: impulses go through the event intake
+// into the raw-event lists, the program's worker credits them to the rows'
+// competitors in its own thread, and the stored events, net times, ranks and
+// gaps are checked against a table per race. Then the worker's life with the
+// race, and the presets.
+
+#include "stopwatchfixture.h"
+
+#include "kov3enum.h"
+#include "result.h"
+#include "stenum.h"
+
+#include <QThread>
+
+using namespace stopwatchfixture;
+namespace Flags = Dal::EventFlags;
+
+namespace {
+
+// One stored event as "bib/channel/seconds after T0/flags" (seconds "-" for
+// events stamped with the wall clock; flags without the bits of every own
+// event: raw impulse confirmed, made on this device).
+QString describe(const EventPtr &e)
+{
+    const qint64 ticks = e->getTicks().value_or(0);
+    const bool fromTable = ticks >= T0 && ticks < T0 + 3600 * S;
+    const quint64 flags = quint64(e->getFlag()) & ~quint64(Flags::RAW_EVENT_CONFIRMED_FLAG | Flags::OWNER_FLAG);
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(e->getBibNumber())
+        .arg(e->getLogicalChannel())
+        .arg(fromTable ? QString::number(double(ticks - T0) / S, 'f', 2) : QStringLiteral("-"))
+        .arg(flags, 0, 16);
+}
+
+// A step of a race: an impulse (channel, seconds after T0) or an operator action.
+struct Step
+{
+    enum Kind { Impulse, StartBib, DNS, DNF, ChangeBib } kind = Impulse;
+    int channel = 0;
+    double seconds = 0;
+    int bib = 0;
+    int other = 0;
+    bool expected = true;
+};
+
+Step imp(int channel, double seconds)
+{
+    Step s;
+    s.channel = channel;
+    s.seconds = seconds;
+    return s;
+}
+
+Step op(Step::Kind kind, int bib, int other = 0, bool expected = true)
+{
+    Step s;
+    s.kind = kind;
+    s.bib = bib;
+    s.other = other;
+    s.expected = expected;
+    return s;
+}
+
+struct Settings
+{
+    int startAutoSearch = STEnum::SEARCH_START_AUTO_UP;
+    int stopAutoSearch = STEnum::SEARCH_STOP_AUTO_FINISH;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+Q_DECLARE_METATYPE(Settings)
+
+class TestStopwatch : public QObject, public Fixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setUpApplication("OrvixStopwatch"); }
+    void cleanupTestCase() { tearDownApplication(); }
+    void cleanup() { dropRace(); }
+
+    void race_data();
+    void race();
+    void workerLivesWithTheRace();
+    void presets_data();
+    void presets();
+    void rowsOutOfRange();
+
+private:
+    // Every event of the race, skipped and annulled ones included.
+    QList<EventPtr> allEvents() const
+    {
+        QList<EventPtr> out;
+        for (int i = 0; i < events()->rowCount(); ++i)
+            out << events()->get(i);
+        return out;
+    }
+    // Waits until the worker has taken every waiting impulse and turned a few times more.
+    void settle(int storedEvents);
+};
+
+void TestStopwatch::settle(int storedEvents)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(events()->count(false, boost::none), storedEvents, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(RawEventsListModel::countLiveEvents() == 0, 20000);
+    OStopwatchThread *worker = program()->worker();
+    const quint64 turns = worker->loopIterations();
+    QTRY_VERIFY_WITH_TIMEOUT(worker->loopIterations() >= turns + 3, 20000);
+}
+
+// Each race: its settings, its steps in order (each waits for its event), the
+// stored events, then per bib of run 1: rank, gap text and net time (ticks).
+void TestStopwatch::race_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("results");
+
+    // Two athletes from the start list, laps credited to the one the finish
+    // expects and then to the next running one, finishes in start order.
+    QTest::newRow("start, laps, stop, bibs from the lists")
+        << Settings {}
+        << QList<Step> {imp(StartLine, 0), imp(StartLine, 10), imp(LapLine, 30), imp(LapLine, 45),
+                        imp(StopLine, 62.5), imp(StopLine, 70)}
+        << QStringList {"1/0/0.00/1", "2/0/10.00/1", "1/1/30.00/2", "2/1/45.00/2", "1/65535/62.50/4",
+                        "2/65535/70.00/4"}
+        << QStringList {"1:2:+2.50:3125000", "2:1::3000000"};
+
+    // The finish takes the athlete who started next after the one who has
+    // just arrived; a stop nobody can take is kept as a skipped event under
+    // the bib of the last stop.
+    Settings lastArrived;
+    lastArrived.stopAutoSearch = STEnum::SEARCH_STOP_LAST_ARRIVED;
+    QTest::newRow("last arrived, a stop too many")
+        << lastArrived
+        << QList<Step> {imp(StartLine, 0), imp(StartLine, 5), imp(StartLine, 10), imp(StopLine, 50),
+                        imp(StopLine, 53), imp(StopLine, 59), imp(StopLine, 61)}
+        << QStringList {"1/0/0.00/1", "2/0/5.00/1", "3/0/10.00/1", "1/65535/50.00/4", "2/65535/53.00/4",
+                        "3/65535/59.00/4", "3/65535/61.00/8004"}
+        << QStringList {"1:3:+2.00:2500000", "2:1::2400000", "3:2:+1.00:2450000"};
+
+    // DNS and DNF declared by the operator, with the yes of the question.
+    QTest::newRow("DNS and DNF")
+        << Settings {}
+        << QList<Step> {op(Step::DNS, 1), imp(StartLine, 0), imp(StartLine, 20), op(Step::DNF, 2),
+                        imp(StopLine, 75)}
+        << QStringList {"1/0/-/81", "2/0/0.00/1", "3/0/20.00/1", "2/65535/-/104", "3/65535/75.00/4"}
+        << QStringList {"1:0::", "2:0::", "3:1::2750000"};
+
+    // Bibs typed by the operator: the start row takes 7, the finish follows the
+    // start; bib 7 becomes 8 on the screen and in the stored events (the
+    // event of 7 annulled, a new one for 8); a bib nobody holds is refused.
+    Settings manual;
+    manual.startAutoSearch = STEnum::SEARCH_START_MANUAL;
+    manual.stopAutoSearch = STEnum::SEARCH_STOP_AUTO_START;
+    QTest::newRow("typed bibs and a bib change")
+        << manual
+        << QList<Step> {op(Step::StartBib, 7), imp(StartLine, 0), op(Step::ChangeBib, 7, 8),
+                        op(Step::ChangeBib, 99, 5, false), imp(StopLine, 42)}
+        << QStringList {"7/0/0.00/21", "8/0/0.00/1", "8/65535/42.00/4"}
+        << QStringList {"7:0::", "8:1::2100000"};
+}
+
+void TestStopwatch::race()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QList<Step>, steps);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, results);
+
+    newRace(10);
+    openRace([&](PrgOStopwatch *p) {
+        p->startAutoSearch = settings.startAutoSearch;
+        p->stopAutoSearch = settings.stopAutoSearch;
+        p->isStopAutoStore = true;
+        p->confirmTimeStart = 0;
+        p->confirmTimeLap = 0;
+        p->confirmTimeStop = 0;
+        p->isLapModeAuto = true;
+        p->isSkipIsOutAcceptanceWindow = false;
+    });
+    QVERIFY(program()->worker());
+    QTRY_COMPARE(nativeThreadsNamed(QStringLiteral("OStopwatchThread")), 1);
+    int count = 0;
+    settle(0);
+    for (const Step &step : std::as_const(steps)) {
+        switch (step.kind) {
+        case Step::Impulse:
+            send(step.channel, T0 + qint64(step.seconds * S));
+            ++count;
+            break;
+        case Step::StartBib:
+            QCOMPARE(program()->checkStartNumber(QString::number(step.bib), true), step.expected);
+            break;
+        case Step::DNS:
+            QMetaObject::invokeMethod(program()->worker(), "onDeclareDNS", Qt::QueuedConnection,
+                                      Q_ARG(int, step.bib), Q_ARG(int, 1));
+            ++count;
+            break;
+        case Step::DNF:
+            QCOMPARE(program()->declareDNF(step.bib, 1), step.expected);
+            count += step.expected ? 1 : 0;
+            break;
+        case Step::ChangeBib:
+            QCOMPARE(program()->changeBibNumber(step.bib, step.other), step.expected);
+            // The event changed is kept annulled beside the new one.
+            count += step.expected ? 1 : 0;
+            break;
+        }
+        settle(count);
+    }
+
+    QStringList actual;
+    for (const auto &e : allEvents())
+        actual << describe(e);
+    std::sort(actual.begin(), actual.end());
+    QStringList expectedStored = stored;
+    std::sort(expectedStored.begin(), expectedStored.end());
+    if (actual != expectedStored)
+        qWarning().noquote() << "stored:" << actual.join(QLatin1Char(' '));
+    QCOMPARE(actual, expectedStored);
+
+    RankingsListModelEx *live = m_race->getRealTimeRankingModel();
+    for (const QString &line : std::as_const(results)) {
+        const QStringList f = line.split(QLatin1Char(':'));
+        const uint bib = f.at(0).toUInt();
+        const int rank = f.at(1).toInt();
+        QTRY_COMPARE_WITH_TIMEOUT(live->getRank(bib, 1, 65535), rank, 20000);
+        if (rank == 0)
+            continue;
+        QCOMPARE(live->getGap(bib, 1, 65535).trimmed(), f.at(2));
+        const EventPtr stop = events()->findLastEvent(QVariant(), int(bib), 1, 65535, {}, 0,
+                                                      quint64(Flags::DEFAULT_EXCLUDED_MASK));
+        QVERIFY(stop);
+        Result r;
+        events()->calcRunResult(QVariant(), 0, 0, 0, stop, 0, r, nullptr, 0);
+        QCOMPARE(r.RunTime.value_or(-1), f.at(3).toLongLong());
+    }
+}
+
+// The worker is born with the program's first screen and ends with the
+// race, however often it is opened and closed while impulses arrive; every
+// impulse ends up stored once, at the latest when the race is opened again.
+void TestStopwatch::workerLivesWithTheRace()
+{
+    newRace(60);
+    constexpr int cycles = 50;
+    int sent = 0;
+    qint64 at = T0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        openRace({}, cycle == 0);
+        QTRY_COMPARE(nativeThreadsNamed(QStringLiteral("OStopwatchThread")), 1);
+        for (int i = 0; i < 3; ++i) {
+            send(i == 2 ? StopLine : StartLine, at += S);
+            ++sent;
+        }
+        // Close at a different moment of the worker's work each time.
+        QTest::qWait(cycle % 7);
+        closeRace();
+        QCOMPARE(nativeThreadsNamed(QStringLiteral("OStopwatchThread")), 0);
+    }
+    openRace({}, false);
+    QTRY_COMPARE_WITH_TIMEOUT(events()->count(false, boost::none), sent, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(RawEventsListModel::countLiveEvents() == 0, 20000);
+    // Each impulse once: no two stored events of the same instant.
+    QSet<qint64> instants;
+    for (const auto &e : allEvents())
+        instants.insert(e->getTicks().value_or(-1));
+    QCOMPARE(int(instants.size()), sent);
+    closeRace();
+    QCOMPARE(nativeThreadsNamed(QStringLiteral("OStopwatchThread")), 0);
+}
+
+// The three presets write their own values and leave the others alone.
+void TestStopwatch::presets_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("configuration");
+    QTest::addColumn<int>("precisionUnit");
+    QTest::addColumn<int>("confirmStart");
+    QTest::addColumn<int>("confirmLap");
+    QTest::addColumn<int>("confirmStop");
+    QTest::addColumn<int>("startSearch");
+    QTest::addColumn<int>("stopSearch");
+    QTest::addColumn<bool>("blocks");
+    QTest::addColumn<int>("tieMode");
+
+    QTest::newRow("standard") << "ST_ST" << int(STEnum::STANDARD) << 500 << 0 << 0 << 0
+                              << int(STEnum::SEARCH_START_MANUAL) << int(STEnum::SEARCH_STOP_MANUAL) << false << 0;
+    QTest::newRow("alpine ski") << "ST_AS" << int(STEnum::ALPINE_SKI) << 500 << 0 << 150000 << 300000
+                                << int(STEnum::SEARCH_START_AUTO_UP) << int(STEnum::SEARCH_STOP_LAST_ARRIVED) << true
+                                << 0;
+    QTest::newRow("nordic ski") << "ST_NS" << int(STEnum::NORDIC_SKI) << 5000 << 0 << 150000 << 300000
+                                << int(STEnum::SEARCH_START_AUTO_UP) << int(STEnum::SEARCH_STOP_AUTO_FINISH) << false
+                                << 1;
+}
+
+void TestStopwatch::presets()
+{
+    QFETCH(QString, code);
+    QFETCH(int, configuration);
+    QFETCH(int, precisionUnit);
+    QFETCH(int, confirmStart);
+    QFETCH(int, confirmLap);
+    QFETCH(int, confirmStop);
+    QFETCH(int, startSearch);
+    QFETCH(int, stopSearch);
+    QFETCH(bool, blocks);
+    QFETCH(int, tieMode);
+
+    newRace(1);
+    openRace();
+    PrgOStopwatch *p = program();
+    p->isBlockStartEvents = false;
+    p->isBlockStopEvents = false;
+    p->isLapModeAuto = false;
+    p->setIdConfiguration(code);
+    QCOMPARE(p->configuration, configuration);
+    QCOMPARE(int(m_race->getPrecisionUnit()), precisionUnit);
+    QCOMPARE(p->confirmTimeStart, confirmStart);
+    QCOMPARE(p->confirmTimeLap, confirmLap);
+    QCOMPARE(p->confirmTimeStop, confirmStop);
+    QCOMPARE(p->startAutoSearch, startSearch);
+    QCOMPARE(p->stopAutoSearch, stopSearch);
+    QCOMPARE(p->isBlockStartEvents, blocks);
+    QCOMPARE(p->isBlockStopEvents, blocks);
+    QCOMPARE(m_race->tieMode, tieMode);
+    QCOMPARE(m_race->displayMode, int(Kov3Enum::SHOW_TOTAL));
+    QVERIFY(p->isStopAutoStore);
+    // Left alone by every preset.
+    QCOMPARE(p->isLapModeAuto, false);
+    QCOMPARE(m_race->getPhysic2Logic(StopLine), 65535u);
+    QCOMPARE(m_race->getPhysic2Logic(176 + 14), uint(Kov3Enum::QLAP_GENERIC));
+}
+
+void TestStopwatch::rowsOutOfRange()
+{
+    newRace(3);
+    openRace();
+    OStopwatchThread *worker = program()->worker();
+    QVERIFY(worker->getRow(0));
+    QVERIFY(worker->getRow(OStopwatchThread::StopRow));
+    QVERIFY(!worker->getRow(-1));
+    QVERIFY(!worker->getRow(1));
+    QVERIFY(!worker->getRow(65536));
+    QCOMPARE(program()->getRowIndex(5), -1);
+}
+
+QTEST_MAIN(TestStopwatch)
+#include "tst_stopwatch.moc"
