@@ -279,6 +279,9 @@ public:
     // Called by the event searches and the bulk loops over events between
     // steps, in this thread only; nothing to do here.
     void eventHook() {}
+    // Called by the serial event output after the result records of an
+    // event, in this thread only; nothing to do on the desktop.
+    void eventOutputHook() {}
     Q_INVOKABLE QVariantList getPhysicalChannelStrings() const;
     Q_INVOKABLE int getRadioChannelBit(uint index) const;
     Q_INVOKABLE bool isBufferedEvent(bool resendAllMessage = false, bool askToDelete = true);
