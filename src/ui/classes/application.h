@@ -478,6 +478,8 @@ private:
     void sendDisplayboardTestFrames();
     // Stores a few events and prints their lines for the printer port's test.
     void printTestEvents();
+    // Stores a few events and sends them through the serial event output.
+    void sendSerialTestEvents();
     // The test's impulses (ORVIX_TEST_IMPULSES) through the event generator.
     void generateTestImpulses();
     // The race settings a test asks for (ORVIX_TEST_RACE), set as the race opens.
