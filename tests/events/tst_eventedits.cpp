@@ -20,6 +20,7 @@
 #include "raweventslistmodel.h"
 #include "runningrace.h"
 #include "serial.h"
+#include "serialcapture.h"
 
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -98,10 +99,12 @@ QStringList shortOutputs(const QStringList &calls)
     QStringList out;
     for (const QString &call : calls) {
         const QStringList p = call.split(QLatin1Char(' '));
-        if (p.at(0) == QLatin1String("Serial::serial_outEvent"))
-            out << QStringLiteral("serial %1 %2/%3%4").arg(p.at(5), p.at(3), p.at(4),
-                                                             p.at(6) == QLatin1String("1") ? QStringLiteral(" marked")
-                                                                                            : QString());
+        if (p.at(0) == QLatin1String("Serial::record"))
+            out << QStringLiteral("record %1 %2/%3").arg(p.at(1), p.at(2), p.at(3));
+        else if (p.at(0) == QLatin1String("Serial::track"))
+            out << QStringLiteral("track %1 %2").arg(p.at(1), p.at(2));
+        else if (p.at(0) == QLatin1String("Serial::line"))
+            out << QStringLiteral("line %1 %2/%3").arg(p.at(1), p.at(2), p.at(3));
         else if (p.at(0) == QLatin1String("Printer::printEventLine"))
             out << QStringLiteral("print %1 %2/%3").arg(p.at(3), p.at(1), p.at(2));
         else if (p.at(0) == QLatin1String("Printer::printNetTimes"))
@@ -112,8 +115,6 @@ QStringList shortOutputs(const QStringList &calls)
             out << QStringLiteral("purge %1 %2 %3").arg(p.at(1), p.at(2), p.at(3));
         else if (p.at(0) == QLatin1String("RankingsListModelEx::rankDisplay"))
             out << QStringLiteral("rank %1").arg(p.at(1));
-        else if (p.at(0) == QLatin1String("Serial::clearDynamicOutput"))
-            out << QStringLiteral("clear %1/%2").arg(p.at(2), p.at(3));
     }
     return out;
 }
@@ -180,6 +181,7 @@ void TestEventEdits::initTestCase()
     });
     connect(m_printer, &Printer::newText, this, [this](const QString &text, bool) { m_printed += text; });
     m_serial = new Serial(this);
+    captureSerialRecords(m_serial, this);
     // The operator: each box takes the next answer (a key); none left is Escape.
     application->messageBox()->setScript([this](const QString &title, const QStringList &, int escKey, int) {
         m_titles << title;
@@ -206,10 +208,10 @@ void TestEventEdits::init()
     QVERIFY(m_model);
     m_race->printer = m_printer;
     m_race->serial = m_serial;
+    m_serial->setCurrentRace(m_race.data());
+    // Skipped events leave as records of their own.
+    m_serial->setIsSkippedOnline(true);
     Q_EMIT application->resetModels();
-    // With the real-time ranking off every edit ends in one full recompute,
-    // which the outputs count; the incremental paths have their own tests.
-    m_race->getRealTimeRankingModel()->isEnabled = false;
     m_redo = m_race->getRealTimeRankingModel()->redoCount();
     m_titles.clear();
     m_answers.clear();
@@ -224,6 +226,7 @@ void TestEventEdits::cleanup()
     application->setIsRaceClosing(true);
     m_race->closeThreads();
     m_race->closeRace();
+    m_serial->setCurrentRace(nullptr);
     m_race.reset();
     m_model = nullptr;
     for (int k = 0; k < RawEventsListModel::ListCount; ++k)
@@ -294,16 +297,14 @@ void TestEventEdits::operatorEdits_data()
     QTest::newRow("annul a finish, confirmed")
         << Action([](EventsListModelEx *m) { return m->annEventFromListView(1, true); }) << true << QList<int> {Yes}
         << true << with(1, QStringLiteral("5 1 65535 stop|ANN"))
-        << QStringList {QStringLiteral("serial a 5/65535"), QStringLiteral("print 1 5/65535"), QStringLiteral("redo"),
-                        QStringLiteral("mailbox 17"), QStringLiteral("mailbox 13")};
+        << QStringList {QStringLiteral("record a 5/255"), QStringLiteral("print 1 5/65535"), QStringLiteral("mailbox 17"), QStringLiteral("mailbox 13")};
     QTest::newRow("annul a finish, refused")
         << Action([](EventsListModelEx *m) { return m->annEventFromListView(1, true); }) << true << QList<int> {No}
         << false << untouched << QStringList();
     QTest::newRow("annul a start: the finish is withdrawn first")
         << Action([](EventsListModelEx *m) { return m->annEventFromListView(0, false); }) << true << QList<int>()
         << true << with(0, QStringLiteral("5 1 0 start|ANN"))
-        << QStringList {QStringLiteral("serial a 5/65535"), QStringLiteral("print 1 5/0"), QStringLiteral("mailbox 17"),
-                        QStringLiteral("mailbox 13")};
+        << QStringList {QStringLiteral("record a 5/0"), QStringLiteral("print 1 5/0"), QStringLiteral("mailbox 17"), QStringLiteral("mailbox 13")};
     QTest::newRow("annul a row that does not exist")
         << Action([](EventsListModelEx *m) { return m->annEventFromListView(99, false); }) << true << QList<int>()
         << false << untouched << QStringList();
@@ -312,18 +313,15 @@ void TestEventEdits::operatorEdits_data()
     QTest::newRow("skip from the list keeps the bib")
         << Action([](EventsListModelEx *m) { return m->skipEventFromListView(3); }) << true << QList<int>() << true
         << with(3, QStringLiteral("7 1 65535 stop|SKIP"))
-        << QStringList {QStringLiteral("serial a 7/65535"), QStringLiteral("print 1 7/65535"),
-                        QStringLiteral("serial S 7/65535"), QStringLiteral("print 6 7/65535"), QStringLiteral("redo"),
-                        QStringLiteral("mailbox 13")};
+        << QStringList {QStringLiteral("record a 7/255"), QStringLiteral("print 1 7/65535"), QStringLiteral("record S 7/255"), QStringLiteral("print 6 7/65535"), QStringLiteral("mailbox 13")};
     QTest::newRow("skipped lap")
         << Action([](EventsListModelEx *m) { return m->skipLap(m->get(1)); }) << true << QList<int>() << true
         << with(1, QStringLiteral("5 1 65535 stop|SKIPLAP"))
-        << QStringList {QStringLiteral("serial a 5/65535"), QStringLiteral("print 1 5/65535"),
-                        QStringLiteral("print 8 5/65535")};
+        << QStringList {QStringLiteral("print 1 5/65535"), QStringLiteral("print 8 5/65535")};
     QTest::newRow("new skip beyond the laps has no kind bit")
         << Action([](EventsListModelEx *m) { return m->newSkip(1, 61441); }) << true << QList<int>() << true
         << untouched + QStringList {QStringLiteral("0 1 61441 SKIP")}
-        << QStringList {QStringLiteral("serial S 0/61441"), QStringLiteral("print 6 0/61441")};
+        << QStringList {QStringLiteral("print 6 0/61441")};
 
     QTest::newRow("annul all events of a run")
         << Action([](EventsListModelEx *m) { return m->askAnnulAllEvents(5, 1, {}); }) << true << QList<int> {Yes}
@@ -349,13 +347,11 @@ void TestEventEdits::operatorEdits_data()
     QTest::newRow("DNF over a finish, confirmed")
         << Action([](EventsListModelEx *m) { m->setDNF(5, 1); return true; }) << true << QList<int> {Yes} << true
         << with(1, QStringLiteral("5 1 65535 stop|ANN"), {QStringLiteral("5 1 65535 stop|NA")})
-        << QStringList {QStringLiteral("serial a 5/65535"), QStringLiteral("print 1 5/65535"),
-                        QStringLiteral("serial A 5/65535"), QStringLiteral("print 3 5/65535"),
-                        QStringLiteral("mailbox 17"), QStringLiteral("mailbox 13")};
+        << QStringList {QStringLiteral("record a 5/255"), QStringLiteral("print 1 5/65535"), QStringLiteral("record A 5/255"), QStringLiteral("print 3 5/65535"), QStringLiteral("mailbox 17"), QStringLiteral("mailbox 13")};
     QTest::newRow("DNS of an athlete without a start")
         << Action([](EventsListModelEx *m) { m->setDNS(9, 1); return true; }) << true << QList<int>() << true
         << untouched + QStringList {QStringLiteral("9 1 0 start|NP")}
-        << QStringList {QStringLiteral("serial P 9/0"), QStringLiteral("print 2 9/0"), QStringLiteral("mailbox 13")};
+        << QStringList {QStringLiteral("record P 9/0"), QStringLiteral("print 2 9/0"), QStringLiteral("mailbox 13")};
     QTest::newRow("DNS with bib 0 is refused")
         << Action([](EventsListModelEx *m) { m->setDNS(0, 1); return true; }) << true << QList<int>() << true
         << untouched << QStringList();
@@ -369,8 +365,7 @@ void TestEventEdits::operatorEdits_data()
                return true;
            })
         << true << QList<int>() << true << untouched + QStringList {QStringLiteral("9 1 65535 stop|ANN|NA")}
-        << QStringList {QStringLiteral("serial a 9/65535"), QStringLiteral("print 1 9/65535"), QStringLiteral("mailbox 17"),
-                        QStringLiteral("mailbox 13")};
+        << QStringList {QStringLiteral("record a 9/255"), QStringLiteral("print 1 9/65535"), QStringLiteral("mailbox 17"), QStringLiteral("mailbox 13")};
     QTest::newRow("DNF reset without a mark")
         << Action([](EventsListModelEx *m) { m->resetDNF(5, 1); return true; }) << true << QList<int>() << true
         << untouched << QStringList();
@@ -388,14 +383,11 @@ void TestEventEdits::operatorEdits_data()
     QTest::newRow("bib given to a finish without one")
         << Action([](EventsListModelEx *m) { return m->changeBibNumberFromListView(4, QStringLiteral("9")); }) << true
         << QList<int>() << true << with(4, QStringLiteral("9 1 65535 stop|KEYB"))
-        << QStringList {QStringLiteral("serial a 0/65535"), QStringLiteral("print 1 0/65535"),
-                        QStringLiteral("serial C 9/65535"), QStringLiteral("print 4 9/65535"), QStringLiteral("laps 9 1"),
-                        QStringLiteral("redo")};
+        << QStringList {QStringLiteral("record a 0/255"), QStringLiteral("print 1 0/65535"), QStringLiteral("record C 9/255"), QStringLiteral("print 4 9/65535"), QStringLiteral("laps 9 1"), QStringLiteral("redo")};
     QTest::newRow("bib 0 skips the event; the history keeps the old one")
         << Action([](EventsListModelEx *m) { return m->changeBibNumberFromListView(1, QStringLiteral("0")); }) << true
         << QList<int>() << true << with(1, QStringLiteral("5 1 65535 stop|ANN"), {QStringLiteral("0 1 65535 stop|SKIP")})
-        << QStringList {QStringLiteral("clear 5/65535"), QStringLiteral("serial S 0/65535"),
-                        QStringLiteral("print 6 0/65535")};
+        << QStringList {QStringLiteral("record S 0/255"), QStringLiteral("print 6 0/65535")};
     QTest::newRow("existing bib, Escape continues")
         << Action([](EventsListModelEx *m) { return m->changeBibNumberFromListView(4, QStringLiteral("5")); }) << true
         << QList<int>() << false << untouched << QStringList();
@@ -407,25 +399,19 @@ void TestEventEdits::operatorEdits_data()
         << QList<int> {Qt::Key_F1} << true
         << QStringList {QStringLiteral("5 1 0 start"), QStringLiteral("5 1 65535 stop|ANN"), QStringLiteral("7 1 0 start"),
                         QStringLiteral("7 1 65535 stop"), QStringLiteral("5 1 65535 stop")}
-        << QStringList {QStringLiteral("serial a 0/65535"), QStringLiteral("print 1 0/65535"),
-                        QStringLiteral("serial C 5/65535 marked"), QStringLiteral("print 4 5/65535"),
-                        QStringLiteral("laps 5 1"), QStringLiteral("laps 5 1"), QStringLiteral("redo")};
+        << QStringList {QStringLiteral("record a 0/255"), QStringLiteral("print 1 0/65535"), QStringLiteral("record C 5/255"), QStringLiteral("record 1 5/255"), QStringLiteral("record 2 5/255"), QStringLiteral("print 4 5/65535"), QStringLiteral("laps 5 1"), QStringLiteral("laps 5 1"), QStringLiteral("redo")};
     QTest::newRow("existing bib, exchange")
         << Action([](EventsListModelEx *m) { return m->changeBibNumberFromListView(4, QStringLiteral("5")); }) << false
         << QList<int> {Qt::Key_F2} << true
         << QStringList {QStringLiteral("5 1 0 start"), QStringLiteral("0 1 65535 stop"), QStringLiteral("7 1 0 start"),
                         QStringLiteral("7 1 65535 stop"), QStringLiteral("5 1 65535 stop")}
-        << QStringList {QStringLiteral("serial C 0/65535 marked"), QStringLiteral("serial C 5/65535 marked"),
-                        QStringLiteral("print 4 0/65535"), QStringLiteral("print 4 5/65535"), QStringLiteral("laps 5 1"),
-                        QStringLiteral("redo")};
+        << QStringList {QStringLiteral("record C 0/255"), QStringLiteral("record C 5/255"), QStringLiteral("record 1 5/255"), QStringLiteral("record 2 5/255"), QStringLiteral("print 4 0/65535"), QStringLiteral("print 4 5/65535"), QStringLiteral("laps 5 1"), QStringLiteral("redo")};
     QTest::newRow("existing bib with history, exchange")
         << Action([](EventsListModelEx *m) { return m->changeBibNumberFromListView(4, QStringLiteral("5")); }) << true
         << QList<int> {Qt::Key_F2} << true
         << QStringList {QStringLiteral("5 1 0 start"), QStringLiteral("5 1 65535 stop|ANN"), QStringLiteral("7 1 0 start"),
                         QStringLiteral("7 1 65535 stop"), QStringLiteral("5 1 65535 stop"), QStringLiteral("0 1 65535 stop")}
-        << QStringList {QStringLiteral("serial a 5/65535"), QStringLiteral("serial C 0/65535 marked"), QStringLiteral("serial C 5/65535 marked"),
-                        QStringLiteral("print 4 0/65535"), QStringLiteral("print 4 5/65535"), QStringLiteral("laps 5 1"),
-                        QStringLiteral("redo")};
+        << QStringList {QStringLiteral("record a 5/255"), QStringLiteral("record C 0/255"), QStringLiteral("record C 5/255"), QStringLiteral("record 1 5/255"), QStringLiteral("record 2 5/255"), QStringLiteral("print 4 0/65535"), QStringLiteral("print 4 5/65535"), QStringLiteral("laps 5 1"), QStringLiteral("redo")};
 
     // Run, channel, Aux2 and time edits.
     QTest::newRow("run text that is no number")
@@ -434,8 +420,7 @@ void TestEventEdits::operatorEdits_data()
     QTest::newRow("phase 2 of run 3")
         << Action([](EventsListModelEx *m) { return m->changeRunFromListView(1, QStringLiteral("3"), QStringLiteral("2")); })
         << false << QList<int>() << true << with(1, QStringLiteral("5 102 65535 stop|KEYB"))
-        << QStringList {QStringLiteral("serial a 5/65535"), QStringLiteral("print 1 5/65535"),
-                        QStringLiteral("serial C 5/65535"), QStringLiteral("print 4 5/65535"), QStringLiteral("redo")};
+        << QStringList {QStringLiteral("record a 5/255"), QStringLiteral("print 1 5/65535"), QStringLiteral("record C 5/255"), QStringLiteral("print 4 5/65535"), QStringLiteral("redo")};
     QTest::newRow("run edit that collides, refused")
         << Action([](EventsListModelEx *m) {
                m->store(boost::none, 5, 2, 65535, 3, T0 + 90 * S, boost::none, boost::none, boost::none, boost::none,
@@ -451,8 +436,7 @@ void TestEventEdits::operatorEdits_data()
     QTest::newRow("finish made lap 1")
         << Action([](EventsListModelEx *m) { return m->changeLogicalChannelFromListView(3, QStringLiteral("1")); })
         << false << QList<int>() << true << with(3, QStringLiteral("7 1 1 lap|KEYB"))
-        << QStringList {QStringLiteral("serial a 7/65535"), QStringLiteral("print 1 7/65535"),
-                        QStringLiteral("serial C 7/1"), QStringLiteral("print 4 7/1"), QStringLiteral("redo")};
+        << QStringList {QStringLiteral("record a 7/255"), QStringLiteral("print 1 7/65535"), QStringLiteral("record C 7/1"), QStringLiteral("record 1 7/1"), QStringLiteral("record 2 7/1"), QStringLiteral("print 4 7/1"), QStringLiteral("redo")};
     QTest::newRow("Aux2 text that is no number")
         << Action([](EventsListModelEx *m) { return m->changeAux2FromListView(1, QStringLiteral("abc")); }) << true
         << QList<int>() << false << untouched << QStringList();
@@ -461,7 +445,7 @@ void TestEventEdits::operatorEdits_data()
                return m->changeTicksFromListView(1, QStringLiteral("10:00:45.00"), QString());
            })
         << false << QList<int>() << true << with(1, QStringLiteral("5 1 65535 stop|KEYB"))
-        << QStringList {QStringLiteral("serial K 5/65535"), QStringLiteral("print 5 5/65535"), QStringLiteral("net 5 1"), QStringLiteral("redo")};
+        << QStringList {QStringLiteral("record K 5/255"), QStringLiteral("record 1 5/255"), QStringLiteral("record 2 5/255"), QStringLiteral("print 5 5/65535"), QStringLiteral("net 5 1")};
     QTest::newRow("time text that does not parse")
         << Action([](EventsListModelEx *m) { return m->changeTicksFromListView(1, QStringLiteral("ab:cd"), QString()); })
         << true << QList<int>() << false << untouched << QStringList();
@@ -475,7 +459,7 @@ void TestEventEdits::operatorEdits_data()
                return m->changeNetTimeFromListView(3, QStringLiteral("00:00:20.00"), QString());
            })
         << false << QList<int>() << true << with(3, QStringLiteral("7 1 65535 stop|KEYB"))
-        << QStringList {QStringLiteral("serial K 7/65535"), QStringLiteral("print 5 7/65535"), QStringLiteral("net 7 1"), QStringLiteral("redo")};
+        << QStringList {QStringLiteral("record K 7/255"), QStringLiteral("record 1 7/255"), QStringLiteral("record 2 7/255"), QStringLiteral("print 5 7/65535"), QStringLiteral("net 7 1")};
 
     // Exchanges of whole runs.
     QTest::newRow("swap two athletes' runs")
@@ -483,19 +467,11 @@ void TestEventEdits::operatorEdits_data()
         << true
         << QStringList {QStringLiteral("7 1 0 start"), QStringLiteral("7 1 65535 stop"), QStringLiteral("5 1 0 start"),
                         QStringLiteral("5 1 65535 stop"), QStringLiteral("0 1 65535 stop")}
-        << QStringList {QStringLiteral("serial a 5/0"),     QStringLiteral("print 1 5/0"),
-                        QStringLiteral("serial a 5/65535"), QStringLiteral("print 1 5/65535"),
-                        QStringLiteral("serial a 7/0"),     QStringLiteral("print 1 7/0"),
-                        QStringLiteral("serial a 7/65535"), QStringLiteral("print 1 7/65535"),
-                        QStringLiteral("serial C 7/0"),     QStringLiteral("print 4 7/0"),
-                        QStringLiteral("serial C 7/65535"), QStringLiteral("print 4 7/65535"),
-                        QStringLiteral("serial C 5/0"),     QStringLiteral("print 4 5/0"),
-                        QStringLiteral("serial C 5/65535"), QStringLiteral("print 4 5/65535")};
+        << QStringList {QStringLiteral("record a 5/0"), QStringLiteral("print 1 5/0"), QStringLiteral("record a 5/255"), QStringLiteral("print 1 5/65535"), QStringLiteral("record a 7/0"), QStringLiteral("print 1 7/0"), QStringLiteral("record a 7/255"), QStringLiteral("print 1 7/65535"), QStringLiteral("record C 7/0"), QStringLiteral("print 4 7/0"), QStringLiteral("record C 7/255"), QStringLiteral("record 1 7/255"), QStringLiteral("record 2 7/255"), QStringLiteral("print 4 7/65535"), QStringLiteral("record C 5/0"), QStringLiteral("print 4 5/0"), QStringLiteral("record C 5/255"), QStringLiteral("record 1 5/255"), QStringLiteral("record 2 5/255"), QStringLiteral("print 4 5/65535")};
     QTest::newRow("swap with nobody annuls the run")
         << Action([](EventsListModelEx *m) { m->swapAllEvents(5, 1, 0, 0); return true; }) << true << QList<int>()
         << true << with(0, QStringLiteral("5 1 0 start|ANN")).replaceInStrings(QStringLiteral("5 1 65535 stop"), QStringLiteral("5 1 65535 stop|ANN"))
-        << QStringList {QStringLiteral("serial a 5/0"), QStringLiteral("print 1 5/0"),
-                        QStringLiteral("serial a 5/65535"), QStringLiteral("print 1 5/65535")};
+        << QStringList {QStringLiteral("record a 5/0"), QStringLiteral("print 1 5/0"), QStringLiteral("record a 5/255"), QStringLiteral("print 1 5/65535")};
 }
 
 void TestEventEdits::operatorEdits()
@@ -536,10 +512,11 @@ void TestEventEdits::annulSilentAndProtocols_data()
     QTest::newRow("memo: no line") << qint64(Flags::MEMO_FLAG) << 10u << 5 << QStringList {QStringLiteral("mailbox 17")};
     QTest::newRow("other protocol: letter after the change")
         << qint64(0) << 10u << 0
-        << QStringList {QStringLiteral("serial a 5/65535"), QStringLiteral("print 1 5/65535"), QStringLiteral("mailbox 17")};
+        << QStringList {QStringLiteral("record a 5/65535"), QStringLiteral("print 1 5/65535"), QStringLiteral("mailbox 17")};
     QTest::newRow("backup: letter after the change")
         << qint64(0) << 11u << 5
-        << QStringList {QStringLiteral("serial a 5/65535"), QStringLiteral("print 1 5/65535"), QStringLiteral("mailbox 17")};
+        << QStringList {QStringLiteral("line c 5/C1"), QStringLiteral("line c 5/C1"), QStringLiteral("print 1 5/65535"),
+                        QStringLiteral("mailbox 17")};
 }
 
 void TestEventEdits::annulSilentAndProtocols()
@@ -556,7 +533,10 @@ void TestEventEdits::annulSilentAndProtocols()
     QVERIFY(m_model->annulEvent(rows.at(0), false, true, true));
     m_serial->setOutputProtocol(saved);
     QVERIFY(rows.at(0)->getFlag() & Flags::ANN_FLAG);
-    QCOMPARE(this->outputs(), outputs);
+    const QStringList made = this->outputs();
+    if (made != outputs)
+        qDebug().noquote() << "OUTPUTS" << made.join(QStringLiteral("; "));
+    QCOMPARE(made, outputs);
 }
 
 void TestEventEdits::questionTitles()
@@ -599,12 +579,14 @@ void TestEventEdits::disqualifyToggles()
     m_printed.clear();
     m_model->setQualifiedDisqualified(5, 1);
     QCOMPARE(events().mid(0, 2), (QStringList {QStringLiteral("5 1 0 start|SQ"), QStringLiteral("5 1 65535 stop|SQ")}));
-    QCOMPARE(outputs(), (QStringList {QStringLiteral("serial Q 5/0"), QStringLiteral("serial Q 5/65535")}));
+    QCOMPARE(outputs(), (QStringList {QStringLiteral("record Q 5/0"), QStringLiteral("record Q 5/255")}));
     QVERIFY2(m_printed.contains(QStringLiteral("N5 R1 is disqualified")), qPrintable(m_printed));
     m_printed.clear();
     m_model->setQualifiedDisqualified(5, 1);
     QCOMPARE(events().mid(0, 2), (QStringList {QStringLiteral("5 1 0 start"), QStringLiteral("5 1 65535 stop")}));
-    QCOMPARE(outputs(), (QStringList {QStringLiteral("serial 0 5/0"), QStringLiteral("serial 0 5/65535")}));
+    // Qualified again: the finish sends its results again.
+    QCOMPARE(outputs(), (QStringList {QStringLiteral("record 0 5/0"), QStringLiteral("record 0 5/255"),
+                                      QStringLiteral("record 1 5/255"), QStringLiteral("record 2 5/255")}));
     QVERIFY2(m_printed.contains(QStringLiteral("N5 R1 is qualified")), qPrintable(m_printed));
     // Nobody else was touched.
     QCOMPARE(events().mid(2), (QStringList {QStringLiteral("7 1 0 start"), QStringLiteral("7 1 65535 stop"),
@@ -634,11 +616,11 @@ void TestEventEdits::copyEventEntries_data()
     QTest::newRow("corrected finish")
         << 1 << int(Qt::Key_Return) << qint64(31) << QStringList() << QList<int>() << true
         << (QStringList(untouched) << QStringLiteral("5 1 65535 stop|KEYB")).replaceInStrings(QRegularExpression(QStringLiteral("^5 1 65535 stop$")), QStringLiteral("5 1 65535 stop|ANN"))
-        << QStringList {QStringLiteral("serial K 5/65535"), QStringLiteral("print 5 5/65535"), QStringLiteral("laps 5 1")};
+        << QStringList {QStringLiteral("record K 5/255"), QStringLiteral("record 1 5/255"), QStringLiteral("record 2 5/255"), QStringLiteral("print 5 5/65535"), QStringLiteral("laps 5 1")};
     QTest::newRow("new keyboard lap")
         << -1 << int(Qt::Key_Return) << qint64(20) << QStringList() << QList<int>() << true
         << untouched + QStringList {QStringLiteral("7 1 1 lap|KEYB")}
-        << QStringList {QStringLiteral("serial 0 7/1"), QStringLiteral("print 0 7/1"), QStringLiteral("laps 7 1")};
+        << QStringList {QStringLiteral("record 0 7/1"), QStringLiteral("record 1 7/1"), QStringLiteral("record 2 7/1"), QStringLiteral("print 0 7/1"), QStringLiteral("laps 7 1")};
     QTest::newRow("F2 moves the athlete's other events to the new run")
         << 1 << int(Qt::Key_F2) << qint64(31) << QStringList {QStringLiteral("16777265"), QStringLiteral("2")}
         << QList<int> {Qt::Key_F1} << true
@@ -646,11 +628,7 @@ void TestEventEdits::copyEventEntries_data()
                         QStringLiteral("7 1 65535 stop"), QStringLiteral("0 1 65535 stop"),
                         QStringLiteral("5 2 65535 stop|ANN|KEYB"), QStringLiteral("5 2 0 start|KEYB"),
                         QStringLiteral("5 2 65535 stop|KEYB")}
-        << QStringList {QStringLiteral("print 1 5/65535"), QStringLiteral("serial 0 5/65535"),
-                        QStringLiteral("print 0 5/65535"), QStringLiteral("serial a 5/0"), QStringLiteral("print 1 5/0"),
-                        QStringLiteral("serial 0 5/0"), QStringLiteral("print 0 5/0"), QStringLiteral("net 5 1"), QStringLiteral("serial K 5/65535"), QStringLiteral("print 5 5/65535"),
-                        QStringLiteral("laps 5 2"), QStringLiteral("redo"), QStringLiteral("redo"),
-                        QStringLiteral("mailbox 17")};
+        << QStringList {QStringLiteral("print 1 5/65535"), QStringLiteral("record 0 5/255"), QStringLiteral("print 0 5/65535"), QStringLiteral("record a 5/0"), QStringLiteral("print 1 5/0"), QStringLiteral("record 0 5/0"), QStringLiteral("record 1 5/255"), QStringLiteral("record 2 5/255"), QStringLiteral("print 0 5/0"), QStringLiteral("net 5 1"), QStringLiteral("record K 5/255"), QStringLiteral("record 1 5/255"), QStringLiteral("record 2 5/255"), QStringLiteral("print 5 5/65535"), QStringLiteral("laps 5 2"), QStringLiteral("mailbox 17")};
     QTest::newRow("F2 run text that is no number")
         << 1 << int(Qt::Key_F2) << qint64(31) << QStringList {QStringLiteral("16777265"), QStringLiteral("2x")}
         << QList<int>() << false << untouched << QStringList();
@@ -664,8 +642,7 @@ void TestEventEdits::copyEventEntries_data()
         << 3 << int(Qt::Key_F3) << qint64(50)
         << QStringList {QStringLiteral("16777265"), QStringLiteral("9"), QStringLiteral("16777265"), QStringLiteral("1")}
         << QList<int> {Qt::Key_F2} << false << untouched + QStringList {QStringLiteral("9 1 65535 stop|KEYB")}
-        << QStringList {QStringLiteral("net 9 1"), QStringLiteral("serial 0 9/65535"),
-                        QStringLiteral("print 0 9/65535"), QStringLiteral("net 9 1")};
+        << QStringList {QStringLiteral("net 9 1"), QStringLiteral("record 0 9/255"), QStringLiteral("print 0 9/65535"), QStringLiteral("net 9 1")};
 }
 
 void TestEventEdits::copyEventEntries()

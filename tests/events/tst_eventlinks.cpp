@@ -27,6 +27,7 @@
 #include "raweventslistmodel.h"
 #include "runningrace.h"
 #include "serial.h"
+#include "serialcapture.h"
 #include "startinglist.h"
 #include "startinglistslistmodelex.h"
 #include "utils.h"
@@ -166,6 +167,7 @@ void TestEventLinks::initTestCase()
     RunningRace::setPumpInterval(0);
     m_printer = new Printer(this);
     m_serial = new Serial(this);
+    captureSerialRecords(m_serial, this);
 }
 
 void TestEventLinks::cleanupTestCase()
@@ -186,6 +188,7 @@ void TestEventLinks::init()
     QVERIFY(m_model);
     m_race->printer = m_printer;
     m_race->serial = m_serial;
+    m_serial->setCurrentRace(m_race.data());
     Q_EMIT application->resetModels();
     m_race->setProgramKind(10);
     m_race->publishTimeParametersFor();
@@ -198,6 +201,7 @@ void TestEventLinks::cleanup()
     application->setIsRaceClosing(true);
     m_race->closeThreads();
     m_race->closeRace();
+    m_serial->setCurrentRace(nullptr);
     m_race.reset();
     m_model = nullptr;
     for (int k = 0; k < RawEventsListModel::ListCount; ++k)
@@ -412,12 +416,37 @@ void TestEventLinks::mergeOutputs()
     QCOMPARE(m_model->get(0)->getFlag(), qint64(0x24004));
     QCOMPARE(callsStartingWith(PendingCalls::take(), QStringLiteral("Serial::")), QStringList());
 
+    // Two running-time tracks show what the merge tells them: one runs for
+    // bib 12, the other waits for bib 15 (and shows its start at once).
+    const auto arm = [this](int track, uint bib, uint state) {
+        m_serial->withDynamicOutput(track, [=](SerialRunning &r) {
+            r = SerialRunning();
+            r.kind = 'A';
+            r.bib = bib;
+            r.logicalChannel = 65535;
+            r.run = 1;
+            r.offset = 0;
+            r.period = 100;
+            r.port = uint(track);
+            r.portInfo.index = SerialEnum::SER_PCA;
+            r.portInfo.type = SerialEnum::SER_PCA;
+            r.state = state;
+            r.start = T0 + 500;
+            r.active = true;
+        });
+    };
+    arm(1, 12, SerialRunning::Running);
+    arm(2, 15, SerialRunning::WaitingStart);
+
     // The finish moves from bib 12 to bib 15: 12's outputs are withdrawn, 15's follow.
     QVERIFY(m_model->convertJSonStringToEvent(received(15, 0x20004), false, true));
     QCOMPARE(m_model->get(0)->getBibNumber(), qint64(15));
-    QCOMPARE(callsStartingWith(PendingCalls::take(), QStringLiteral("Serial::clearDynamicOutput")),
-             QStringList({QStringLiteral("Serial::clearDynamicOutput 1 12 65535 1 a %1").arg(T0 + 500),
-                          QStringLiteral("Serial::clearDynamicOutput 1 15 65535 1 0 %1").arg(T0 + 500)}));
+    // The merge asks for these outputs in the link's own thread.
+    QCoreApplication::processEvents();
+    QCOMPARE(callsStartingWith(PendingCalls::take(), QStringLiteral("Serial::track")),
+             QStringList({QStringLiteral("Serial::track 12 d"), QStringLiteral("Serial::track 15 D")}));
+    arm(1, 16, SerialRunning::Running);
+    arm(2, 15, SerialRunning::Off);
 
     // An auxiliary event in the stopwatch: no letter and no outputs of its own.
     QJsonObject aux = received(15, 0x20008);
@@ -431,8 +460,9 @@ void TestEventLinks::mergeOutputs()
     QJsonObject annulled = received(16, 0x20024);
     annulled.insert(QStringLiteral("idEvent"), newUuid());
     QVERIFY(m_model->convertJSonStringToEvent(annulled, false, true));
-    QCOMPARE(callsStartingWith(PendingCalls::take(), QStringLiteral("Serial::clearDynamicOutput")),
-             QStringList({QStringLiteral("Serial::clearDynamicOutput 1 16 65535 1 a %1").arg(T0 + 500)}));
+    QCoreApplication::processEvents();
+    QCOMPARE(callsStartingWith(PendingCalls::take(), QStringLiteral("Serial::track")),
+             QStringList({QStringLiteral("Serial::track 16 d")}));
     // A bare merge of an event that lacks its time stops at the outputs, after the write.
     auto timeless = EventPtr::create();
     timeless->setIdEvent(newUuid());

@@ -18,6 +18,7 @@
 #include "raweventslistmodel.h"
 #include "runningrace.h"
 #include "serial.h"
+#include "serialcapture.h"
 
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -137,6 +138,7 @@ void TestEventResults::initTestCase()
     RunningRace::setPumpInterval(0);
     m_printer = new Printer(this);
     m_serial = new Serial(this);
+    captureSerialRecords(m_serial, this);
     // The printed fragments take their place among the other output calls.
     connect(m_printer, &Printer::newText, this, [](const QString &text) {
         PendingCalls::record(QStringLiteral("Printer::newText ") + text);
@@ -163,6 +165,7 @@ void TestEventResults::init()
     m_race->printer = m_printer;
     m_printer->setCurrentRace(m_race.data());
     m_race->serial = m_serial;
+    m_serial->setCurrentRace(m_race.data());
     Q_EMIT application->resetModels();
     m_race->resetRunsForTotal(true);
     setPrecision(2, 0, false);
@@ -175,6 +178,7 @@ void TestEventResults::cleanup()
     application->setIsRaceClosing(true);
     m_race->closeThreads();
     m_race->closeRace();
+    m_serial->setCurrentRace(nullptr);
     m_race.reset();
     m_model = nullptr;
     for (int k = 0; k < RawEventsListModel::ListCount; ++k)
@@ -635,52 +639,45 @@ void TestEventResults::changeOutput_data()
                                         << true << true << QStringList();
     QTest::newRow("annulled skip: nothing") << 10u << QVector<Row>{{5, 1, 65535, 0, ANN | Flags::SKIP_FLAG}} << true
                                             << 0 << true << true << QStringList();
-    QTest::newRow("annulled bib 0 in single start: letter a only")
+    QTest::newRow("annulled bib 0 in single start: record a only")
         << 0u << QVector<Row>{{0, 1, 65535, 0, ANN}} << false << 0 << true << false
-        << QStringList{QStringLiteral("Serial::serial_outLive 0 65535 a")};
+        << QStringList{QStringLiteral("Serial::record a 0 255")};
     QTest::newRow("skip bib 0 in single start: no letter")
         << 0u << QVector<Row>{{0, 1, 65535, 0, Flags::SKIP_FLAG}} << false << 0 << true << false
         << QStringList();
-    QTest::newRow("skip bib 0 in backup: letter S")
+    QTest::newRow("skip bib 0 in backup: record S")
         << 11u << QVector<Row>{{0, 1, 65535, 0, Flags::SKIP_FLAG}} << false << 0 << true << false
-        << QStringList{QStringLiteral("Serial::serial_outLive 0 65535 S")};
-    QTest::newRow("NP and KEYB: letter P, no record")
+        << QStringList{QStringLiteral("Serial::record S 0 255")};
+    QTest::newRow("NP and KEYB: record P, no results")
         << 10u << QVector<Row>{{5, 1, 65535, 0, Flags::NP_FLAG | Flags::KEYB_FLAG}} << false << 0 << true << false
-        << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 P")};
-    QTest::newRow("keyboard start: K twice, start argument off")
+        << QStringList{QStringLiteral("Serial::record P 5 255")};
+    QTest::newRow("keyboard start: its record, no later results")
         << 10u << QVector<Row>{{5, 1, 0, 0, Flags::KEYB_FLAG}} << false << 0 << true << false
-        << QStringList{QStringLiteral("Serial::serial_outLive 5 0 K"),
-                       QStringLiteral("Serial::serial_outEvent 1 0 5 0 K 0 %ID%")};
-    QTest::newRow("plain start: start argument on")
+        << QStringList{QStringLiteral("Serial::record K 5 0")};
+    QTest::newRow("plain start: its record, no later results")
         << 10u << QVector<Row>{{5, 1, 0, 0}} << false << 0 << true << false
-        << QStringList{QStringLiteral("Serial::serial_outLive 5 0 0"),
-                       QStringLiteral("Serial::serial_outEvent 1 0 5 0 0 1 %ID%")};
+        << QStringList{QStringLiteral("Serial::record 0 5 0")};
     QTest::newRow("finish with ranking, boards and printouts")
         << 10u << QVector<Row>{{5, 1, 0, 0}, {5, 1, 65535, 30 * S}} << true << 0 << true << true
-        << (QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
-                        QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%")}
+        << (QStringList{QStringLiteral("Serial::record 0 5 255"), QStringLiteral("Serial::record 1 5 255"), QStringLiteral("Serial::record 2 5 255")}
             + board
             + QStringList{QStringLiteral("Printer::newText  0005 FT  "),
                           QStringLiteral("Printer::newText 10:00:30.0000\r\n"),
                           QStringLiteral("Printer::printAllLaps 5 1 1")});
     QTest::newRow("finish from the link without printing from the net")
         << 10u << QVector<Row>{{5, 1, 0, 0}, {5, 1, 65535, 30 * S}} << true << 1 << false << false
-        << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
-                       QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%")};
+        << QStringList{QStringLiteral("Serial::record 0 5 255"), QStringLiteral("Serial::record 1 5 255"), QStringLiteral("Serial::record 2 5 255")};
     QTest::newRow("backup finish: event line only")
         << 11u << QVector<Row>{{5, 1, 65535, 30 * S}} << true << 0 << true << false
-        << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
-                       QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%"),
+        << QStringList{QStringLiteral("Serial::record 0 5 255"), QStringLiteral("Serial::record 1 5 255"),
                        QStringLiteral("Printer::newText  0005 C1  "),
                        QStringLiteral("Printer::newText 10:00:30.0000\r\n")};
     QTest::newRow("swimming: no ranking, no printing")
         << 5u << QVector<Row>{{5, 1, 65535, 30 * S}} << true << 0 << true << true
-        << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
-                       QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%")};
+        << QStringList{QStringLiteral("Serial::record 0 5 255")};
     QTest::newRow("show-jumping finish: event line, no ranking")
         << 4u << QVector<Row>{{5, 1, 0, 0}, {5, 1, 65535, 30 * S}} << true << 0 << true << true
-        << QStringList{QStringLiteral("Serial::serial_outLive 5 65535 0"),
-                       QStringLiteral("Serial::serial_outEvent 1 0 5 65535 0 0 %ID%"),
+        << QStringList{QStringLiteral("Serial::record 0 5 255"),
                        QStringLiteral("Printer::newText  0005 FT  "),
                        QStringLiteral("Printer::newText 10:00:30.0000\r\n"),
                        QStringLiteral("Printer::printNetTimes 5 1 -")};
@@ -697,6 +694,8 @@ void TestEventResults::changeOutput()
     QFETCH(QStringList, calls);
     setKind(kind);
     m_race->isPrintDataFromNet = printFromNet;
+    // Skipped events leave as records of their own.
+    m_serial->setIsSkippedOnline(true);
     QVERIFY(m_race->getRealTimeRankingModel());
     m_race->getRealTimeRankingModel()->isEnabled = rankingEnabled;
     // A complete (empty) ranking: a finish is then ranked at once and its result reaches the boards.
@@ -706,7 +705,6 @@ void TestEventResults::changeOutput()
     PendingCalls::take();
     const EventPtr event = stored.last();
     m_model->handleEvent(event, false, fromLink, 1, print);
-    calls.replaceInStrings(QStringLiteral("%ID%"), event->getIdEvent().toString());
     const QStringList made = PendingCalls::take();
     if (made != calls)
         qDebug() << made;

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void loopbackByDefault();
     void allAddressesBySetting();
     void portHeldElsewhere();
+    void eventRecords_data();
+    void eventRecords();
 
 private:
     struct Peer
@@ -30,7 +32,7 @@ private:
         QString address; // the peer's own "address:port"
     };
 
-    void start(QTemporaryDir &home, QProcess &process);
+    void start(QTemporaryDir &home, QProcess &process, const QMap<QString, QString> &variables = {});
     void stop(QProcess &process);
     static Peer peer(const QString &host, const QByteArray &bytes = {});
     static QString logText(const QTemporaryDir &home)
@@ -53,9 +55,13 @@ private:
     }
 };
 
-void TestSerialProcess::start(QTemporaryDir &home, QProcess &process)
+void TestSerialProcess::start(QTemporaryDir &home, QProcess &process, const QMap<QString, QString> &variables)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("ORVIX_TEST_PROGRAM")})
+        env.remove(name);
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        env.insert(it.key(), it.value());
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -148,6 +154,78 @@ void TestSerialProcess::portHeldElsewhere()
     // The program runs on without its link.
     QTest::qWait(500);
     QCOMPARE(process.state(), QProcess::Running);
+    stop(process);
+}
+
+void TestSerialProcess::eventRecords_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("expected"); // one pattern a record, as the peer prints it
+
+    // Extended records: program letter, counter, bib, group, run, channel code
+    // (blank: the emulator's channels have none), logical channel, kind, payload.
+    QTest::newRow("stopwatch, protocol 1")
+        << 1 << QStringLiteral("ST")
+        << QStringList {QStringLiteral("T 000000 00001 000 001 ___ 000 0 100000000014032026"),
+                        QStringLiteral("T 000001 00002 000 001 ___ 000 0 100001000014032026"),
+                        QStringLiteral("T 000002 00001 000 001 ___ 255 0 100030123414032026"),
+                        QStringLiteral("T 000003 00001 000 001 ___ 255 1 000030[0-9]{4}\\+0000000"),
+                        QStringLiteral("T 000004 00001 000 001 ___ 255 2 000030[0-9]{4}\\+0000000"),
+                        QStringLiteral("T 000005 00002 000 001 ___ 255 A 100045000014032026"),
+                        QStringLiteral("T 000006 00003 000 001 ___ 000 a 100046000014032026")};
+    // Fixed-width lines: letter, bib, channel name, time, group, tail.
+    QTest::newRow("stopwatch, protocol 5")
+        << 5 << QStringLiteral("ST")
+        << QStringList {QStringLiteral("_ 0001 C0_ 10:00:00.0000 00 ____"),
+                        QStringLiteral("_ 0002 C0_ 10:00:01.0000 00 ____"),
+                        QStringLiteral("_ 0001 C1_ 10:00:30.1234 00 ____"),
+                        QStringLiteral("_ 0001 RT_ 00:00:30.[0-9_]{4} 00 ____"),
+                        QStringLiteral("c 0003 C0_ 10:00:46.0000 00 ____")};
+    // The backup race numbers its records with the event's row + 1; no group.
+    QTest::newRow("backup, protocol 1")
+        << 1 << QStringLiteral("BK")
+        << QStringList {QStringLiteral("B 000001 00001 000 001 ___ 000 0 100000000014032026"),
+                        QStringLiteral("B 000001 00001 000 001 ___ 000 1 1000000000\\+0000000"),
+                        QStringLiteral("B 000002 00002 000 001 ___ 000 0 100001000014032026"),
+                        QStringLiteral("B 000002 00002 000 001 ___ 000 1 1000010000\\+0000000"),
+                        QStringLiteral("B 000003 00001 000 001 ___ 255 0 100030123414032026"),
+                        QStringLiteral("B 000003 00001 000 001 ___ 255 1 100030[0-9]{4}\\+0000000"),
+                        QStringLiteral("B 000004 00002 000 001 ___ 255 A 100045000014032026"),
+                        QStringLiteral("B 000004 00002 000 001 ___ 255 1 1000450000\\+0000000"),
+                        QStringLiteral("B 000005 00003 000 001 ___ 000 a 100046000014032026"),
+                        QStringLiteral("B 000005 00003 000 001 ___ 000 a 100046000014032026")};
+}
+
+void TestSerialProcess::eventRecords()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, program);
+    QFETCH(QStringList, expected);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    writeSetting(home, QStringLiteral("SerialOutputProtocol"), protocol);
+    QProcess process;
+    start(home, process,
+          {{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("serialEvents")},
+           {QStringLiteral("ORVIX_TEST_PROGRAM"), program}});
+    // The peer reads the records as a PC does, by their fixed offsets.
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    python.start(QStringLiteral("python3"), {testsupport::testPath("RECORDS_SCRIPT"), QStringLiteral("127.0.0.1"),
+                                             QStringLiteral("21968"), QString::number(protocol),
+                                             QString::number(expected.size())});
+    QVERIFY(python.waitForFinished(90000));
+    QCOMPARE(python.exitCode(), 0);
+    const QStringList got = QString::fromLatin1(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (got.size() != expected.size())
+        qDebug().noquote() << got.join(QLatin1Char('\n'));
+    QCOMPARE(got.size(), expected.size());
+    for (int i = 0; i < got.size(); ++i) {
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(expected.at(i)));
+        QVERIFY2(pattern.match(got.at(i)).hasMatch(), qPrintable(got.at(i) + QStringLiteral(" / ") + expected.at(i)));
+    }
+    QVERIFY(logText(home).contains(QStringLiteral("Test action serialEvents sent 5 events")));
     stop(process);
 }
 

@@ -285,6 +285,9 @@ public:
     void eventHook() {}
     // ---- the QML root context, for the dialogs that publish their models ----
     QQmlContext *rootContext() const { return m_rootContext; }
+    // Called by the serial event output after the result records of an
+    // event, in this thread only; nothing to do on the desktop.
+    void eventOutputHook() {}
     Q_INVOKABLE QVariantList getPhysicalChannelStrings() const;
     Q_INVOKABLE int getRadioChannelBit(uint index) const;
     Q_INVOKABLE bool isBufferedEvent(bool resendAllMessage = false, bool askToDelete = true);
@@ -488,6 +491,8 @@ private:
     void sendDisplayboardTestFrames();
     // Stores a few events and prints their lines for the printer port's test.
     void printTestEvents();
+    // Stores a few events and sends them through the serial event output.
+    void sendSerialTestEvents();
     // The test's impulses (ORVIX_TEST_IMPULSES) through the event generator.
     void generateTestImpulses();
     // The race settings a test asks for (ORVIX_TEST_RACE), set as the race opens.

@@ -12,6 +12,7 @@
 #include "eventflags.h"
 #include "eventgenerator.h"
 #include "eventslistmodelex.h"
+#include "serial.h"
 #include "handleevents.h"
 #include "imageprovider.h"
 #include "printer.h"
@@ -485,14 +486,17 @@ void Application::runTestAction()
     try {
         const bool boardFrames = action == QLatin1String("displayboardFrames");
         const bool printEvents = action == QLatin1String("printEvents");
-        if (action == QLatin1String("newRace") || boardFrames || printEvents) {
+        const bool serialEvents = action == QLatin1String("serialEvents");
+        if (action == QLatin1String("newRace") || boardFrames || printEvents || serialEvents) {
             // What the program selection does: a new file, then the races
             // model stores the race with the program's default configuration
             // and opens it with that configuration and its program.
             if (!newDatabase())
                 return;
             auto *races = qobject_cast<RacesListModelEx *>(m_racesModel.data());
-            const QString program = QStringLiteral("ST");
+            // The serial test may ask for the backup program ("BK").
+            const QString asked = qEnvironmentVariable("ORVIX_TEST_PROGRAM");
+            const QString program = serialEvents && asked == QLatin1String("BK") ? asked : QStringLiteral("ST");
             const QVariantMap race{{QStringLiteral("idRace"), generateGUID()},
                                    {QStringLiteral("RaceName"), getRaceName(program)},
                                    {QStringLiteral("RaceDate"), QDateTime::currentDateTime()},
@@ -509,6 +513,10 @@ void Application::runTestAction()
             }
             if (printEvents) {
                 printTestEvents();
+                return;
+            }
+            if (serialEvents) {
+                sendSerialTestEvents();
                 return;
             }
         } else if (action == QLatin1String("continueLastRace")) {
@@ -643,6 +651,53 @@ void Application::printTestEvents()
         m_printer->printLastEventsWithTimeLimits(3, QStringLiteral("10:00:00"), date, QStringLiteral("11:00:00"),
                                                  date);
         qDebug().noquote() << "Test action printEvents printed";
+    });
+    poll->start(100);
+}
+
+void Application::sendSerialTestEvents()
+{
+    // Events of 14 March 2026 from 10:00:00 on the emulator's channels,
+    // stored in the open race and sent by the serial event output as the
+    // programs send them, once the test's peers (ORVIX_TEST_PEERS, 1 without
+    // it) are on the serial link.
+    namespace Flags = Dal::EventFlags;
+    EventsListModelEx *events = m_runningRace ? m_runningRace->getEventsModel() : nullptr;
+    if (!events || !m_serial)
+        return;
+    const qint64 first = DateTime::qDateTimeToTicks(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
+    struct Stored
+    {
+        int bib;
+        uint logical;
+        uint physical;
+        qint64 offset;
+        quint64 flags;
+        char kind;
+    };
+    const Stored rows[] = {{1, 0, 560, 0, 0, '0'},
+                           {2, 0, 560, 50000, 0, '0'},
+                           {1, 65535, 561, 30 * 50000 + 6170, 0, '0'},
+                           {2, 65535, 561, 45 * 50000, quint64(Flags::NA_FLAG), 'A'},
+                           {3, 0, 560, 46 * 50000, quint64(Flags::ANN_FLAG), 'a'}};
+    auto stored = std::make_shared<QList<QPair<QSharedPointer<Entities::Event>, char>>>();
+    for (const Stored &row : rows) {
+        const auto event = events->store(boost::none, row.bib, 1, row.logical, row.physical, first + row.offset,
+                                         boost::none, boost::none, boost::none, boost::none, boost::none,
+                                         quint64(Flags::withKindBits(qint64(row.flags), row.logical)));
+        if (event)
+            stored->append({event, row.kind});
+    }
+    const int peers = qMax(1, qEnvironmentVariableIntValue("ORVIX_TEST_PEERS"));
+    auto *poll = new QTimer(this);
+    auto waited = std::make_shared<int>(0);
+    connect(poll, &QTimer::timeout, this, [this, poll, peers, waited, stored]() {
+        if (m_serial->clientCount() < peers && ++*waited < 600)
+            return;
+        poll->deleteLater();
+        for (const auto &entry : *stored)
+            m_serial->serial_outEvent(true, true, entry.first, entry.second, false);
+        qDebug().noquote() << QStringLiteral("Test action serialEvents sent %1 events").arg(stored->size());
     });
     poll->start(100);
 }

@@ -377,6 +377,13 @@ void Serial::serialOutText(uint channelMask, uint port, const QString &text)
     }
 }
 
+void Serial::serialOutBytes(uint channelMask, uint port, const QByteArray &bytes)
+{
+    Q_UNUSED(port)
+    if (channelMask & SerialEnum::SERIAL_CHANNEL_PCA)
+        Q_EMIT sendSocketData(bytes, 0);
+}
+
 void Serial::serial_out(const SerialPortInfo &portInfo, const char *format, ...)
 {
     try {
@@ -421,30 +428,6 @@ QString Serial::portName(quint32 port) const
 {
     Q_UNUSED(port)
     return QString();
-}
-
-void Serial::sendSetBibNumber(uint bibNumber)
-{
-    // Both carriers of a bib number, the radio devices' command and the
-    // radio-modem frame, come with the device commands and the record formats.
-    Q_UNUSED(bibNumber)
-}
-
-void Serial::initChannelCodes()
-{
-    // The channel code table comes with the record formats.
-}
-
-void Serial::clearDynamicOutput(int index)
-{
-    // The dynamic output records come with the running-time output.
-    Q_UNUSED(index)
-}
-
-void Serial::onSerialOutDynamicAsync(int serRunning)
-{
-    // The time output of a dynamic record comes with the running-time output.
-    Q_UNUSED(serRunning)
 }
 
 // ---- connections ----

@@ -3,6 +3,7 @@
 #include "lockeddeque.h"
 #include "mailbox.h"
 #include "serialenum.h"
+#include "serialrunning.h"
 
 #include <QHash>
 #include <QMap>
@@ -12,16 +13,18 @@
 #include <QTcpServer>
 #include <QVariant>
 
-#include <QSharedPointer>
-
 #include <boost/optional.hpp>
+
+#include <QAbstractItemModel>
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <mutex>
 
 class SocketThread;
 
@@ -186,22 +189,80 @@ public:
     uint getOfflineBluetooth() const { return offlineBit(SerialEnum::BLUETOOTH); }
 
     // ---- event output (any thread) ----
-    // The record of one event with its one-letter kind (marked: a plain
-    // start, or a 'C' record after a collision), and its live output with a
-    // status letter. Written with the serial output; until then the
-    // calls are only noted.
-    void serial_outEvent(bool first, bool second, const QSharedPointer<Entities::Event> &event, char letter,
-                         bool marked);
-    void serial_outLive(const QSharedPointer<Entities::Event> &event, char letter);
-    // Cancels the pending running-time outputs of that athlete's channel for
-    // the letter (flag 1: of the events model). Comes with the running-time
-    // output; until then the call is only noted.
-    void clearDynamicOutput(int flag, uint bibNumber, uint logicalChannel, uint run, char letter, qint64 ticks);
-    // The running-time record fed by the displayboard (state 0 idle, 2
-    // running time) and the time line of a display record: mode "a", "b",
-    // "c", "t" (upper case while running), second text "0" or "p", track
-    // letter 0, 'R' or 'B'. Come with the running-time output; until then
-    // the state is kept and each line noted.
+    // The records of one stored or changed event with its kind letter:
+    // online picks the online channels (else the offline ones), live asks for
+    // the time-of-day record, reoutput sends again, for a start, the results
+    // of the later events of that bib and run.
+    void serial_outEvent(bool online, bool live, const QSharedPointer<Entities::Event> &event, char kind,
+                         bool reoutput);
+    // The time-of-day record of one event; bibOut and groupOut, when given,
+    // receive the bib and group it used.
+    void serial_outLive(const QSharedPointer<Entities::Event> &event, char kind, uint *bibOut = nullptr,
+                        boost::optional<uint> *groupOut = nullptr);
+    // The group (or lane) number printed with an event.
+    boost::optional<uint> getGroup(const QSharedPointer<Entities::Event> &event) const;
+
+    // ---- record formats (any thread) ----
+    void serial_outRecord(uint channelMask, qint64 ticks, double measurement, uint bib,
+                          const boost::optional<uint> &group, uint run, uint physicalChannel, uint logicalChannel,
+                          char kind, const boost::optional<qint64> &aux, uint rank, qint64 flags,
+                          const QString &text);
+    // A memory record (or the protocol's line) to one port, for the requests of a peer.
+    void serial_outScheduled(char id, uint sequence, const SerialPortInfo &portInfo, qint64 ticks,
+                             double measurement, uint bib, const boost::optional<uint> &group, uint run,
+                             uint physicalChannel, uint logicalChannel, char kind, char mark, uint value,
+                             const boost::optional<qint64> &aux, qint64 flags, const QString &text);
+    void sendZelkEvent(uint channelMask, uint port, char letter, uint bib, const QString &channel,
+                       const QString &time, const QString &group, const QString &tail);
+    void sendZelkLine(const SerialPortInfo &portInfo, char letter, uint bib, const QString &channel,
+                      const QString &time, const QString &group, const QString &tail);
+    void sendRadioModemFrame(const boost::optional<char> &kindLetter, bool flag, uint logicalChannel, uint bib,
+                             const boost::optional<quint16> &value);
+    char getProgramLetter() const;
+    // The three-character code of a physical channel; empty when it has none.
+    QString channelCode(uint physicalChannel) const;
+
+    // ---- running-time and tick output ----
+    // Runs the edit on dynamic output record index (0, 1 or 2) under its lock.
+    void withDynamicOutput(int index, const std::function<void(SerialRunning &)> &edit);
+    SerialRunning dynamicOutput(int index) const;
+    bool startTrackOutput(int track);
+    void startTick(int track);
+    // One output of a dynamic output record (1 or 2; 0 is the time output's).
+    void sendTick(int track);
+    // An event of that bib, logical channel and run, with its kind letter
+    // and time, is shown to both tracks; async makes an immediate output in
+    // the link's own thread.
+    void clearDynamicOutput(bool async, uint bibNumber, uint logicalChannel, uint run, char kind,
+                            const boost::optional<qint64> &ticks);
+    // The running or final time of record 0 (serial_outTime(0, ...)) or of a
+    // record the caller owns.
+    void serial_outTime(int index, const QString &mode, const QString &text, char value, bool force,
+                        bool shortForm);
+    void serial_outTime(SerialRunning &record, const QString &mode, const QString &text, char value, bool force,
+                        bool shortForm);
+    // Stops a track's cyclic output and switches it off (the remote stop command).
+    void stopTrackOutput(int track);
+
+    // ---- replays, ranking output and the offline download ----
+    Q_INVOKABLE void sendLastEvents(int count = 0);
+    Q_INVOKABLE void sendLastEventsWithTimeLimits(int count, const QString &fromTimeString,
+                                                  const QString &fromDateString, const QString &toTimeString,
+                                                  const QString &toDateString);
+    // model: any item model with the roles "RankingPosition", "BibNumber",
+    // "Run", "NetTime", "Group" and "Flag" (the ranking proxy or the rankings model).
+    Q_INVOKABLE bool serialOutRanking(QAbstractItemModel *proxyModel, int rankingSubTypeTime);
+    Q_INVOKABLE void sendOfflineData();
+    bool serial_outDownloadEvents(const boost::optional<uint> &run, const boost::optional<uint> &group,
+                                  quint64 orBits, quint64 nandBits, uint &counter);
+    bool serial_outDownloadJumping(const boost::optional<uint> &run, uint &counter);
+    bool serial_outDownloadTimes(const boost::optional<uint> &run, const boost::optional<uint> &group,
+                                 char kindLetter, uint &counter);
+    // The running-time state fed by the displayboard (0 idle, 2 running time)
+    // and the time line of a display record built from a result (mode "a",
+    // "b", "c", "t", second text "0" or "p", track letter 0, 'R' or 'B'):
+    // the displayboard's feed, not yet joined to the dynamic output records
+    // below; the state is kept and each line noted.
     void setRunningTimeState(int state) { m_runningTimeState = state; }
     int runningTimeState() const { return m_runningTimeState; }
     void serial_outTime(const Result &record, const QString &mode, const QString &second, char track, int flag,
@@ -211,6 +272,8 @@ public:
 
     // ---- text output (any thread) ----
     void serialOutText(uint channelMask, uint port, const QString &text);
+    // Records as bytes (Latin-1), so that every character is one byte on the line.
+    void serialOutBytes(uint channelMask, uint port, const QByteArray &bytes);
     void serial_out(const SerialPortInfo &portInfo, const char *format, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 3, 4)))
@@ -347,8 +410,29 @@ private:
     void refreshReferences();
     void initChannelCodes();
     void clearDynamicOutput(int index);
+    void runOfflineJob();
+    void runLastEventsJob(int count);
+    void runLastEventsWindowJob(int count, boost::optional<qint64> from, boost::optional<qint64> to);
+    void runGroupStartJob(QSharedPointer<Entities::Event> event, char kind, boost::optional<uint> group,
+                          qint64 kindFlags);
+    void writeResultRecords(const QSharedPointer<Entities::Event> &e, uint mask, const boost::optional<uint> &group,
+                            qint64 kindFlags);
+    void writeShowJumpingRecords(const QSharedPointer<Entities::Event> &event, uint mask, uint bib, uint run,
+                                 const boost::optional<uint> &group, qint64 kindFlags);
+    void writeRunningRecord(const SerialRunning &record, uint mask, const SerialPortInfo *portInfo, char lead,
+                            char stateLetter, qint64 time, const QString &dayField, bool shortForm);
+    void cyclicOutput(int track);
+    QString rankField(const boost::optional<uint> &rank) const;
+    // Sets downloadInProgress and tells QML in the GUI thread.
+    void changeDownloadInProgress(bool value);
 
     std::atomic<bool> downloadInProgress {false};
+    // Physical channel -> three-character code; written once before the first output.
+    QHash<uint, QString> m_channelCodes;
+    std::atomic<bool> m_channelCodesReady {false};
+    // The dynamic output records, each under its own lock.
+    std::array<SerialRunning, 3> m_serRunning;
+    mutable std::array<std::recursive_mutex, 3> m_serRunningLock;
     std::atomic<SerialEnum::ProtocolType> outputProtocol {SerialEnum::ZELK_VEDO_PROTOCOL};
     std::atomic<int> m_runningTimeState {0};
     std::atomic<SerialEnum::USBDataTransferMode> usbDataTransferMode {SerialEnum::USB_DATA_TRANFER_NORMAL};

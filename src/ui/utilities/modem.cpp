@@ -54,4 +54,30 @@ void Modem::setForceDisplayboardOnStopModem(bool value)
     Q_EMIT forceDisplayboardOnStopModemChanged();
 }
 
+uint Modem::toSerialChannel() const
+{
+    switch (modemSerialType) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 128;
+    default:
+        return 0;
+    }
+}
+
+void Modem::enqueueSms(char kind, uint bib, uint run, uint logicalChannel, uint physicalChannel, qint64 ticks,
+                       qint64 flags)
+{
+    Q_UNUSED(kind)
+    Q_UNUSED(bib)
+    Q_UNUSED(run)
+    Q_UNUSED(logicalChannel)
+    Q_UNUSED(physicalChannel)
+    Q_UNUSED(ticks)
+    Q_UNUSED(flags)
+}
+
 } // namespace Vq::Kov3::UI

@@ -34,6 +34,12 @@ public:
     void setPrintNetTimeModem(bool value);
     bool getForceDisplayboardOnStopModem() const { return forceDisplayboardOnStopModem; }
     void setForceDisplayboardOnStopModem(bool value);
+    // The channel bit of the port the modem hangs on: 1 port 1, 2 port 2, 128 the modem port, else 0.
+    uint toSerialChannel() const;
+    // Queues the result SMS of an event; only in SMS mode (type 2). The SMS
+    // sending comes with the modem work; until then nothing is queued.
+    void enqueueSms(char kind, uint bib, uint run, uint logicalChannel, uint physicalChannel, qint64 ticks,
+                    qint64 flags);
     Q_INVOKABLE QString getPhoneNumber(int index) const { return phoneNumbers.value(index); }
     Q_INVOKABLE QStringList getListPhoneNumber() const { return phoneNumbers; }
 
