@@ -197,11 +197,24 @@ Q_SIGNALS:
     void isConfirmGaugeDisabledChanged();
 
 private:
-#include <QList>
-#include <QPair>
-#include <QPointer>
-#include <QRecursiveMutex>
-#include <QString>
+    QString configurationCode() const;
+    void applyBaseConfiguration();
+    void applyPresetRaceValues(int precision, int unit);
+    void applyPresetByCode(const QString &code);
+    // GUI-thread side of the rows lock: polls it, keeping the GUI alive.
+    bool lockRows();
+
+    RunningRace *m_race = nullptr;
+    QPointer<QObject> m_form;
+    OStopwatchThread *m_worker = nullptr;
+    QList<QMetaObject::Connection> m_formConnections;
+    int m_lastStartMemory = -1;
+    int m_lastStopMemory = -1;
+    boost::optional<int> m_lastStartGauge;
+    boost::optional<int> m_lastStopGauge;
+    boost::optional<QString> m_lastBoardNumber;
+    boost::optional<int> m_lastBoardGauge;
+    QList<QPair<qint64, qint64>> m_autoStarted;
 };
 
 } // namespace Vq::Kov3::UI
