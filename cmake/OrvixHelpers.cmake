@@ -141,11 +141,13 @@ function(orvix_reuse_test_pch target)
     target_precompile_headers(${target} REUSE_FROM ${_pch})
 endfunction()
 
+# A test never reads QML compiled by an earlier run: a cached unit whose
+# resource kept its time would stand in for the edited file.
 function(orvix_test_environment testname)
     set(_home "${CMAKE_BINARY_DIR}/testhome/${testname}")
     file(MAKE_DIRECTORY "${_home}")
     set_tests_properties(${testname} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;ORVIX_SILENT=1;HOME=${_home};XDG_DATA_HOME=${_home}/data;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/run;ORVIX_TEST_HOME=${_home}")
+        "QT_QPA_PLATFORM=offscreen;QML_DISABLE_DISK_CACHE=1;ORVIX_SILENT=1;HOME=${_home};XDG_DATA_HOME=${_home}/data;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/run;ORVIX_TEST_HOME=${_home}")
 endfunction()
 
 # The screens' files as resources, under the paths the QML expects

@@ -677,7 +677,8 @@ void TestEventResults::changeOutput_data()
         << QStringList{QStringLiteral("Serial::record 0 5 255")};
     QTest::newRow("show-jumping finish: event line, no ranking")
         << 4u << QVector<Row>{{5, 1, 0, 0}, {5, 1, 65535, 30 * S}} << true << 0 << true << true
-        << QStringList{QStringLiteral("Serial::record 0 5 255"),
+        << QStringList{QStringLiteral("Serial::record 0 5 255"), QStringLiteral("Serial::record 1 5 255"),
+                       QStringLiteral("Serial::record 2 5 255"),
                        QStringLiteral("Printer::newText  0005 FT  "),
                        QStringLiteral("Printer::newText 10:00:30.0000\r\n"),
                        QStringLiteral("Printer::printNetTimes 5 1 -")};

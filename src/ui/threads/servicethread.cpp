@@ -188,7 +188,9 @@ void ServiceThread::process()
             break;
     }
     Dal_QxORM::closeThreadConnection();
-    Q_EMIT finished();
+    // The common end of a worker, in this thread: the stop is logged under the
+    // thread's own name, then finished.
+    ThreadWorker::quitHandler();
 }
 
 int ServiceThread::serviceRace(RunningRace *race)
