@@ -114,6 +114,13 @@ RunningRace::RunningRace(QQmlContext *context, const RacePtr &race, bool isNew, 
 
 RunningRace::~RunningRace()
 {
+    // The ranking computations read this race: they end before any part of it goes.
+    for (RankingsListModelEx *model : {rankingModel, realTimeRankingModel}) {
+        if (model) {
+            model->stopRanking();
+            model->stopRankingThreads();
+        }
+    }
     finishPoolJobs();
 }
 
@@ -766,10 +773,12 @@ void RunningRace::closeThreads()
         qDebug().noquote() << "resultsListModel->closeThread() done";
         if (rankingModel) {
             rankingModel->stopRanking();
+            rankingModel->stopRankingThreads();
             qDebug().noquote() << "rankingsListModel->closeThread()";
         }
         if (realTimeRankingModel) {
             realTimeRankingModel->stopRanking();
+            realTimeRankingModel->stopRankingThreads();
             qDebug().noquote() << "realTimeRankingsListModel->closeThread()";
         }
         if (nextTosModel) {

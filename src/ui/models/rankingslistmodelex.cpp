@@ -88,9 +88,14 @@ RankingsListModelEx::RankingsListModelEx(RunningRace *race, const QVariant &rank
 RankingsListModelEx::~RankingsListModelEx()
 {
     stopRanking();
+    stopRankingThreads();
+    clearRank();
+}
+
+void RankingsListModelEx::stopRankingThreads()
+{
     if (handleRankingThread)
         Utils::stopThread(&handleRankingThread, true, boost::none, true);
-    clearRank();
 }
 
 // ---- race values ----

@@ -109,6 +109,9 @@ public:
     Q_INVOKABLE void clearRank();
     HandleRankingThread *rankingWorker() const { return handleRankingThread; }
     void stopRanking();
+    // Ends the ranking computations (the handling thread and its worker) while
+    // the race they read is still whole; the model computes nothing after it.
+    void stopRankingThreads();
     void notifyRankingChanged();
     void copyRank(const RankingList &list);
     void copySwimmingRank(const RankingList &list, uint rankLogicalChannel, uint laneOfFirst);
