@@ -38,6 +38,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QThread>
 
 #include <QTimer>
@@ -1291,9 +1293,17 @@ void TestOpenRace::initFailureUndoes()
 
 void TestOpenRace::openAndClose100Times()
 {
+    // Idle pool threads end at once here, so that the count below sees only
+    // threads that something still holds.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int expiry = pool->expiryTimeout();
+    pool->setExpiryTimeout(0);
+    const auto restore = qScopeGuard([pool, expiry] { pool->setExpiryTimeout(expiry); });
     // A first round settles what the first opening creates once per process.
     auto race = open(m_race, false, QStringLiteral("BK_ST"));
     close(race);
+    pool->waitForDone();
+    QTest::qWait(50);
     const int connections = QSqlDatabase::connectionNames().size();
     const int threads = threadCount();
     int alive = 0;
@@ -1309,7 +1319,8 @@ void TestOpenRace::openAndClose100Times()
         QCOMPARE(alive, 0);
     }
     QCOMPARE(QSqlDatabase::connectionNames().size(), connections);
-    QCOMPARE(threadCount(), threads);
+    pool->waitForDone();
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, 5000);
 }
 
 void TestOpenRace::everyParameterListed()
