@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include "../testpaths.h"
+#include "../threadnames.h"
 
 // Starts the real executable as an operator would, in a throw-away home.
 class TestStartup : public QObject
@@ -25,18 +26,6 @@ private:
     static QString logPath(const QTemporaryDir &home)
     {
         return home.filePath(QStringLiteral("data/ZELK/Orvix/Orvix.log"));
-    }
-    // The system's names of the process's threads (cut at 15 bytes).
-    static QStringList threadNames(qint64 pid)
-    {
-        QStringList names;
-        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-            if (comm.open(QIODevice::ReadOnly))
-                names.append(QString::fromUtf8(comm.readAll()).trimmed());
-        }
-        return names;
     }
     static QString logText(const QTemporaryDir &home)
     {
@@ -82,7 +71,7 @@ void TestStartup::startAndStop()
     for (int slot = 0; slot < 16; ++slot)
         expected.append(QStringLiteral("CyclicTask %1").arg(slot));
     for (const QString &name : std::as_const(expected))
-        QTRY_VERIFY2_WITH_TIMEOUT(threadNames(process.processId()).contains(name), qPrintable(name), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(testsupport::threadNames(process.processId()).contains(name), qPrintable(name), 10000);
 
     ::kill(pid_t(process.processId()), signalNumber);
     QVERIFY(process.waitForFinished(30000));

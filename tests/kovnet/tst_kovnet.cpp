@@ -20,6 +20,7 @@
 #include "racesbiz.h"
 #include "raweventslistmodel.h"
 #include "runningrace.h"
+#include "../threadnames.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void badFramesChangeNothing_data();
     void badFramesChangeNothing();
     void longListInSmallReads();
+    void closeWhileApplyingLongList();
     void oneMessageOutstanding();
     void slaveRole();
 
@@ -559,6 +561,44 @@ void TestKovNet::longListInSmallReads()
     QVERIFY(!peer.nextAck(id, 60000).isEmpty());
     QCOMPARE(storedEvents(), before + Count);
     QCOMPARE(m_net->appliedMessages(), 1);
+}
+
+// The race closes while the link still works through the outputs of a long
+// list it has stored: the link's thread ends before the race's models go,
+// and every stored event stays.
+void TestKovNet::closeWhileApplyingLongList()
+{
+    store(1, 10 * S);
+    Peer peer;
+    startMaster(peer);
+    peer.drain();
+    const QJsonObject model = peer.last(QStringLiteral("Events")).value("Data").toArray().at(0).toObject();
+    constexpr int Count = 12000;
+    QJsonArray data;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (int i = 0; i < Count; ++i) {
+        QJsonObject e = model;
+        e.insert("idEvent", newUuid());
+        e.insert("BibNumber", 1 + i % 999);
+        e.insert("Ticks", T0 + qint64(i) * S);
+        e.insert("LastModifiedDate", now);
+        data.append(e);
+    }
+    const int before = storedEvents();
+    peer.write(frameOf(QStringLiteral("Events"), QString(), newUuid(), data));
+    QTRY_VERIFY_WITH_TIMEOUT(storedEvents() == before + Count, 120000);
+
+    application->setRunningRace({});
+    application->setIsRaceClosing(true);
+    m_race->closeThreads();
+    m_race->closeRace();
+    application->setIsRaceClosing(false);
+    QVERIFY2(!testsupport::threadNames().contains(QStringLiteral("NetThread-127.0")),
+             "the link's thread outlived its race");
+    m_race.reset();
+    m_model = nullptr;
+    m_net = nullptr;
+    QCOMPARE(storedEvents(), before + Count);
 }
 
 void TestKovNet::oneMessageOutstanding()

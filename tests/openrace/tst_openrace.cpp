@@ -1106,9 +1106,17 @@ void TestOpenRace::importFromOtherRaceFile()
         asked << title;
         return answer;
     });
-    const QStringList connections = QSqlDatabase::connectionNames();
+    // The race's own workers open and drop their per-thread connections at any
+    // time; what must not stay behind is the import's side connection.
+    const auto sideConnections = [] {
+        QStringList names = QSqlDatabase::connectionNames();
+        names.removeIf([](const QString &name) { return name.startsWith(QLatin1String("qx_")); });
+        names.sort();
+        return names;
+    };
+    const QStringList connections = sideConnections();
     QVERIFY(race->importConfiguration(otherPath));
-    QCOMPARE(QSqlDatabase::connectionNames(), connections);
+    QCOMPARE(sideConnections(), connections);
     QCOMPARE(race->speedUnit, 3);
     QCOMPARE(asked, QStringList {"Import athletes"});
     QCOMPARE(race->loadValue<int>(m_race, QStringLiteral("SpeedUnit"), 0), 3);

@@ -285,6 +285,10 @@ bool EventsListModelEx::applyReceived(const QList<Exchange::EventRecord> &record
     for (const EventPtr &event : std::as_const(held))
         afterWrite(event);
     for (const MergeStep &step : std::as_const(steps)) {
+        // The events are stored; their outputs do not outlive a closing link
+        // (the race is closing under it).
+        if (fromLink && m_netLink && m_netLink->isStopping())
+            break;
         try {
             mergeOutputs(step, fromLink, sendRefresh);
         } catch (const std::exception &e) {

@@ -681,7 +681,11 @@ void GroupsListModelEx::clearGroup(uint run, uint groupIndex)
 void GroupsListModelEx::swapGroupIndex(int groupIndex1, const QVariant &idGroup1, int groupIndex2,
                                        const QVariant &idGroup2)
 {
-    m_biz.swapGroupIndex(groupIndex1, idGroup1, groupIndex2, idGroup2);
+    {
+        // A worker may be reading the groups of this run while the operator reorders them.
+        QMutexLocker locker(&m_lock);
+        m_biz.swapGroupIndex(groupIndex1, idGroup1, groupIndex2, idGroup2);
+    }
     refresh();
 }
 

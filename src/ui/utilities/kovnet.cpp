@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QThread>
 #include <QTime>
@@ -195,6 +196,8 @@ void KovNet::stopThreads()
     const QList<KovNetThread *> workers = m_workers.values();
     m_workers.clear();
     locker.unlock();
+    m_stopping = true;
+    auto resume = qScopeGuard([this] { m_stopping = false; });
     for (KovNetThread *worker : workers)
         stopThread(worker, false);
 }

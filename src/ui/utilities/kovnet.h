@@ -53,6 +53,9 @@ public:
 
     RunningRace *race() const { return m_race; }
     bool isActive() const { return m_active.load(); }
+    // True while the workers are being stopped: a long list being applied
+    // gives up its remaining outputs so the race can close under it.
+    bool isStopping() const { return m_stopping.load(); }
     void setIsActive(bool active);
     bool isMaster() const { return m_master.load(); }
     void setIsMaster(bool master);
@@ -139,6 +142,7 @@ private:
     mutable QRecursiveMutex m_mapLock;
     QMap<QString, KovNetThread *> m_workers;
     std::atomic_bool m_active {false};
+    std::atomic_bool m_stopping {false};
     std::atomic_bool m_master {false};
     std::atomic_bool m_recording {false};
     bool m_isSendEvents = true;
