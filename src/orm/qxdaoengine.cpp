@@ -303,7 +303,8 @@ QSqlError fetch(const IxClass &c, const QString &whereSql, const QxSqlQuery *que
     if (!raw && !whereSql.isEmpty())
         sql += QLatin1Char(' ') + whereSql;
 
-    Statement st(db, sql, !raw && joins.isEmpty() && id);
+    // The same text, criteria bound by name, serves every call: prepared once per connection.
+    Statement st(db, sql, !raw && joins.isEmpty());
     if (id)
         st.bind(QStringLiteral(":qx_id"), *id);
     if (query)

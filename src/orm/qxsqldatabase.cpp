@@ -187,8 +187,11 @@ QSqlQuery *QxSqlDatabase::cachedQuery(const QSqlDatabase &db, const QString &sql
     if (t_connection.name.isEmpty() || db.connectionName() != t_connection.name)
         return nullptr;
     auto it = t_connection.cache.constFind(sql);
-    if (it != t_connection.cache.cend())
-        return it->get();
+    if (it != t_connection.cache.cend()) {
+        // Still being read by an outer caller (a fetch within a fetch): the
+        // caller prepares a query of its own instead.
+        return (*it)->isActive() ? nullptr : it->get();
+    }
     if (t_connection.cache.size() > 256)
         t_connection.cache.clear();
     auto query = std::make_shared<QSqlQuery>(db);

@@ -986,7 +986,8 @@ EventsListModelEx::EventPtr EventsListModelEx::findEventCached(EventSearch &sear
                 return e;
         }
     }
-    const EventPtr result = findEvent(search, true);
+    // A start search names its bib and run: only that run's events are looked at.
+    const EventPtr result = findEventInRun(search, true);
     if (usable) {
         QMutexLocker cacheLocker(&m_startCacheMutex);
         if (!result) {
