@@ -7,6 +7,7 @@ QtObject {
     objectName: "raceLoader"
 
     function createQMLRace(idProgram, idConfiguration) {
+        console.info("createQMLRace " + idProgram + " " + idConfiguration)
         var path = idProgram === "BK" ? "../prgs/PrgOBackup/PrgOBackup.qml" : "../prgs/PrgOStopwatch/PrgOStopwatch.qml"
         var component = Qt.createComponent(Qt.resolvedUrl(path))
         var form = component.status === Component.Ready ? component.createObject(mainForm.contentItem) : null

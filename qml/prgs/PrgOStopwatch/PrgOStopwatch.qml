@@ -61,6 +61,9 @@ PrgOStopwatchForm {
     }
 
     function setTimeValue(row, name, value) {
+        // A list role keeps numbers: no time is 0 there.
+        if ((value === undefined || value === null) && !isPanel(row))
+            value = 0
         var current = row[name]
         if (current === value || (current !== undefined && current !== null && value !== undefined
                                   && value !== null && Number(current) === Number(value)))
@@ -73,10 +76,6 @@ PrgOStopwatchForm {
     }
 
     // ---- UI status ----
-
-    function isAltState() {
-        return typeof systemHw !== "undefined" && systemHw !== null && systemHw.isAltPressed === true
-    }
 
     function uiStatus() {
         return prgOStopwatch.currentUiStatus
@@ -471,7 +470,7 @@ PrgOStopwatchForm {
         return false
     }
 
-    function handleKeyPress(event) {
+    function processKey(event) {
         var key = event.key
         var alt = isAltState()
         // 1. The Alt layer: the line locks on F1 to F4.
@@ -541,7 +540,7 @@ PrgOStopwatchForm {
         keyPressed(key, event.modifiers)
     }
 
-    onFunctionButtonPressed: (event) => handleKeyPress(event)
+    onFunctionButtonPressed: (event) => processKey(event)
 
     onFunctionButtonReleased: (event) => {
         if (event.key === Kov3Enum.QKEY_SHIFT)
@@ -616,6 +615,7 @@ PrgOStopwatchForm {
     }
 
     onInit: {
+        console.info("Stopwatch screen: program started")
         prgOStopwatch.init(screen)
         if (appEmulator) {
             showPrintoutForm()
@@ -736,6 +736,10 @@ PrgOStopwatchForm {
                 return
             screen.setRowValue(row, "rank", rank)
             screen.setRowValue(row, "gap", gap)
+            // The operator's trace of every ranked competitor, as the screen shows it.
+            if (!screen.isPanel(row) && rank !== 0)
+                console.info("Stopwatch row " + index + ": bib " + row.bibNumber + " run " + row.run + " time "
+                             + row.runningTimeString + " rank " + rank)
         }
 
         function onCategoryChanged(text) {
