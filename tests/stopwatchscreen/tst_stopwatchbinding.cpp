@@ -44,7 +44,6 @@ void TestStopwatchBinding::formSignalsReachTheWorkers()
     program->init(form.get());
     QTRY_VERIFY(program->worker() != nullptr);
     QObject *worker = program->worker();
-
     const struct
     {
         const char *signal;
@@ -59,10 +58,9 @@ void TestStopwatchBinding::formSignalsReachTheWorkers()
                  {SIGNAL(setDispBibNumber(QString)), SLOT(onSetDispBibNumber(QString))},
                  {SIGNAL(enableConfirmGauge()), SLOT(onEnableConfirmGauge())},
                  {SIGNAL(keyPressed(int, int)), SLOT(onKeyPressed(int, int))}};
-    // The worker connects once its thread runs; a connection that exists can
-    // be taken down exactly once.
+    // A connection that exists can be taken down exactly once.
     for (const auto &link : links)
-        QTRY_VERIFY2(QObject::disconnect(form.get(), link.signal, worker, link.slot), link.signal + 1);
+        QVERIFY2(QObject::disconnect(form.get(), link.signal, worker, link.slot), link.signal + 1);
     QVERIFY(QObject::disconnect(form.get(), SIGNAL(quitFromSettings()), program, SLOT(onQuitFromSettings())));
 
     // The bib entry runs in a thread of its own, which connects the field hand-over.

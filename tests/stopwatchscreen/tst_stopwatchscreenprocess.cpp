@@ -18,6 +18,16 @@
 #include <csignal>
 #include "../testpaths.h"
 
+namespace {
+
+// The tool bar's line buttons at the window's nominal size: C0 (start line)
+// and C1 (stop line).
+constexpr int ChannelButtonY = 16;
+constexpr int StartButtonX = 303;
+constexpr int StopButtonX = 336;
+
+} // namespace
+
 class TestStopwatchScreenProcess : public QObject
 {
     Q_OBJECT
@@ -173,9 +183,10 @@ void TestStopwatchScreenProcess::competitorTimedOnTheScreen()
     key(window, QStringLiteral("KP_Enter"));
 
     QTRY_VERIFY_WITH_TIMEOUT(logText(home).contains(QRegularExpression(
-                                 QStringLiteral("Stopwatch row 1: bib 7 run 1 time \\S+ rank 1"))),
+                                 QStringLiteral("Stopwatch row 1: bib 7 run 1 time \\d[\\d:.]* rank 1"))),
                              30000);
     QCOMPARE(process.state(), QProcess::Running);
+    QVERIFY2(!logText(home).contains(QStringLiteral("qrc:/prgs/")), "the screen reported errors");
     ::kill(pid_t(process.processId()), SIGTERM);
     QVERIFY(process.waitForFinished(30000));
 

@@ -739,7 +739,7 @@ PrgOStopwatchForm {
             // The operator's trace of every ranked competitor, as the screen shows it.
             if (!screen.isPanel(row) && rank !== 0)
                 console.info("Stopwatch row " + index + ": bib " + row.bibNumber + " run " + row.run + " time "
-                             + row.runningTimeString + " rank " + rank)
+                             + row.runningTimeString.trim() + " rank " + rank)
         }
 
         function onCategoryChanged(text) {
