@@ -572,6 +572,21 @@ AppStackItem {
                             prgOStopwatch.resetSetCurrentUiStatus()
                         }
 
+                        // Typing is discarded and the status reset as by F1.
+                        function cancel() {
+                            text = Qt.binding(function() { return displayboardNumber })
+                            setEditActive(false, false)
+                            prgOStopwatch.resetSetCurrentUiStatus()
+                        }
+
+                        // Nobody else ends this entry: left for another field, it
+                        // is cancelled at once, so that the selection can move
+                        // without waiting for a status that would never come.
+                        onSetQuit: {
+                            if (editActive)
+                                cancel()
+                        }
+
                         onCheckFocus: {
                             var control = mainForm.editActiveControl
                             if (control !== undefined && control !== null) {
@@ -593,9 +608,7 @@ AppStackItem {
                                 confirm()
                             } else if (event.key === Kov3Enum.QKEY_F1 || event.key === Kov3Enum.QKEY_ESCAPE) {
                                 event.accepted = true
-                                text = Qt.binding(function() { return displayboardNumber })
-                                setEditActive(false, false)
-                                prgOStopwatch.resetSetCurrentUiStatus()
+                                cancel()
                             }
                         }
 

@@ -941,6 +941,24 @@ Item {
             verify(calls.indexOf("setDispBibNumber(6)") >= 0, calls)
         }
 
+        function test_dispEntryLeftForTheInputField() {
+            openSidePanel()
+            mouseClick(screen.inputDispNumber)
+            settle()
+            keyClick(Qt.Key_5)
+            settle()
+            compare(prgOStopwatch.currentUiStatus, 256)
+            // A tap on the INPUT field: the displayboard entry gives way at once.
+            var start = Date.now()
+            mouseClick(screen.inputNumber)
+            settle()
+            verify(Date.now() - start < 1500)
+            compare(screen.inputDispNumber.editActive, false)
+            compare(screen.inputDispNumber.text, "")
+            compare(prgOStopwatch.currentUiStatus, 16)
+            compare(mainForm.editActiveControl, screen.inputNumber)
+        }
+
         // ---- Layout ----
 
         function geometry(item) {
