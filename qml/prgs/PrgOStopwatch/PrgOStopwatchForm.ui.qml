@@ -357,10 +357,12 @@ AppStackItem {
 
                 function showChanged() {
                     if (isShown) {
+                        var isAtTop = listView.contentY === 0 || listView.atYBeginning
                         height = 95
                         startRowDummy.setReferenceTime()
-                        if (listView.contentY === 0 || listView.contentY === -listView.originY)
-                            listView.resetContentY()
+                        // Once the list has laid the taller header out.
+                        if (isAtTop)
+                            Qt.callLater(listView.resetContentY)
                     } else {
                         height = 0
                         runningTime = 0

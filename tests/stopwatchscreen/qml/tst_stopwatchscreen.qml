@@ -1067,12 +1067,15 @@ Item {
         }
 
         function test_provisionalStartRow() {
+            prepareRows(6)
             screen.startStatus = STEnum.ROW_STATUS_STARTED
             var header = screen.listView.headerItem
             compare(header.visible, false)
             prgOStopwatch.confirmTimeStart = 300000
             tryCompare(header, "height", 95)
             verify(header.visible)
+            // A list at its top shows the new row above the competitors.
+            tryCompare(screen.listView, "contentY", -95)
             emit([["dummyTimeChanged", 100000, "2.00"]])
             compare(header.runningTimeString, "2.00")
             screen.startStatus = 0
