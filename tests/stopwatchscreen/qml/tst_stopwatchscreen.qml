@@ -658,7 +658,20 @@ Item {
                         compare(prgOStopwatch.currentUiStatus, 1)
                     } },
                 { tag: "F2 adds the displayboard number", status: 256, dispText: "9", key: F2,
-                    calls: ["addToDisplayboard(9)", "keyPressed(" + F2 + ")"] }
+                    calls: ["addToDisplayboard(9)", "keyPressed(" + F2 + ")"] },
+                { tag: "memory shown: F2 is the memory page's", status: 1, memo: true, key: F2, calls: [],
+                    after: function() {
+                        compare(mainForm.pushed, [])
+                        verify(screen.memo.visible)
+                    } },
+                { tag: "memory shown: no lock in the Alt state", status: 1, memo: true, alt: true, key: F3, calls: [],
+                    after: function() { compare(systemHw.lineStatusLapLocked, false) } },
+                { tag: "memory shown: the green key still confirms", status: 1, memo: true, key: Qt.Key_Return,
+                    answers: { "confirmStartNumberEvent": true }, calls: ["confirmStartNumberEvent"],
+                    after: function() { verify(screen.memo.visible) } },
+                { tag: "memory shown: Delete still asks", status: 1, memo: true, key: Qt.Key_Delete,
+                    msgAnswers: [Qt.Key_F1],
+                    calls: ["isConfirmGaugeDisabled=true", "annullLastEvent(0)", "enableConfirmGauge"] }
             ]
         }
 
@@ -682,6 +695,8 @@ Item {
             }
             if (data.msgAnswers)
                 messageBox.answers = data.msgAnswers
+            if (data.memo)
+                screen.memo.visible = true
             screen.setButtonsText()
             if (data.texts)
                 compare([screen.textF1, screen.textF2, screen.textF3], data.texts)
