@@ -139,6 +139,16 @@ void TestEventResults::initTestCase()
     m_printer = new Printer(this);
     m_serial = new Serial(this);
     captureSerialRecords(m_serial, this);
+    // The result printouts asked of the printer, in call order.
+    connect(m_printer, &Printer::resultBlockPrinted, this, [](qlonglong bib, qlonglong run, bool numberLine) {
+        PendingCalls::record(QStringLiteral("Printer::printAllLaps %1 %2 %3").arg(bib).arg(run).arg(int(numberLine)));
+    }, Qt::DirectConnection);
+    connect(m_printer, &Printer::netTimesPrinted, this, [](qlonglong bib, bool isStop, const QVariant &runTime) {
+        PendingCalls::record(QStringLiteral("Printer::printNetTimes %1 %2 %3")
+                                 .arg(bib)
+                                 .arg(int(isStop))
+                                 .arg(runTime.isValid() ? runTime.toString() : QStringLiteral("-")));
+    }, Qt::DirectConnection);
     // The printed fragments take their place among the other output calls.
     connect(m_printer, &Printer::newText, this, [](const QString &text) {
         PendingCalls::record(QStringLiteral("Printer::newText ") + text);
