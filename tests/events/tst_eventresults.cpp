@@ -673,7 +673,10 @@ void TestEventResults::changeOutput_data()
             + board
             + QStringList{QStringLiteral("Printer::newText  0005 FT  "),
                           QStringLiteral("Printer::newText 10:00:30.0000\r\n"),
-                          QStringLiteral("Printer::printAllLaps 5 1 1")});
+                          QStringLiteral("Printer::printAllLaps 5 1 1"),
+                          QStringLiteral("Printer::newText       RT  "),
+                          QStringLiteral("Printer::newText       30.00\r\n"),
+                          QStringLiteral("Printer::newText \r\n")});
     QTest::newRow("finish from the link without printing from the net")
         << 10u << QVector<Row>{{5, 1, 0, 0}, {5, 1, 65535, 30 * S}} << true << 1 << false << false
         << QStringList{QStringLiteral("Serial::record 0 5 255"), QStringLiteral("Serial::record 1 5 255"), QStringLiteral("Serial::record 2 5 255")};
