@@ -171,6 +171,7 @@ private Q_SLOTS:
     void startingList_data();
     void startingList();
     void statisticsLeaveTheLiveRankingAlone();
+    void statisticsEdges();
     void autostart();
     void eventLists();
     void wrongObjectsPrintNothing();
@@ -379,6 +380,13 @@ void TestPrinterLists::numberAndNameLines()
     // Nation and name fill the 24 columns: the line has wrapped, no line end follows.
     QVERIFY(m_printer->printName(2, 1, 2));
     QCOMPARE(out.take(), (QStringList {"SUI BIANCHI-MONTECATINI "}));
+    // A second phase of show jumping is stored as run + 99.
+    m_printer->setIsNamePrintoutEnabled(false);
+    m_race->setProgramKind(4);
+    QVERIFY(m_printer->printNumber(12, 101, false, 1, {}, true));
+    QCOMPARE(out.take(), (QStringList {"^N 12    ", " Run   N.2  \r\n", "^\r", "^\n"}));
+    m_race->setProgramKind(10);
+    m_printer->setIsNamePrintoutEnabled(true);
     QVERIFY(!m_printer->printNumber(0, 1, false, 0, {}, true));
     QVERIFY(!m_printer->printName(0, 1, 1));
     QVERIFY(out.take().isEmpty());
@@ -587,6 +595,50 @@ void TestPrinterLists::statisticsLeaveTheLiveRankingAlone()
     QCOMPARE(byGroup.count(QStringLiteral("________________________")), 1);
     QVERIFY(byGroup.contains(QStringLiteral("Group: Juniors\r\n")));
     QVERIFY(byGroup.contains(QStringLiteral("  2 Registered\r\n")));
+}
+
+// Run 2: two stops at the same time, one without a time, the race dated.
+void TestPrinterLists::statisticsEdges()
+{
+    openRace();
+    m_race->getRace()->setRaceDate(QDateTime(QDate(2026, 3, 14), QTime(9, 0)));
+    EventsListModelEx *events = m_race->getEventsModel();
+    const qint64 t0 = listsDay() + 11 * 3600 * S;
+    const auto store = [&](int bib, uint channel, const OptTicks &ticks) {
+        QVERIFY(events->store(boost::none, bib, 2, channel, 1, ticks, boost::none, boost::none, boost::none,
+                              boost::none, boost::none,
+                              channel == 0 ? Flags::START_BIT_FLAG : Flags::STOP_BIT_FLAG));
+    };
+    store(1, 0, t0);
+    store(2, 0, t0);
+    store(1, 65535, t0 + 50 * S);
+    store(2, 65535, t0 + 50 * S);
+    Printed out(*m_printer);
+    m_printer->printRaceStatistics(2, 0, true);
+    QString text = out.joined();
+    QVERIFY2(text.contains(QStringLiteral("Race date: 14/03/2026\r\n|Category: Giovani\r\n|Run 2\r\n")), qPrintable(text));
+    // The first found of equal times stays first and last arrived.
+    QVERIFY2(text.contains(QStringLiteral("First arrived:\r\n|^N 1     ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Last arrived:\r\n|^N 1     ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("|^   STOP R |      50.00|\r\n|")), qPrintable(text));
+
+    // A stop without its time comes first and its net time cannot be told:
+    // the error is shown and the printout still ends with its banner.
+    store(3, 0, t0);
+    store(3, 65535, boost::none);
+    QSignalSpy shown(application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    m_printer->printRaceStatistics(2, 0, true);
+    text = out.joined();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().first().toString().startsWith(QStringLiteral("Error printing statistics: ")));
+    QVERIFY2(text.endsWith(QStringLiteral("|************************\r\n")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("First place")));
+
+    // All runs.
+    m_printer->printRaceStatistics(0);
+    text = out.joined();
+    QVERIFY2(text.contains(QStringLiteral("|Run All\r\n|")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("  8 Registered\r\n")));
 }
 
 void TestPrinterLists::autostart()
