@@ -165,6 +165,8 @@ private Q_SLOTS:
     void ranking_data();
     void ranking();
     void rankingFailureStillEndsWithTheFooter();
+    void rankingWithAllLaps();
+    void startingListGapsAndGroups();
     void rankingRequestsPrintOneAtATime();
 
     void groups();
@@ -463,6 +465,40 @@ void TestPrinterLists::rankingFailureStillEndsWithTheFooter()
     QVERIFY2(text.endsWith(QStringLiteral("************************\r\n|")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Rnk")));
     QVERIFY(!shown.isEmpty());
+}
+
+// Every ranked row followed by its result block, without its number line.
+void TestPrinterLists::rankingWithAllLaps()
+{
+    openRace();
+    NamedRowsModel source(RankingRoles, Qt::UserRole);
+    source.setRows({rankingRow("1", 1, 65 * S + 16000, -1)});
+    RankingProxyModel proxy;
+    completeOver(proxy, &source);
+    Printed out(*m_printer);
+    m_printer->printRanking(&proxy, QStringLiteral("Arrival"), true);
+    const QString text = out.joined();
+    QVERIFY2(text.contains(QStringLiteral("|^1    1    |    1:05.32   \r\n|^ 0001 RT  |    1:05.32\r\n|\r\n|^\r|^\n|Date")),
+             qPrintable(text));
+}
+
+// Rows of a pursuit: a gap keeps the group header for later; the first row
+// without gap prints its group's name and the column titles again.
+void TestPrinterLists::startingListGapsAndGroups()
+{
+    openRace();
+    NamedRowsModel source(StartingRoles, Qt::UserRole);
+    const QDateTime gap(QDate(2026, 3, 14), QTime(0, 0, 30));
+    source.setRows({{{"Run", 1}, {"BibNumber", 1}, {"Reference", 1}, {"Gap", gap}},
+                    {{"Run", 1}, {"BibNumber", 3}, {"Reference", 1}}});
+    StartingListsProxyModel proxy;
+    completeOver(proxy, &source);
+    Printed out(*m_printer);
+    m_printer->printStartingList(&proxy, true);
+    const QString text = out.joined();
+    QVERIFY2(text.contains(QStringLiteral("|Run 1\r\n|\r\n|^#Sta Num. |^Gap|\r\n|\r\n|1    1    |^ |     +30|\r\n|"
+                                          "^\r|^\n|^|^\r|^\n|\r\n|^#Sta Num. |^Gap|\r\n|\r\n|2    3    |\r\n|")),
+             qPrintable(text));
 }
 
 // A burst of requests from another thread: one printout, printed in the
