@@ -741,6 +741,18 @@ void TestPrinterLists::eventLists()
     QVERIFY(!text.contains(QStringLiteral("Total")));
     QVERIFY(!text.contains(QStringLiteral("****\r\n")));
     QVERIFY(!m_printer->isReducedPrintout);
+    m_printer->printEventsNumbers(&failing, QStringLiteral("Not Arrived"), 0);
+    QVERIFY(!out.joined().contains(QStringLiteral("Total")));
+
+    // In a group start, a group's not-started start stands for the group.
+    m_race->setProgramKind(1);
+    NamedRowsModel groupStart(proxyfixture::eventsModelRoles(), Qt::UserRole);
+    groupStart.setRows({{{"RowIndex", 0}, {"BibNumber", 1}, {"Run", 1}, {"LogicalChannel", 0},
+                         {"Flag", qlonglong(Flags::NP_FLAG | 1)}}});
+    EventsListsProxyModel groupProxy;
+    completeOver(groupProxy, &groupStart);
+    m_printer->printEventsNumbers(&groupProxy, QStringLiteral("Not Started"), 1);
+    QVERIFY2(out.joined().contains(QStringLiteral("|Run 1\r\n||Gr|  1 |Juniors          \r\n|")), "group line");
 }
 
 // Null and wrong objects are refused with a log line and print nothing.
