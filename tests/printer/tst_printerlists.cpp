@@ -600,13 +600,24 @@ void TestPrinterLists::statisticsLeaveTheLiveRankingAlone()
     m_race->isForerunnerEnabled = false;
     RankingsListModelEx *live = m_race->rankingModel;
     QVERIFY(live);
-    live->setRankRun(2);
-    live->setRankLogicalChannel(3);
+    // The ranking shown: the stops of run 1 and the 2 of its group, ranked.
+    live->setRankRun(1);
+    live->setRankLogicalChannel(65535);
+    live->setRankGroup(1);
+    live->calcRanking(true);
+    live->refresh();
     const int rowsBefore = live->rowCount();
+    QVERIFY(rowsBefore > 0);
     QSignalSpy forerunner(m_race.data(), &RunningRace::isForerunnerEnabledChanged);
     QSignalSpy run(live, &RankingsListModelEx::rankRunChanged);
     QSignalSpy channel(live, &RankingsListModelEx::rankLogicalChannelChanged);
+    QSignalSpy group(live, &RankingsListModelEx::rankGroupChanged);
+    QSignalSpy nand(live, &RankingsListModelEx::rankNandbitChanged);
+    QSignalSpy mode(live, &RankingsListModelEx::rankResultTypeChanged);
     QSignalSpy reset(live, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(live, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(live, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(live, &QAbstractItemModel::dataChanged);
     Printed out(*m_printer);
     m_printer->printRaceStatistics(1, 0, true);
     const QString text = out.joined();
@@ -616,12 +627,12 @@ void TestPrinterLists::statisticsLeaveTheLiveRankingAlone()
                              "First arrived:\r\n|^N 1     ", "Last arrived:\r\n|^N 5     ", "First place:\r\n|^N 2     "})
         QVERIFY2(text.contains(QLatin1String(line)), qPrintable(QStringLiteral("%1 in %2").arg(line, text)));
     QVERIFY(text.endsWith(QStringLiteral("************************\r\n")));
-    QCOMPARE(forerunner.size(), 0);
-    QCOMPARE(run.size(), 0);
-    QCOMPARE(channel.size(), 0);
-    QCOMPARE(reset.size(), 0);
-    QCOMPARE(live->getRankRun(), 2u);
-    QCOMPARE(live->getRankLogicalChannel(), 3u);
+    QTest::qWait(50);
+    for (QSignalSpy *spy : {&forerunner, &run, &channel, &group, &nand, &mode, &reset, &removed, &inserted, &changed})
+        QCOMPARE(spy->size(), 0);
+    QCOMPARE(live->getRankRun(), 1u);
+    QCOMPARE(live->getRankLogicalChannel(), 65535u);
+    QCOMPARE(live->getRankGroup(), QVariant(1));
     QCOMPARE(live->rowCount(), rowsBefore);
     QVERIFY(!m_race->isForerunnerEnabled);
 
