@@ -733,7 +733,6 @@ void Printer::printRaceStatistics(int run, int group, bool full)
     std::lock_guard<std::recursive_mutex> locker(m_mutex);
     m_lastBibValid = false;
     try {
-        const RunningRace *race = m_currentRace.load();
         EventsListModelEx *events = m_eventsModel.data();
         GroupsListModelEx *groups = m_groupsModel.data();
         const uint precision = racePrecision();
@@ -893,7 +892,6 @@ void Printer::printRaceStatistics(int run, int group, bool full)
             printData(1, 2, QString(24, QLatin1Char('_')) + QStringLiteral("\r\n"));
             printLineFeed(1);
         }
-        Q_UNUSED(race)
     } catch (const std::exception &e) {
         reportPrintoutError(tr("Error printing statistics"), e, "Vq::Kov3::UI::Printer::printRaceStatistics",
                             __LINE__);
