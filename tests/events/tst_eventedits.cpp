@@ -180,6 +180,16 @@ void TestEventEdits::initTestCase()
         PendingCalls::record(QStringLiteral("Printer::printEventLine %1 %2 %3").arg(bib).arg(channel).arg(kind));
     });
     connect(m_printer, &Printer::newText, this, [this](const QString &text, bool) { m_printed += text; });
+    // The result printouts asked of the printer, in call order.
+    connect(m_printer, &Printer::resultBlockPrinted, this, [](qlonglong bib, qlonglong run, bool numberLine) {
+        PendingCalls::record(QStringLiteral("Printer::printAllLaps %1 %2 %3").arg(bib).arg(run).arg(int(numberLine)));
+    }, Qt::DirectConnection);
+    connect(m_printer, &Printer::netTimesPrinted, this, [](qlonglong bib, bool isStop, const QVariant &runTime) {
+        PendingCalls::record(QStringLiteral("Printer::printNetTimes %1 %2 %3")
+                                 .arg(bib)
+                                 .arg(int(isStop))
+                                 .arg(runTime.isValid() ? runTime.toString() : QStringLiteral("-")));
+    }, Qt::DirectConnection);
     m_serial = new Serial(this);
     captureSerialRecords(m_serial, this);
     // The operator: each box takes the next answer (a key); none left is Escape.

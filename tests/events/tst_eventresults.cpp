@@ -139,6 +139,16 @@ void TestEventResults::initTestCase()
     m_printer = new Printer(this);
     m_serial = new Serial(this);
     captureSerialRecords(m_serial, this);
+    // The result printouts asked of the printer, in call order.
+    connect(m_printer, &Printer::resultBlockPrinted, this, [](qlonglong bib, qlonglong run, bool numberLine) {
+        PendingCalls::record(QStringLiteral("Printer::printAllLaps %1 %2 %3").arg(bib).arg(run).arg(int(numberLine)));
+    }, Qt::DirectConnection);
+    connect(m_printer, &Printer::netTimesPrinted, this, [](qlonglong bib, bool isStop, const QVariant &runTime) {
+        PendingCalls::record(QStringLiteral("Printer::printNetTimes %1 %2 %3")
+                                 .arg(bib)
+                                 .arg(int(isStop))
+                                 .arg(runTime.isValid() ? runTime.toString() : QStringLiteral("-")));
+    }, Qt::DirectConnection);
     // The printed fragments take their place among the other output calls.
     connect(m_printer, &Printer::newText, this, [](const QString &text) {
         PendingCalls::record(QStringLiteral("Printer::newText ") + text);
@@ -663,7 +673,10 @@ void TestEventResults::changeOutput_data()
             + board
             + QStringList{QStringLiteral("Printer::newText  0005 FT  "),
                           QStringLiteral("Printer::newText 10:00:30.0000\r\n"),
-                          QStringLiteral("Printer::printAllLaps 5 1 1")});
+                          QStringLiteral("Printer::printAllLaps 5 1 1"),
+                          QStringLiteral("Printer::newText       RT  "),
+                          QStringLiteral("Printer::newText       30.00\r\n"),
+                          QStringLiteral("Printer::newText \r\n")});
     QTest::newRow("finish from the link without printing from the net")
         << 10u << QVector<Row>{{5, 1, 0, 0}, {5, 1, 65535, 30 * S}} << true << 1 << false << false
         << QStringList{QStringLiteral("Serial::record 0 5 255"), QStringLiteral("Serial::record 1 5 255"), QStringLiteral("Serial::record 2 5 255")};

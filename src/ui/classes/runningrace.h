@@ -64,6 +64,18 @@ struct RaceParameter;
 struct SemaInterval;
 enum class ParameterGroup;
 
+// One automatic start sequence: the bibs fromBib to toBib of a run start one
+// after the other, every interval from startTime, or as a pursuit.
+struct AutoStartSequence
+{
+    boost::optional<quint32> fromBib;
+    boost::optional<quint32> toBib;
+    qint32 increment = 0; // without an interval, 0 is a pursuit with manual start
+    boost::optional<qint64> startTime;
+    boost::optional<qint64> interval;
+    quint32 run = 0;
+};
+
 // A reference split of one logical channel: the time since the start and the
 // window around it, in whole seconds on each side (0: no bound).
 struct ReferenceEntry
@@ -668,6 +680,8 @@ public:
     std::array<QObject *, 12> otherProgramObjects {};
     PrgOStopwatch *prgOStopwatch = nullptr;
     PrgOBackup *prgOBackup = nullptr;
+    // The automatic start sequences, in order; empty with a new race.
+    QList<AutoStartSequence> autoStartSequences;
     int rankingType = 0;
     int rankingSubTypeTime = 0;
     int rankingSubTypeIntermediate = 0;

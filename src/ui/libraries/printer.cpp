@@ -42,31 +42,6 @@ constexpr qint64 PrinterMinuteTicks = 3000000;
 
 const QString Printer::PortKey = QStringLiteral("PrinterPort");
 
-// Marks the printout under way in this thread as forced while it holds the
-// mutex, so that its lines print although the printer is off.
-class Printer::ForcedScope
-{
-public:
-    ForcedScope(Printer &printer, bool forced)
-        : m_printer(printer)
-        , m_forced(forced)
-    {
-        if (m_forced)
-            ++m_printer.m_forcedDepth;
-    }
-    ~ForcedScope()
-    {
-        if (m_forced)
-            --m_printer.m_forcedDepth;
-    }
-    ForcedScope(const ForcedScope &) = delete;
-    ForcedScope &operator=(const ForcedScope &) = delete;
-
-private:
-    Printer &m_printer;
-    bool m_forced;
-};
-
 Printer::Printer(QObject *parent)
     : QObject(parent)
 {

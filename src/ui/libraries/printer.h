@@ -196,14 +196,40 @@ public:
     Q_INVOKABLE void printTestSync(uint physicalChannel, qlonglong time);
 
     // ---- Result printouts ----
-    void printAllLaps(uint bibNumber, uint run, bool flag);
-    void printNetTimes(uint bibNumber, bool isFinish, const Result &result);
+    // The number line heading a block; false when nothing was printed.
+    bool printNumber(uint bibNumber, uint run, bool isForerunner, int lineEndMode,
+                     const QSharedPointer<Entities::Event> &infoEvent, bool withName);
+    bool printName(uint bibNumber, uint run, int lineEndMode);
+    // The lines of one result, full or reduced as isReducedPrintout says; a
+    // bib of 0 prints no number line.
+    bool printNetTimes(uint bibNumber, bool isStop, const Result &result);
+    // The block of start, laps and stop of a bib and run.
+    void printAllLaps(uint bibNumber, uint run, bool printNumberLine = true);
+    // The event lines of a bib and run: bit 0 the start, 1 the laps, 2 the stop.
+    Q_INVOKABLE void printAllEvents(uint bibNumber, uint run, uint kinds);
+
+    // ---- List printouts ----
+    // QML hands the page's proxies; anything else is refused with a log line.
+    Q_INVOKABLE void printRanking(QObject *objRankingProxyModel, const QString &headerMessage, bool printALlLaps);
+    // The ranking a peer asks for: from any thread, printed in the printer's
+    // thread over the open race's rankings; dropped while one is printing.
+    Q_INVOKABLE void requestRankingPrintout();
+    Q_INVOKABLE void printGroups();
+    Q_INVOKABLE void printStartingList(QObject *objStartingListProxyModel, bool printGap);
+    Q_INVOKABLE void printRaceStatistics(int run, int group = 0, bool full = false);
+    Q_INVOKABLE void printAutostart();
+    Q_INVOKABLE void printEvents(QObject *objEventsProxyModel, const QString &title, bool reducedPrintout, int run);
+    Q_INVOKABLE void printEventsNumbers(QObject *objEventsProxyModel, const QString &title, int run);
 
 Q_SIGNALS:
     void newText(const QString &text, bool largeLF);
     // One event line goes to paper (bib, logical channel, line kind): for
     // whoever follows the printouts event by event rather than as text.
     void eventLinePrinted(qlonglong bibNumber, qlonglong logicalChannel, int kind);
+    // The same for a competitor's result: the block of a bib and run, or the
+    // lines of one result (its run time invalid when it has none).
+    void resultBlockPrinted(qlonglong bibNumber, qlonglong run, bool printNumberLine);
+    void netTimesPrinted(qlonglong bibNumber, bool isStop, const QVariant &runTime);
     void signalStartTimerPaperBack();
     void isEnabledChanged();
     void isOutOfPaperChanged();
@@ -227,7 +253,28 @@ private Q_SLOTS:
 private:
     // Held by a forced printout while it holds the mutex: its lines print
     // although the printer is off.
-    class ForcedScope;
+    class ForcedScope
+    {
+    public:
+        ForcedScope(Printer &printer, bool forced)
+            : m_printer(printer)
+            , m_forced(forced)
+        {
+            if (m_forced)
+                ++m_printer.m_forcedDepth;
+        }
+        ~ForcedScope()
+        {
+            if (m_forced)
+                --m_printer.m_forcedDepth;
+        }
+        ForcedScope(const ForcedScope &) = delete;
+        ForcedScope &operator=(const ForcedScope &) = delete;
+
+    private:
+        Printer &m_printer;
+        bool m_forced;
+    };
     friend class ForcedScope;
 
     void onResetModels();
@@ -241,8 +288,25 @@ private:
     static bool isBatteryTooLow();
     static QString physicalChannelLabel(uint physicalChannel);
     int programKind() const;
+    // The open race's program object of a kind; null unless that program runs.
+    QObject *programObject(int kind) const;
+    // A text fitted to width columns (cut with a final "." inside a word).
+    static QString fitText(const QString &text, int width);
+    // The nation right-aligned in 3 columns, a blank and the fitted name.
+    static QString nationAndName(const QString &nation, const QString &name, int nameWidth);
+    QString athleteName(uint bibNumber, uint run, QString *nation) const;
+    // The race header of the list printouts: title, name, date, category, place.
+    void printListHeader(const QString &title);
+    // The date and hour lines, the banner and the end mark of the list printouts.
+    void printListFooter(bool lineFeedsAfterBanner);
+    // "Total: n" with its large line feed.
+    void printListTotal(int total);
+    // The report of a failed printout.
+    void reportPrintoutError(const QString &message, const std::exception &e, const char *function, int line);
     bool raceOnlySeconds() const;
     uint racePrecision() const;
+    // The lines of one result, without telling netTimesPrinted.
+    bool printResultLines(uint bibNumber, bool isStop, const Result &result);
     void printReducedEventLine(const Entities::Event &event, EventLineKind kind);
     void printFullEventLine(const Entities::Event &event, const QString &abbreviation, uint options);
     void printSyncFrame(const QString &banner, uint physicalChannel, qint64 time, const QString &text);
@@ -278,6 +342,8 @@ private:
     bool m_paperBackWired = false;
     int m_forwardFeeds = 0;
     int m_backwardFeeds = 0;
+    // A ranking printout asked for by a peer is under way.
+    std::atomic<bool> m_rankingRequestBusy {false};
     std::unique_ptr<PrinterPort> m_port;
 };
 
