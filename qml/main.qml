@@ -676,6 +676,10 @@ QtObject {
                 return addBox(compInputComboBox, "inputComboBox")
             }
 
+            function addRawEventsBox() {
+                return addBox(compRawEventsBox, "rawEventsBox")
+            }
+
             Component {
                 id: compMessageBox
                 MessageBox {
@@ -697,6 +701,14 @@ QtObject {
                 InputComboBox {
                     id: createdInputComboBox
                     Component.onDestruction: if (mainItem) mainItem.removeMessageBox(createdInputComboBox)
+                }
+            }
+
+            Component {
+                id: compRawEventsBox
+                RawEventsBox {
+                    id: createdRawEventsBox
+                    Component.onDestruction: if (mainItem) mainItem.removeMessageBox(createdRawEventsBox)
                 }
             }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the time and framing code with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs its tests there (and the threaded picture
-# provider's test under ThreadSanitizer), then runs each libFuzzer
+# provider's test and the box soak under ThreadSanitizer), then runs each libFuzzer
 # target for a bounded time from its seed corpus.
 #   FUZZ_SECONDS  time per target (default 20)
 #   FUZZ_RUNS     run this many inputs per target instead of a time limit

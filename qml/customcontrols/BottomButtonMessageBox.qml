@@ -81,6 +81,11 @@ Item {
     Text {
         id: caption
         anchors.centerIn: parent
+        // A long caption shrinks to the button rather than run over it.
+        width: parent.width - 6
+        horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 10
         text: root.text
         font.pixelSize: 20
         font.bold: true

@@ -1,9 +1,12 @@
+#include "boxcall.h"
 #include "datetime.h"
+#include "msgbox.h"
 #include "keycontrol.h"
 #include "timersoftware.h"
 #include "keyemitter.h"
 #include "qmltypes.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMutex>
 #include <QMutexLocker>
@@ -17,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <climits>
 #include "../testpaths.h"
@@ -259,6 +263,7 @@ private Q_SLOTS:
     void controllerEntries_data();
     void controllerEntries();
     void controllerWithoutField();
+    void soakEntriesAndBoxes();
 
 private:
     QQuickItem *field(const char *name) const
@@ -732,6 +737,96 @@ void TestKeypadEntry::controllerWithoutField()
     QCOMPARE(control.getText(&orphan, true, false, &key, QStringLiteral("kept")), QStringLiteral("kept"));
     // A quit with nothing bound does nothing.
     control.setQuit(int(Qt::Key_F2), true, true);
+}
+
+// Rounds of a worker's entry and a worker's question at once: the GUI thread
+// ends the entry with setQuit(..., waitUntilSet) while the worker's box is
+// open, then asks its own box over it; everything ends, every answer goes to
+// its own caller. Waits poll briefly instead of Qt Test's 50 ms steps.
+void TestKeypadEntry::soakEntriesAndBoxes()
+{
+    QQuickItem *field = this->field("bibInput");
+    QObject *host = m_window->findChild<QObject *>(QStringLiteral("mainItem"));
+    QVERIFY(field && host);
+    UI::BoxCall::setWindowSource([this] { return m_window; });
+    const auto cleanSource = qScopeGuard([] { UI::BoxCall::setWindowSource({}); });
+    const auto settle = [](const std::function<bool()> &ready) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready()) {
+            if (clock.elapsed() > 10000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::usleep(200);
+        }
+        return true;
+    };
+    const auto boxCount = [host] { return host->property("messageBoxListCounter").toInt(); };
+    // The open box on top, once it has the keys.
+    const auto topBoxReady = [host](int count) {
+        if (host->property("messageBoxListCounter").toInt() != count)
+            return false;
+        QVariant top;
+        QMetaObject::invokeMethod(host, "getLastMessageBox", Q_RETURN_ARG(QVariant, top));
+        auto *box = qobject_cast<QQuickItem *>(top.value<QObject *>());
+        return box && box->isVisible() && box->hasActiveFocus();
+    };
+
+    UI::KeyControl control;
+    UI::MsgBox boxes;
+    QTimer operatorTimer;
+    operatorTimer.setInterval(1);
+    bool nestedAnswered = false;
+    connect(&operatorTimer, &QTimer::timeout, this, [&] {
+        if (!nestedAnswered && topBoxReady(2)) {
+            nestedAnswered = true;
+            QTest::keyClick(m_window, Qt::Key_Return);
+        }
+    });
+
+    for (int round = 0; round < 500; ++round) {
+        const quint32 typed = 10 + quint32(round % 90);
+        boost::optional<quint32> number;
+        int entryKey = 0;
+        int answer = -1;
+        field->setProperty("text", QString());
+        QThread *entry = QThread::create([&] {
+            number = control.getInt(field, true, false, boost::none, boost::none, boost::none, 0x1, &entryKey,
+                                    nullptr);
+        });
+        entry->start();
+        QVERIFY(settle([&] { return control.isEntryActive() && field->property("editActive").toBool(); }));
+        QTest::keyClick(m_window, Qt::Key(Qt::Key_0 + int(typed / 10)));
+        QTest::keyClick(m_window, Qt::Key(Qt::Key_0 + int(typed % 10)));
+        QVERIFY(settle([&] { return field->property("displayText").toString() == QString::number(typed); }));
+
+        QThread *asker = QThread::create([&] {
+            answer = boxes.show(QStringLiteral("Round %1").arg(round), QStringLiteral("A"), QStringLiteral("B"));
+        });
+        asker->start();
+        QVERIFY2(settle([&] { return topBoxReady(1); }), qPrintable(QString::number(round)));
+
+        // The worker's entry ends from here while its box is open.
+        control.setQuit(int(Qt::Key_F2), true, true);
+        QVERIFY(!control.isEntryActive());
+
+        // A box of this thread over the worker's one.
+        nestedAnswered = false;
+        operatorTimer.start();
+        QVERIFY(boxes.sure(QStringLiteral("Nested %1").arg(round)));
+        operatorTimer.stop();
+
+        QVERIFY(settle([&] { return topBoxReady(1); }));
+        QTest::keyClick(m_window, Qt::Key_F3);
+        QVERIFY(settle([&] { return entry->isFinished() && asker->isFinished() && boxCount() == 0; }));
+        entry->wait();
+        asker->wait();
+        delete entry;
+        delete asker;
+        QCOMPARE(entryKey, int(Qt::Key_F2));
+        QCOMPARE(number, boost::optional<quint32>(typed));
+        QCOMPARE(answer, int(Qt::Key_F2));
+    }
 }
 
 QTEST_MAIN(TestKeypadEntry)

@@ -115,9 +115,92 @@ QStringList shortOutputs(const QStringList &calls)
             out << QStringLiteral("purge %1 %2 %3").arg(p.at(1), p.at(2), p.at(3));
         else if (p.at(0) == QLatin1String("RankingsListModelEx::rankDisplay"))
             out << QStringLiteral("rank %1").arg(p.at(1));
+        else if (p.at(0).startsWith(QLatin1String("Swimming::")))
+            out << call.mid(10);
     }
     return out;
 }
+
+// A swimming heat (bib, heat, channel, seconds, lane, flags).
+struct LaneRow
+{
+    int bib;
+    uint heat;
+    uint channel;
+    qint64 seconds;
+    qint64 lane;
+    qint64 flags = 0;
+};
+
+// Two heats, each with its start; heat 1 has two swimmers home in lanes 1
+// and 2.
+const QVector<LaneRow> &heats()
+{
+    static const QVector<LaneRow> rows {
+        {0, 1, 0, 0, 0},      // 0: start of heat 1
+        {11, 1, 65535, 30, 1}, // 1
+        {12, 1, 65535, 31, 2}, // 2
+        {0, 2, 0, 100, 0},    // 3: start of heat 2
+    };
+    return rows;
+}
+
+QString describeLane(const EventPtr &e)
+{
+    const QString row = describe(e);
+    return e->getAux() && *e->getAux() ? row + QStringLiteral(" L%1").arg(*e->getAux()) : row;
+}
+
+// The swimming program as the events model reaches it: the heat table and
+// the worker's calls, which are recorded among the outputs.
+class FakeSwimming : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool hasWorker MEMBER hasWorker)
+    Q_PROPERTY(bool isUsingBibNumbers MEMBER isUsingBibNumbers)
+
+public:
+    bool hasWorker = true;
+    bool isUsingBibNumbers = true;
+    QMap<QPair<qint64, qint64>, qint64> lanes;
+
+    Q_INVOKABLE QVariant getLaneBibNumber(const QVariant &heat, const QVariant &lane) const
+    {
+        const auto it = lanes.constFind({heat.toLongLong(), lane.toLongLong()});
+        return it == lanes.cend() ? QVariant() : QVariant(*it);
+    }
+    Q_INVOKABLE void setLaneBibNumber(const QVariant &heat, const QVariant &lane, const QVariant &bib)
+    {
+        lanes.insert({heat.toLongLong(), lane.toLongLong()}, bib.toLongLong());
+        PendingCalls::record(QStringLiteral("Swimming::setLaneBibNumber %1 %2 %3")
+                                 .arg(heat.toLongLong()).arg(lane.toLongLong()).arg(bib.toLongLong()));
+    }
+    Q_INVOKABLE void calcRanking(const QVariant &heat)
+    {
+        PendingCalls::record(QStringLiteral("Swimming::calcRanking %1").arg(heat.toLongLong()));
+    }
+    Q_INVOKABLE void printResults(const QVariant &event)
+    {
+        PendingCalls::record(QStringLiteral("Swimming::printResults %1").arg(event.value<EventPtr>()->getBibNumber()));
+    }
+    Q_INVOKABLE void recoverStartTime(const QVariant &event)
+    {
+        const EventPtr e = event.value<EventPtr>();
+        PendingCalls::record(QStringLiteral("Swimming::recoverStartTime %1/%2").arg(e->getBibNumber()).arg(e->getLogicalChannel()));
+    }
+};
+
+// The simple stopwatch's set-up as the start-time entry reads it.
+class FakeSimpleStopwatch : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isHippodromes MEMBER isHippodromes)
+    Q_PROPERTY(int configuration MEMBER configuration)
+
+public:
+    bool isHippodromes = false;
+    int configuration = 0;
+};
 
 } // namespace
 
@@ -145,11 +228,16 @@ private Q_SLOTS:
     void boardShowingTheAthlete();
     void duplicateQueuesImpulse();
     void questionFromWorkerThread();
+    void swimmingEdits_data();
+    void swimmingEdits();
+    void simpleStopwatchStart_data();
+    void simpleStopwatchStart();
 
 private:
     QList<EventPtr> store(const QVector<Row> &rows);
     QStringList events() const;
     QStringList outputs();
+    QStringList laneEvents() const;
     QStringList m_titles;
     QList<int> m_answers;
 
@@ -232,6 +320,7 @@ void TestEventEdits::init()
 
 void TestEventEdits::cleanup()
 {
+    m_race->otherProgramObjects.fill(nullptr);
     application->setRunningRace({});
     application->setIsRaceClosing(true);
     m_race->closeThreads();
@@ -263,6 +352,14 @@ QStringList TestEventEdits::events() const
     QStringList rows;
     for (int i = 0; i < m_model->rowCount(); ++i)
         rows << describe(m_model->get(i));
+    return rows;
+}
+
+QStringList TestEventEdits::laneEvents() const
+{
+    QStringList rows;
+    for (int i = 0; i < m_model->rowCount(); ++i)
+        rows << describeLane(m_model->get(i));
     return rows;
 }
 
@@ -754,6 +851,225 @@ void TestEventEdits::questionFromWorkerThread()
     QVERIFY(answer);
     QCOMPARE(asked, QThread::currentThread());
     QCOMPARE(events().at(3), QStringLiteral("7 1 65535 stop|ANN"));
+}
+
+// ---- swimming heats and the simple stopwatch's start ----
+
+void TestEventEdits::swimmingEdits_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<QStringList>("posts"); // to the program's worker: command, value 1, value 2
+
+    const int Yes = Qt::Key_F1;
+    const int No = Qt::Key_F2;
+    const QStringList untouched {QStringLiteral("0 1 0 start"), QStringLiteral("11 1 65535 stop L1"),
+                                 QStringLiteral("12 1 65535 stop L2"), QStringLiteral("0 2 0 start")};
+    const auto with = [&untouched](const QMap<int, QString> &changes) {
+        QStringList rows = untouched;
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            rows[it.key()] = it.value();
+        return rows;
+    };
+    const auto lane = [](int row, const char *text) {
+        return Action([row, text](EventsListModelEx *m) {
+            return m->changeSwimmingLaneFromListView(row, QString::fromLatin1(text));
+        });
+    };
+
+    for (const char *text : {"0", "11", "x", "1"}) {
+        QTest::newRow(qPrintable(QStringLiteral("lane \"%1\" refused").arg(QLatin1String(text))))
+            << lane(1, text) << QList<int>() << false << untouched << QStringList() << QStringList();
+    }
+    QTest::newRow("lane of a row that does not exist")
+        << lane(9, "3") << QList<int>() << false << untouched << QStringList() << QStringList();
+    QTest::newRow("into a free lane")
+        << lane(1, "3") << QList<int>() << true << with({{1, QStringLiteral("13 1 65535 stop L3")}})
+        << QStringList {QStringLiteral("record 0 13/255"), QStringLiteral("calcRanking 1"),
+                        QStringLiteral("printResults 13")}
+        << QStringList {QStringLiteral("13 1 1"), QStringLiteral("13 3 1")};
+    QTest::newRow("into an occupied lane, confirmed: the two swap")
+        << lane(1, "2") << QList<int> {Yes} << true
+        << with({{1, QStringLiteral("12 1 65535 stop L2")}, {2, QStringLiteral("11 1 65535 stop L1")}})
+        << QStringList {QStringLiteral("record C 11/255"), QStringLiteral("record C 12/255"),
+                        QStringLiteral("calcRanking 1"), QStringLiteral("printResults 11"),
+                        QStringLiteral("printResults 12")}
+        << QStringList {QStringLiteral("13 1 1"), QStringLiteral("13 2 1")};
+    QTest::newRow("into an occupied lane, refused")
+        << lane(1, "2") << QList<int> {No} << false << untouched << QStringList() << QStringList();
+
+    const auto moveStart = [](int row, int run) {
+        return Action([row, run](EventsListModelEx *m) { return m->changeSwimmingStartRunFromListView(row, run); });
+    };
+    QTest::newRow("start to a heat with a start, refused")
+        << moveStart(0, 2) << QList<int> {No} << false << untouched << QStringList() << QStringList();
+    QTest::newRow("start to a heat with a start, confirmed")
+        << moveStart(0, 2) << QList<int> {Yes} << true
+        << with({{0, QStringLiteral("0 2 0 start|KEYB")}, {3, QStringLiteral("0 2 0 start|ANN")}})
+        << QStringList {QStringLiteral("print 14 0/0"), QStringLiteral("record a 0/0"),
+                        QStringLiteral("record a 0/0"), QStringLiteral("record C 0/0"),
+                        QStringLiteral("print 0 0/0")}
+        << QStringList {QStringLiteral("14 1 "), QStringLiteral("14 2 ")};
+    QTest::newRow("start to an empty heat: nothing asked")
+        << moveStart(3, 3) << QList<int>() << true << with({{3, QStringLiteral("0 3 0 start|KEYB")}})
+        << QStringList {QStringLiteral("record a 0/0"), QStringLiteral("record C 0/0"), QStringLiteral("print 0 0/0")}
+        << QStringList {QStringLiteral("14 2 "), QStringLiteral("14 3 ")};
+    QTest::newRow("start already in the heat")
+        << moveStart(0, 1) << QList<int>() << true << untouched << QStringList() << QStringList();
+
+    const auto startTime = [](int row, const char *text) {
+        return Action([row, text](EventsListModelEx *m) {
+            return m->changeSwimmingStartTicksFromListView(row, QString::fromLatin1(text));
+        });
+    };
+    QTest::newRow("new start time: the heat's finishes are sent again")
+        << startTime(0, "10:00:02.000") << QList<int>() << true << with({{0, QStringLiteral("0 1 0 start|KEYB")}})
+        << QStringList {QStringLiteral("record K 0/0"), QStringLiteral("record 0 11/255"),
+                        QStringLiteral("record 0 12/255"), QStringLiteral("print 0 0/0")}
+        << QStringList {QStringLiteral("14 1 ")};
+    QTest::newRow("new start time of a start taken by hand: the finishes are not sent")
+        << Action([](EventsListModelEx *m) {
+               EventPtr start = m->get(0);
+               EventModification manual;
+               manual.orMask = quint64(Flags::SWIMMING_MANUAL_FLAG);
+               return m->modifyEvent(start, manual) && m->changeSwimmingStartTicksFromListView(0, QStringLiteral("10:00:02.000"));
+           })
+        << QList<int>() << true << with({{0, QStringLiteral("0 1 0 start|KEYB")}})
+        << QStringList {QStringLiteral("record K 0/0"), QStringLiteral("print 0 0/0")}
+        << QStringList {QStringLiteral("14 1 ")};
+    QTest::newRow("the same start time changes nothing")
+        << startTime(0, "10:00:00.000") << QList<int>() << true << untouched << QStringList() << QStringList();
+    QTest::newRow("a start time that does not parse")
+        << startTime(0, "ab:cd") << QList<int>() << false << untouched << QStringList() << QStringList();
+
+    const auto recover = [](int row, int run) {
+        return Action([row, run](EventsListModelEx *m) { return m->recoverySwimmingStartTimeFromListView(row, run); });
+    };
+    QTest::newRow("recovered start, the heat's own annulled")
+        << recover(2, 2) << QList<int> {Yes} << true << with({{3, QStringLiteral("0 2 0 start|ANN")}})
+        << QStringList {QStringLiteral("print 14 0/0"), QStringLiteral("record a 0/0"),
+                        QStringLiteral("recoverStartTime 12/65535")}
+        << QStringList {QStringLiteral("14 2 "), QStringLiteral("14 2 ")};
+    QTest::newRow("recovery refused")
+        << recover(2, 2) << QList<int> {No} << false << untouched << QStringList() << QStringList();
+}
+
+void TestEventEdits::swimmingEdits()
+{
+    QFETCH(Action, action);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, result);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, outputs);
+    QFETCH(QStringList, posts);
+    FakeSwimming swimming;
+    swimming.lanes = {{{1, 1}, 11}, {{1, 2}, 12}, {{1, 3}, 13}, {{2, 1}, 21}, {{2, 2}, 22}};
+    m_race->setProgramKind(5);
+    m_race->otherProgramObjects[5] = &swimming;
+    m_race->isCreateNewEventAfterChanges = false;
+    for (const LaneRow &r : heats()) {
+        if (!m_model->store(boost::none, r.bib, r.heat, r.channel, 3, T0 + r.seconds * S, boost::none,
+                            r.lane ? boost::optional<qint64>(r.lane) : boost::none, boost::none, boost::none,
+                            boost::none, quint64(Flags::withKindBits(r.flags, r.channel))))
+            QFAIL("fixture event not stored");
+    }
+    this->outputs();
+    m_answers = answers;
+    QCOMPARE(action(m_model), result);
+    QCOMPARE(laneEvents(), events);
+    QStringList posted;
+    if (auto *box = application->mailbox(3)) {
+        while (const auto item = box->take(0))
+            posted << QStringLiteral("%1 %2 %3").arg(item->command).arg(item->value1.toString(), item->value2.toString());
+    }
+    QCOMPARE(this->outputs(), outputs);
+    QCOMPARE(posted, posts);
+    m_race->otherProgramObjects[5] = nullptr;
+}
+
+// A start typed in for a bib's run: OK applies it and sends the run's
+// passages again; CANCEL, Escape or a text that is no time leave it.
+void TestEventEdits::simpleStopwatchStart_data()
+{
+    QTest::addColumn<int>("bib");
+    QTest::addColumn<QStringList>("entry"); // the key and the text the box answers
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<qint64>("startSeconds");
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<int>("posts");
+
+    QTest::newRow("OK") << 5 << QStringList {QString::number(Qt::Key_F2), QStringLiteral("10:00:02.0000")} << true
+                        << qint64(2)
+                        << QStringList {QStringLiteral("record 0 5/0"), QStringLiteral("record 1 5/255"),
+                                        QStringLiteral("record 2 5/255"), QStringLiteral("print 0 5/0"),
+                                        QStringLiteral("record K 5/255"), QStringLiteral("record 1 5/255"),
+                                        QStringLiteral("record 2 5/255"), QStringLiteral("print 0 5/0")}
+                        << 1;
+    QTest::newRow("Enter") << 7 << QStringList {QString::number(Qt::Key_Return), QStringLiteral("10:00:12.0000")}
+                           << true << qint64(12)
+                           << QStringList {QStringLiteral("record 0 7/0"), QStringLiteral("record 1 7/255"),
+                                        QStringLiteral("record 2 7/255"), QStringLiteral("print 0 7/0"),
+                                        QStringLiteral("record K 7/255"), QStringLiteral("record 1 7/255"),
+                                        QStringLiteral("record 2 7/255"), QStringLiteral("print 0 7/0")}
+                           << 1;
+    QTest::newRow("CANCEL") << 5 << QStringList {QString::number(Qt::Key_F1), QStringLiteral("10:00:02.0000")}
+                            << true << qint64(0) << QStringList() << 0;
+    QTest::newRow("Escape") << 5 << QStringList {QString::number(Qt::Key_Escape), QStringLiteral("10:00:02.0000")}
+                            << true << qint64(0) << QStringList() << 0;
+    QTest::newRow("no time") << 5 << QStringList {QString::number(Qt::Key_F2), QStringLiteral("ab")} << false
+                             << qint64(0) << QStringList() << 0;
+    QTest::newRow("a bib without start") << 9 << QStringList() << false << qint64(0) << QStringList() << 0;
+}
+
+void TestEventEdits::simpleStopwatchStart()
+{
+    QFETCH(int, bib);
+    QFETCH(QStringList, entry);
+    QFETCH(bool, result);
+    QFETCH(qint64, startSeconds);
+    QFETCH(QStringList, outputs);
+    QFETCH(int, posts);
+    FakeSimpleStopwatch simple;
+    m_race->setProgramKind(2);
+    m_race->otherProgramObjects[2] = &simple;
+    const QList<EventPtr> stored = store(fixture());
+    this->outputs();
+    QString title;
+    QString shown;
+    InputBox::shared()->setScript([&](const QString &t, QString &text, const QStringList &) {
+        title = t;
+        shown = text;
+        if (entry.size() < 2)
+            return int(Qt::Key_Escape);
+        text = entry.at(1);
+        return entry.at(0).toInt();
+    });
+    const bool done = m_model->changeSimpleStopwatchStartTicksFromListView(bib, 1);
+    InputBox::shared()->setScript({});
+    QCOMPARE(done, result);
+    if (bib != 9) {
+        QCOMPARE(title, QStringLiteral("Enter start time"));
+        QVERIFY2(shown.startsWith(QStringLiteral("10:00:")), qPrintable(shown));
+    }
+    const EventPtr start = stored.at(bib == 7 ? 2 : 0);
+    const qint64 original = bib == 7 ? 10 : 0;
+    QCOMPARE(*start->getTicks(), T0 + (startSeconds ? startSeconds : original) * S);
+    QCOMPARE(bool(start->getFlag() & Flags::KEYB_FLAG), startSeconds != 0);
+    int posted = 0;
+    if (auto *box = application->mailbox(3)) {
+        while (const auto item = box->take(0)) {
+            QCOMPARE(item->command, 13);
+            QCOMPARE(item->value1.value<EventPtr>()->getLogicalChannel(), qint64(65535));
+            QVERIFY(item->value2.toBool());
+            ++posted;
+        }
+    }
+    QCOMPARE(posted, posts);
+    QCOMPARE(this->outputs(), outputs);
+    m_race->otherProgramObjects[2] = nullptr;
 }
 
 QTEST_MAIN(TestEventEdits)

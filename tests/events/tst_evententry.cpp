@@ -481,7 +481,7 @@ void TestEventEntry::lockedDialogs()
     setLines();
     RawEventsListModel *locked = application->getRawEventsList(3);
     int boxes = 0;
-    RawEventsBox::MessageResult answer;
+    RawEventsBox::Answer answer;
     QString title;
     RawEventsBox::setScript([&](const QString &, const QString &t, const QStringList &, int) {
         ++boxes;
@@ -592,7 +592,7 @@ void TestEventEntry::lockedAgainstImpulses()
     const int keys[] = {KeyF3, KeyF4, KeyF2, KeyF5};
     RawEventsBox::setScript([&](const QString &, const QString &, const QStringList &, int) {
         QCoreApplication::processEvents();
-        return RawEventsBox::MessageResult {keys[round % 4], 0, 0};
+        return RawEventsBox::Answer {keys[round % 4], 0, 0};
     });
     for (round = 0; round < 1000; ++round) {
         RawEventsListModel::handleAllLocked({});

@@ -1,5 +1,10 @@
 #include "appfonts.h"
+#include "application.h"
 #include "boxcall.h"
+#include "event.h"
+#include "messageresult.h"
+#include "raweventsbox.h"
+#include "raweventslistmodel.h"
 #include "infobarmessage.h"
 #include "inputbox.h"
 #include "inputcombobox.h"
@@ -16,8 +21,11 @@
 #include <QQmlEngine>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
+#include <QUuid>
 #include <QtQuickTest>
 #include "../testpaths.h"
 
@@ -34,6 +42,7 @@ class Setup : public QObject
 public Q_SLOTS:
     void applicationAvailable()
     {
+        QStandardPaths::setTestModeEnabled(true);
         UI::loadApplicationFonts();
         UI::registerQmlTypes();
         UI::registerInitQmlTypes();
@@ -47,6 +56,7 @@ public Q_SLOTS:
     {
         engine->addImageProvider(QStringLiteral("svg"), new UI::SvgProvider);
         QQmlContext *context = engine->rootContext();
+        m_rootContext = context;
         context->setContextProperty(QStringLiteral("setup"), this);
         context->setContextProperty(QStringLiteral("appEmulator"), true);
         context->setContextProperty(QStringLiteral("isDebug"), false);
@@ -79,6 +89,7 @@ public:
             thread->wait();
             delete thread;
         }
+        UI::application.reset();
     }
 
     QString fixturesDir() const { return testsupport::testPath("ORVIX_FIXTURES_DIR"); }
@@ -150,6 +161,75 @@ public:
         return results;
     }
 
+    // The program's application object, whose closing ends every wait; the
+    // raw-event lists of the locked-events dialogs are its own.
+    Q_INVOKABLE void makeApplication()
+    {
+        if (UI::application)
+            return;
+        UI::application = QSharedPointer<UI::Application>::create(nullptr, nullptr, m_dataDir.path(), m_rootContext);
+        UI::application->createRawEventsLists();
+    }
+    Q_INVOKABLE void dropApplication() { UI::application.reset(); }
+    Q_INVOKABLE void setApplicationClosing(bool closing)
+    {
+        if (UI::application)
+            UI::application->setIsClosing(closing);
+    }
+
+    // Held-back impulses of two kinds on one line, latest first as the
+    // dialogs list them: a stop, a start and a stop. Published as a dialog
+    // does under name; none removes it.
+    Q_INVOKABLE void publishLockedEvents(const QString &name, bool publish)
+    {
+        if (!publish) {
+            m_rootContext->setContextProperty(name, QVariant::fromValue<QObject *>(nullptr));
+            m_lockedModels.remove(name);
+            return;
+        }
+        auto model = std::make_shared<UI::RawEventsListModel>();
+        model->add(lockedEvent(3, 0x4));
+        model->add(lockedEvent(2, 0x1));
+        model->add(lockedEvent(1, 0x4));
+        m_lockedModels.insert(name, model);
+        m_rootContext->setContextProperty(name, model.get());
+    }
+
+    // A locked-events box asked from a worker: [key, row, kind filter].
+    Q_INVOKABLE void rawEventsFromWorker(int slot, const QString &lineName)
+    {
+        startWorker(slot, [lineName] {
+            UI::RawEventsBox box;
+            const int key = box.show(lineName, QStringLiteral("Handle 3 events"), QString(),
+                                     QStringLiteral("Handle Selected"), QStringLiteral("Handle All"),
+                                     QStringLiteral("Delete All"), QStringLiteral("Quit"), Qt::Key_F5);
+            return QVariant(QVariantList {key, box.result().index(), box.result().aux()});
+        });
+    }
+
+    // The application's one-line locked-events dialog, run here in the GUI
+    // thread over impulses of two kinds held on line 0; returns the start
+    // times of the impulses left held, then of the live start and stop lists.
+    Q_INVOKABLE QVariantList runLineDialog()
+    {
+        UI::RawEventsListModel *locked = UI::application->getRawEventsList(3);
+        for (int k = 0; k < UI::RawEventsListModel::ListCount; ++k)
+            UI::application->getRawEventsList(k)->clear();
+        locked->putEvent(lockedEvent(1, 0x1));
+        locked->putEvent(lockedEvent(2, 0x4));
+        locked->putEvent(lockedEvent(3, 0x1));
+        UI::RawEventsListModel::handleLocked(QStringLiteral("START LCK"), {{0, true}}, false, {});
+        QCoreApplication::processEvents();
+        QVariantList lists;
+        for (int kind : {3, 0, 1}) {
+            QVariantList seconds;
+            for (const auto &event : UI::application->getRawEventsList(kind)->events())
+                seconds << int(*event->getTicks() / 50000);
+            lists << QVariant(seconds);
+        }
+        return lists;
+    }
+
     Q_INVOKABLE QVariant workerResult(int slot) const
     {
         QMutexLocker locker(&m_workerMutex);
@@ -157,6 +237,16 @@ public:
     }
 
 private:
+    static QSharedPointer<Entities::Event> lockedEvent(int second, qint64 flag)
+    {
+        auto event = QSharedPointer<Entities::Event>::create(QVariant(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        event->setTicks(qint64(second) * 50000);
+        event->setFlag(flag);
+        event->setLogicalChannel(0);
+        event->setPhysicalChannel(1);
+        return event;
+    }
+
     void startWorker(int slot, std::function<QVariant()> call)
     {
         {
@@ -180,6 +270,9 @@ private:
     QHash<int, QVariant> m_workerResults;
     QList<QThread *> m_workers;
     UI::KeyEmitter m_keyEmitter;
+    QQmlContext *m_rootContext = nullptr;
+    QTemporaryDir m_dataDir;
+    QHash<QString, std::shared_ptr<UI::RawEventsListModel>> m_lockedModels;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_shell_qml, Setup)

@@ -19,6 +19,19 @@ namespace Vq::Kov3::UI {
 
 namespace {
 
+// Qt's wait unlocks and relocks the mutex inside its own library, which the
+// thread sanitizer does not see; telling it keeps its view of the lock true.
+// Without the sanitizer the notes are empty.
+bool keyControlWait(QWaitCondition &condition, QMutex &mutex, int ms)
+{
+    QtTsan::mutexPreUnlock(&mutex, 0);
+    QtTsan::mutexPostUnlock(&mutex, 0);
+    const bool woken = condition.wait(&mutex, ms);
+    QtTsan::mutexPreLock(&mutex, 0);
+    QtTsan::mutexPostLock(&mutex, 0, 0);
+    return woken;
+}
+
 struct KeyControlMaskBit
 {
     quint64 bit;
@@ -195,7 +208,7 @@ QString KeyControl::fetchShownText()
     QMutexLocker locker(&m_mutex);
     int rounds = 0;
     while (m_shownTextSerial == serial && !(application && application->isClosing()) && rounds < 100) {
-        if (!m_wakeCondition.wait(&m_mutex, 50)) {
+        if (!keyControlWait(m_wakeCondition, m_mutex, 50)) {
             ++rounds;
             locker.unlock();
             QCoreApplication::processEvents();
@@ -222,7 +235,7 @@ void KeyControl::waitForWake()
 {
     QMutexLocker locker(&m_mutex);
     while (m_wakeQueue.isEmpty()) {
-        if (!m_wakeCondition.wait(&m_mutex, 50)) {
+        if (!keyControlWait(m_wakeCondition, m_mutex, 50)) {
             locker.unlock();
             QCoreApplication::processEvents();
             locker.relock();

@@ -376,6 +376,21 @@ public:
     // ==== start-time edits (eventslistmodelex_starts.cpp) ====
     // Rounds the times of every event to the race precision.
     Q_INVOKABLE void changeAllTimesCronoCut();
+    // The swimming program: a lane (1 to 10) for the event of the row, swapped
+    // with the event already in it once the operator agrees.
+    Q_INVOKABLE bool changeSwimmingLaneFromListView(int row, const QString &laneStr);
+    // The starts of the row's heat move to heat run, whose own valid start is
+    // annulled first once the operator agrees.
+    Q_INVOKABLE bool changeSwimmingStartRunFromListView(int row, int run);
+    // A new time for the heat of the row's start; the heat's passages are
+    // output again relative to it.
+    Q_INVOKABLE bool changeSwimmingStartTicksFromListView(int row, const QString &ticksStr);
+    bool changeSwimmingStartTicks(const EventPtr &startEvent, qint64 ticks);
+    // The row's event becomes the start of heat run's lanes.
+    Q_INVOKABLE bool recoverySwimmingStartTimeFromListView(int row, int run);
+    // The simple stopwatch: the operator types a new start time of a bib's
+    // run; the run's passages are output again.
+    Q_INVOKABLE bool changeSimpleStopwatchStartTicksFromListView(int bibNumber, int run);
     // ==== end of start-time edits ====
 
     // ==== device links, event exchange and secondary queries ====
@@ -575,6 +590,12 @@ private:
     // refused, never read as 0 (which the searches take as "any").
     static bool typedNumber(const QString &text, int minimum, int maximum, int &value);
     // ==== end of operator actions: helpers ====
+    // ---- heat starts (eventslistmodelex_starts.cpp) ----
+    // The latest start of a heat (any bib) carrying none of excluded.
+    EventPtr latestHeatStart(uint heat, quint64 excluded) const;
+    // Asks before annulling every valid start of the heat; true when there
+    // was none or all are annulled.
+    bool annulHeatStarts(uint heat);
     // ---- events typed in (eventslistmodelex_entry.cpp) ----
     bool storeEntered(EventPtr scratch, bool sendRefresh);
 

@@ -6,6 +6,7 @@
 #include "eventslistmodelex.h"
 #include "msgbox.h"
 #include "race.h"
+#include "messageresult.h"
 #include "raweventsbox.h"
 #include "runningrace.h"
 #include "utils.h"
@@ -228,9 +229,9 @@ void RawEventsListModel::runLockedDialog(const QString &propertyName, const QStr
         const QString boxTitle = filtered ? title : tr("Handle %1 %2 events").arg(count).arg(lineName + QStringLiteral(" LCK"));
         const int key = box.show(lineName, boxTitle, QString(), tr("Handle Selected"), tr("Handle All"),
                                  tr("Delete All"), tr("Quit"), LockedF5);
-        const int filter = filtered ? box.result().aux.toInt() : 0;
+        const int filter = filtered ? box.result().aux().toInt() : 0;
         if (key == LockedF2) {
-            const int row = box.result().index;
+            const int row = box.result().index();
             const QList<EventPtr> rows = model->events();
             if (row >= 0 && row < rows.size()) {
                 lockedRemoveEverywhere(rows.at(row));

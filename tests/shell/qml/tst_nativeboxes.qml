@@ -5,7 +5,9 @@ import veltrano.Kov3 1.0
 // The program's box objects over the shell's boxes: calls from the GUI
 // thread, which wait in a local loop while the keys arrive, and from two
 // worker threads at once, each getting its own answer; without "mainItem"
-// the failure results come back at once.
+// the failure results come back at once; closing the application ends every
+// wait. The locked-events box lists the dialog's impulses and answers with the
+// key, the selected row and the kind filter.
 TestCase {
     name: "NativeBoxes"
     when: windowShown
@@ -26,6 +28,7 @@ TestCase {
     }
 
     function cleanupTestCase() {
+        setup.dropApplication()
         setup.useWindow(null)
         root.destroy()
     }
@@ -105,5 +108,98 @@ TestCase {
         compare(setup.askWithoutHost(), [false, Kov3Enum.QKEY_ESCAPE, 0, "1", 0, "kept", 0])
         compare(host.messageBoxListCounter, 0)
         setup.useWindow(root.mainForm)
+    }
+
+    function rawEventsAnswer(slot, steps) {
+        setup.rawEventsFromWorker(slot, steps.line)
+        tryCompare(host, "messageBoxListCounter", 1)
+        var box = host.getLastMessageBox()
+        compare(box.objectName, "rawEventsBox0")
+        tryVerify(function() { return box.visible && box.activeFocus })
+        compare(box.listView.count, 3)
+        compare(box.kindFilterShown, steps.filterShown)
+        for (var i = 0; i < steps.keys.length; ++i)
+            keyClick(steps.keys[i])
+        tryVerify(function() { return setup.workerResult(slot) !== undefined })
+        tryCompare(host, "messageBoxListCounter", 0)
+        return setup.workerResult(slot)
+    }
+
+    function test_rawEventsBox_data() {
+        return [
+            { tag: "all lines: handle the selected row", line: "ALL LINES", filterShown: true,
+              keys: [Qt.Key_Down, Qt.Key_F2], expected: [Kov3Enum.QKEY_F2, 1, 0] },
+            { tag: "all lines: handle the stops", line: "ALL LINES", filterShown: true,
+              keys: [Qt.Key_Right, Qt.Key_Right, Qt.Key_Right, Qt.Key_F3], expected: [Kov3Enum.QKEY_F3, 0, 3] },
+            { tag: "all lines: the filter turns round", line: "ALL LINES", filterShown: true,
+              keys: [Qt.Key_Left, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_F4],
+              expected: [Kov3Enum.QKEY_F4, 2, 3] },
+            { tag: "escape is quit", line: "ALL LINES", filterShown: true,
+              keys: [Qt.Key_Down, Qt.Key_Escape], expected: [Kov3Enum.QKEY_F5, 1, 0] },
+            { tag: "F1 without caption does nothing", line: "ALL LINES", filterShown: true,
+              keys: [Qt.Key_F1, Qt.Key_F5], expected: [Kov3Enum.QKEY_F5, 0, 0] },
+            { tag: "one line has no kind filter", line: "START", filterShown: false,
+              keys: [Qt.Key_Right, Qt.Key_F3], expected: [Kov3Enum.QKEY_F3, 0, 0] }
+        ]
+    }
+
+    function test_rawEventsBox(data) {
+        var name = data.line === "START" ? "LockedRawEventsModelSTART" : "LockedRawEventsModelAll"
+        setup.publishLockedEvents(name, true)
+        compare(rawEventsAnswer(3, data), data.expected)
+        setup.publishLockedEvents(name, false)
+    }
+
+    // The application's one-line dialog over the real box: held impulses of
+    // a start and a stop kind; F2 hands on the selected row only, F3 all of
+    // them, F5 changes nothing.
+    function test_lockedEventsDialog_data() {
+        return [
+            { tag: "handle selected", keys: [Qt.Key_Down, Qt.Key_F2], expected: [[1, 3], [], [2]] },
+            { tag: "handle all", keys: [Qt.Key_F3], expected: [[], [1, 3], [2]] },
+            { tag: "quit", keys: [Qt.Key_Down, Qt.Key_F5], expected: [[1, 2, 3], [], []] }
+        ]
+    }
+
+    function test_lockedEventsDialog(data) {
+        setup.makeApplication()
+        var seen = ""
+        var steps = [function() {
+            var box = host.getLastMessageBox()
+            seen = box.headerText + "|" + box.lineName + "|" + box.listView.count + "|" + box.kindFilterShown
+        }]
+        for (var i = 0; i < data.keys.length; ++i)
+            steps.push((function(key) { return function() { keyClick(key) } })(data.keys[i]))
+        answerWith(steps)
+        compare(setup.runLineDialog(), data.expected)
+        compare(seen, "Handle 3 START LCK events|START|3|false")
+        compare(host.messageBoxListCounter, 0)
+    }
+
+    // The application's closing ends the waits of two workers and of the GUI
+    // thread; while it closes a new request does not wait at all.
+    function test_closingEndsEveryWait() {
+        setup.makeApplication()
+        setup.sureFromWorker(1, "Annul")
+        tryCompare(host, "messageBoxListCounter", 1)
+        setup.inputFromWorker(2, "Group", "3")
+        tryCompare(host, "messageBoxListCounter", 2)
+        setup.publishLockedEvents("LockedRawEventsModelAll", true)
+        setup.rawEventsFromWorker(4, "ALL LINES")
+        tryCompare(host, "messageBoxListCounter", 3)
+        answerWith([function() { setup.setApplicationClosing(true) }])
+        verify(!nativeMessageBox.sure("Quit"))
+        tryVerify(function() {
+            return setup.workerResult(1) !== undefined && setup.workerResult(2) !== undefined
+                    && setup.workerResult(4) !== undefined
+        })
+        compare(setup.workerResult(1), false)
+        compare(setup.workerResult(2)[0], 0)
+        compare(setup.workerResult(4), [0, 0, undefined])
+        tryCompare(host, "messageBoxListCounter", 0)
+        verify(!nativeMessageBox.sure("Again"))
+        compare(host.messageBoxListCounter, 0)
+        setup.setApplicationClosing(false)
+        setup.publishLockedEvents("LockedRawEventsModelAll", false)
     }
 }
