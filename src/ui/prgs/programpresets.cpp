@@ -35,8 +35,8 @@ void applyTimingChannels(RunningRace *race)
 void printRaceHeader(RunningRace *race, const QString &configurationCode, bool printName, Translate translate)
 {
     try {
-        Printer *printer = application ? application->printer() : nullptr;
-        if (!printer || !race)
+        Printer *printer = race ? race->printer : nullptr;
+        if (!printer)
             return;
         if (printName)
             printer->printText(0, 0, Utils::getConfigurationName(configurationCode) + QStringLiteral("\r\n"));

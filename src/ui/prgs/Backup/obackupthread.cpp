@@ -48,9 +48,9 @@ boost::optional<QUuid> bkqImpulseId(const EventsListModelEx::EventPtr &impulse)
 OBackupThread::OBackupThread(PrgOBackup *program, QObject *formObject, QObject *parent)
     : QObject(parent)
 {
-    // A child, so that it moves with the worker into the worker's thread,
-    // where the entry runs and its slots are served.
-    keyControl = new KeyControl(nullptr, this);
+    // Not a child: the controller stays in the GUI thread with the field it
+    // serves, while the entry itself runs in the worker's thread.
+    keyControl = new KeyControl(nullptr, nullptr);
     connectSignals(program, formObject);
     if (application)
         connections << connect(application.data(), &Application::eventReceived, this, &OBackupThread::eventReceived,
@@ -63,6 +63,7 @@ OBackupThread::~OBackupThread()
     qDebug() << "********~OBackupThread********";
     for (const auto &c : std::as_const(connections))
         disconnect(c);
+    delete keyControl;
 }
 
 void OBackupThread::connectSignals(PrgOBackup *program, QObject *formObject)
@@ -71,9 +72,10 @@ void OBackupThread::connectSignals(PrgOBackup *program, QObject *formObject)
     form = formObject;
     race = program ? program->race() : nullptr;
     eventsModel = race ? race->getEventsModel() : nullptr;
-    if (application) {
-        serial = application->serial();
-        printer = application->printer();
+    // The race's own devices: the application's, unless the race was given others.
+    if (race) {
+        serial = race->serial;
+        printer = race->printer;
     }
     if (formObject) {
         inputNumber = formObject->findChild<QObject *>(QStringLiteral("inputNumber"));
@@ -277,7 +279,7 @@ void OBackupThread::printEvent(const EventPtr &event, const boost::optional<uint
 
 void OBackupThread::printClima(const EventPtr &event)
 {
-    Clima *clima = application ? application->clima() : nullptr;
+    Clima *clima = race ? race->clima : nullptr;
     if (clima && event)
         clima->printClimaOfEvent(event->getBibNumber(), event->getRun(), event->getLogicalChannel(), event);
 }

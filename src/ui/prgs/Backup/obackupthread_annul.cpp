@@ -85,8 +85,11 @@ void OBackupThread::onAnnulAllEvents()
     if (!canAnnul())
         return;
     stopEditTimer();
+    // Done here, in the worker's thread, and not queued behind the impulses
+    // that wait in the mailbox: with the window stopped, they would be stored
+    // first and the shown time would no longer be the last one.
     if (isConfirming(askAll(true)))
-        Utils::postMailbox(Mailbox, CmdAnnulAll);
+        annulShown(true);
     else
         startEditTimer();
 }
@@ -97,7 +100,7 @@ void OBackupThread::onSkipAllEvents()
         return;
     stopEditTimer();
     if (isConfirming(askAll(false)))
-        Utils::postMailbox(Mailbox, CmdSkipAll);
+        skipShown(true);
     else
         startEditTimer();
 }

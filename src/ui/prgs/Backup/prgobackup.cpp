@@ -136,7 +136,7 @@ void PrgOBackup::applyPreset()
 
     ProgramPresets::applyTimingChannels(m_race);
 
-    if (Serial *serial = application ? application->serial() : nullptr) {
+    if (Serial *serial = m_race->serial) {
         for (uint type = 1; type <= 7; ++type) {
             serial->setPcOnlineOn(type, true);
             serial->setPcOfflineOn(type, true);
@@ -155,7 +155,7 @@ void PrgOBackup::applyPreset()
         serial->setIsSkippedOffline(true);
         serial->setIsSpeedOffline(false);
     }
-    if (Printer *printer = application ? application->printer() : nullptr)
+    if (Printer *printer = m_race->printer)
         printer->isPrintCrono = true;
 }
 
