@@ -10,6 +10,7 @@
 
 #include "bkenum.h"
 #include "clima.h"
+#include "keyemitter.h"
 #include "obackupthread.h"
 #include "prgobackup.h"
 #include "printer.h"
@@ -311,6 +312,16 @@ void TestBackup::run(const QString &step)
         m_form->field->type(arg);
         pressInEntry(Qt::Key_Return);
         turn();
+    } else if (what == QLatin1String("digit")) {
+        // A digit on the form opens the entry and stays queued as its first key.
+        const int key = Qt::Key_0 + arg.toInt();
+        const int before = m_form->field->activations;
+        Q_EMIT m_form->keyPressed(key, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->field->activations > before && m_form->field->editActive, 10000);
+        KeyEmitter *keys = application->keyEmitter();
+        const int first = keys->takeKey();
+        QCOMPARE(first, key);
+        keys->insertKeyFirst(first);
     } else if (what == QLatin1String("open")) {
         openEntry();
     } else if (what == QLatin1String("text")) {
@@ -450,6 +461,7 @@ void TestBackup::bibModes_data()
     QTest::newRow("above 59999 is not a bib") << keep
                                               << QStringList {"open", "text 60000", "refused Return", "press Escape"}
                                               << "";
+    QTest::newRow("a digit opens the entry") << keep << QStringList {"digit 4", "text 42", "press Return"} << "42";
     QTest::newRow("Escape on an empty entry") << keep << QStringList {"open", "text 5", "press Escape"} << "";
     QTest::newRow("Left on 1 does nothing") << keep << QStringList {"bib 1", "key Left"} << "1";
     QTest::newRow("Left on 7") << keep << QStringList {"bib 7", "key Left"} << "6";
