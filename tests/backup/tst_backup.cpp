@@ -729,6 +729,14 @@ void TestBackup::presetAndHeader()
     QVERIFY2(!text.contains(QStringLiteral("accuracy")), qPrintable(text));
     m_printer.get()->setIsPrintConfiguration(true);
 
+    // Choosing the configuration in use applies the preset again.
+    QSignalSpy configured(program, &PrgOBackup::configurationChanged);
+    m_race->precisionUnit = 500;
+    program->setIdConfiguration(QStringLiteral("BK_ST"));
+    QCOMPARE(m_race->getPrecisionUnit(), qint64(5));
+    QCOMPARE(configured.count(), 1);
+    QCOMPARE(program->property("isUsingBibs").toBool(), true);
+
     // A recalled race keeps its current bib.
     run(QStringLiteral("bib 25"));
     closeRace();
