@@ -183,17 +183,13 @@ void TestSerialProcess::eventRecords_data()
                         QStringLiteral("_ 0001 RT_ 00:00:30.[0-9_]{4} 00 ____"),
                         QStringLiteral("c 0003 C0_ 10:00:46.0000 00 ____")};
     // The backup race numbers its records with the event's row + 1; no group.
+    // Its preset sends times of day only: no total or run times.
     QTest::newRow("backup, protocol 1")
         << 1 << QStringLiteral("BK")
         << QStringList {QStringLiteral("B 000001 00001 000 001 ___ 000 0 100000000014032026"),
-                        QStringLiteral("B 000001 00001 000 001 ___ 000 1 1000000000\\+0000000"),
                         QStringLiteral("B 000002 00002 000 001 ___ 000 0 100001000014032026"),
-                        QStringLiteral("B 000002 00002 000 001 ___ 000 1 1000010000\\+0000000"),
                         QStringLiteral("B 000003 00001 000 001 ___ 255 0 100030123414032026"),
-                        QStringLiteral("B 000003 00001 000 001 ___ 255 1 100030[0-9]{4}\\+0000000"),
                         QStringLiteral("B 000004 00002 000 001 ___ 255 A 100045000014032026"),
-                        QStringLiteral("B 000004 00002 000 001 ___ 255 1 1000450000\\+0000000"),
-                        QStringLiteral("B 000005 00003 000 001 ___ 000 a 100046000014032026"),
                         QStringLiteral("B 000005 00003 000 001 ___ 000 a 100046000014032026")};
 }
 

@@ -73,6 +73,22 @@ inline int nativeThreadsNamed(const QString &name)
     return count;
 }
 
+// One stored event as "bib/channel/seconds after T0/flags" (seconds "-" for
+// events stamped with the wall clock; flags without the bits of every own
+// event: raw impulse confirmed, made on this device).
+inline QString describe(const QSharedPointer<Entities::Event> &e)
+{
+    namespace Flags = Dal::EventFlags;
+    const qint64 ticks = e->getTicks().value_or(0);
+    const bool fromTable = ticks >= T0 && ticks < T0 + 3600 * S;
+    const quint64 flags = quint64(e->getFlag()) & ~quint64(Flags::RAW_EVENT_CONFIRMED_FLAG | Flags::OWNER_FLAG);
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(e->getBibNumber())
+        .arg(e->getLogicalChannel())
+        .arg(fromTable ? QString::number(double(ticks - T0) / S, 'f', 2) : QStringLiteral("-"))
+        .arg(flags, 0, 16);
+}
+
 class Fixture
 {
 public:
@@ -140,18 +156,28 @@ public:
         Dal_QxORM::closeThreadConnection();
     }
 
-    // Opens the race; settings applies the program's settings before its worker starts.
-    void openRace(const std::function<void(PrgOStopwatch *)> &settings = {}, bool isNew = true)
+    // Opens the race with that configuration, up to the start of its program;
+    // prepare sees the race before its objects are made.
+    void openRaceOf(const QString &configuration, bool isNew,
+                    const std::function<void(RunningRace *)> &prepare = {})
     {
         auto race = Biz::RacesBiz().getSingle(m_raceId, false);
-        race->setIdConfiguration(Biz::ConfigurationsBiz().getSingle(QStringLiteral("ST_ST"), true));
+        race->setIdConfiguration(Biz::ConfigurationsBiz().getSingle(configuration, true));
         m_race = QSharedPointer<RunningRace>::create(m_engine->rootContext(), race, isNew);
+        if (prepare)
+            prepare(m_race.data());
         m_race->init(QString(), false, false);
         m_race->setHoldoffTimes(uint(Dal::EventFlags::QNO_LOGICAL_CHANNEL), 0);
         application->setIsRaceClosing(false);
         application->setRunningRace(m_race);
         if (RankingsListModelEx *live = m_race->getRealTimeRankingModel())
             live->isEnabled = true;
+    }
+
+    // Opens the race; settings applies the program's settings before its worker starts.
+    void openRace(const std::function<void(PrgOStopwatch *)> &settings = {}, bool isNew = true)
+    {
+        openRaceOf(QStringLiteral("ST_ST"), isNew);
         PrgOStopwatch *program = m_race->getPrgOStopwatch();
         QVERIFY(program);
         if (settings)

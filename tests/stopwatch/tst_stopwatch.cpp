@@ -17,21 +17,6 @@ namespace Flags = Dal::EventFlags;
 
 namespace {
 
-// One stored event as "bib/channel/seconds after T0/flags" (seconds "-" for
-// events stamped with the wall clock; flags without the bits of every own
-// event: raw impulse confirmed, made on this device).
-QString describe(const EventPtr &e)
-{
-    const qint64 ticks = e->getTicks().value_or(0);
-    const bool fromTable = ticks >= T0 && ticks < T0 + 3600 * S;
-    const quint64 flags = quint64(e->getFlag()) & ~quint64(Flags::RAW_EVENT_CONFIRMED_FLAG | Flags::OWNER_FLAG);
-    return QStringLiteral("%1/%2/%3/%4")
-        .arg(e->getBibNumber())
-        .arg(e->getLogicalChannel())
-        .arg(fromTable ? QString::number(double(ticks - T0) / S, 'f', 2) : QStringLiteral("-"))
-        .arg(flags, 0, 16);
-}
-
 // A step of a race: an impulse (channel, seconds after T0) or an operator action.
 struct Step
 {

@@ -25,6 +25,7 @@
 #include "sortfilterproxymodel.h"
 #include "startinglistsproxymodel.h"
 #include "stenum.h"
+#include "bkenum.h"
 #include "timevalidator.h"
 #include "systemstatus.h"
 #include "utils.h"
@@ -71,6 +72,7 @@ void registerQmlTypes()
     qmlRegisterType<Excel>(Module, Major, Minor, "Excel");
     qmlRegisterType<PDFPrinter>(Module, Major, Minor, "PDFPrinter");
     qmlRegisterType<STEnum>(Module, Major, Minor, "STEnum");
+    qmlRegisterType<BKEnum>(Module, Major, Minor, "BKEnum");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
     qmlRegisterType<GPSEnum>(Module, Major, Minor, "GPSEnum");
     qmlRegisterType<BTDevicesEnum>(Module, Major, Minor, "BTDevicesEnum");

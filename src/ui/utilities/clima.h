@@ -27,6 +27,15 @@ public:
     // Writes the averaged weather values into the event's Extra; without a
     // probe there is nothing to write.
     void addClimaToEventInfo(const QSharedPointer<Entities::Event> &event) { Q_UNUSED(event) }
+    // ---- placeholder: the weather lines printed after an event's line; no probe yet ----
+    void printClimaOfEvent(qint64 bibNumber, qint64 run, qint64 logicalChannel,
+                           const QSharedPointer<Entities::Event> &event)
+    {
+        Q_UNUSED(bibNumber)
+        Q_UNUSED(run)
+        Q_UNUSED(logicalChannel)
+        Q_UNUSED(event)
+    }
     // ---- placeholder: the probe's periodic work of the service loop; no probe yet ----
     void serviceStep() {}
 

@@ -61,6 +61,13 @@ public:
     // ---- placeholder: the start light told the bib of an automatic start; records it ----
     void checkNextBibNumber(int bibNumber) { m_lastCheckedBib = bibNumber; }
     int lastCheckedBib() const { return m_lastCheckedBib; }
+    // ---- placeholder: the light's display (text, colour, lit pixels); the sequence display comes with the start-light work ----
+    void getDisplayText(QString &text, int &color) const
+    {
+        text.clear();
+        color = 0;
+    }
+    int numOfPixels() const { return 0; }
     void setSequenceStatus(int status) { m_status = status; }
     int sequenceStatus() const { return m_status; }
     void setSequenceActive(bool on, bool isOff)

@@ -1,5 +1,6 @@
 #include "prgostopwatch.h"
 
+#include "programpresets.h"
 #include "application.h"
 #include "basedal_qxorm_orvix.h"
 #include "configuration.h"
@@ -172,18 +173,7 @@ void PrgOStopwatch::applyBaseConfiguration()
     if (board)
         board->isRunningTimeWithDecimal = true;
 
-    // Lines and keys, then the blocks of the radio and device codes.
-    const uint stop = uint(Dal::EventFlags::QSTOP);
-    const QList<QPair<int, uint>> fixed {{1, 0}, {5, 0}, {2, 1}, {6, 1}, {3, stop}, {7, stop}, {4, 2}, {8, 2}};
-    for (const auto &entry : fixed)
-        m_race->setPhysic2Logic(entry.first, entry.second);
-    for (int base : {176, 272, 224, 240, 256, 544}) {
-        m_race->setPhysic2Logic(base, 0);
-        for (int i = 1; i <= 13; ++i)
-            m_race->setPhysic2Logic(base + i, uint(i));
-        m_race->setPhysic2Logic(base + 14, uint(Kov3Enum::QLAP_GENERIC));
-        m_race->setPhysic2Logic(base + 15, stop);
-    }
+    ProgramPresets::applyTimingChannels(m_race);
 
     if (Serial *serial = application ? application->serial() : nullptr) {
         for (uint key = 1; key <= 7; ++key)
@@ -197,11 +187,6 @@ void PrgOStopwatch::applyBaseConfiguration()
         }
     }
 
-    m_race->resetAllLineStatus();
-    m_race->setLineStatusStart(0, true);
-    m_race->setLineStatusLap(1, true);
-    m_race->setLineStatusStop(int(stop), true);
-    m_race->setLineStatusAux(2, true);
 }
 
 void PrgOStopwatch::configStandard()
@@ -591,36 +576,7 @@ void PrgOStopwatch::refreshDisplayboard()
 
 void PrgOStopwatch::printRaceHeader(bool printName)
 {
-    try {
-        Printer *printer = application ? application->printer() : nullptr;
-        if (!printer || !m_race)
-            return;
-        if (printName)
-            printer->printText(0, 0, Utils::getConfigurationName(configurationCode()) + QStringLiteral("\r\n"));
-        if (!printer->isPrintConfiguration())
-            return;
-        printer->printReferenceTimes();
-        printer->printText(1, 2, tr("Net times accuracy") + QStringLiteral(":\r\n"));
-        const qint64 unit = m_race->getPrecisionUnit();
-        const qint64 threshold = m_race->getRoundingThreshold();
-        const qint64 digit = unit > 0 ? threshold * 10 / unit : 0;
-        if (m_race->timePrecision == 5)
-            printer->print(1, 2, "1s\r\n");
-        else if (unit == 5)
-            printer->print(1, 2, "1/10000s\r\n");
-        else
-            printer->print(1, 2, "1/%us\r\n", unit > 0 ? unsigned(50000 / unit) : 0u);
-        if (digit != 0) {
-            const QByteArray format = (tr("Round up >=.%1.1u").arg(QString()) + QStringLiteral("\r\n")).toUtf8();
-            // The translated text carries a printf placeholder for the digit.
-            printer->print(1, 2, "%s", QString(format).replace(QStringLiteral(".1u"), QString::number(digit)).toUtf8().constData());
-        } else {
-            printer->printText(1, 2, tr("Cut off approximation") + QStringLiteral("\r\n"));
-        }
-        printer->printMainLines();
-    } catch (const std::exception &e) {
-        VQ_REPORT_EXCEPTION(e);
-    }
+    ProgramPresets::printRaceHeader(m_race, configurationCode(), printName, &PrgOStopwatch::tr);
 }
 
 // ---- the displays that follow the clock ----
