@@ -518,14 +518,15 @@ void TestExcel::simpleStopwatchExport_data()
     QTest::addColumn<bool>("speedLength");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("no program") << false << true << false << "A1=C1 3 B1=1:02.45 D1=+1.50 A2=C3 C2=30.00";
+    // The stop result is the model's second row: its Index is 2.
+    QTest::newRow("no program") << false << true << false << "A1=C1 2 B1=1:02.45 D1=+1.50 A2=C3 C2=30.00";
     QTest::newRow("bibs, no speeds") << true << true << false
-                                     << "A1=C1 3 B1=1:02.45 D1=+1.50 E1=12 F1=Rossi Mario A2=C3 C2=30.00 F2=Verdi";
+                                     << "A1=C1 2 B1=1:02.45 D1=+1.50 E1=12 F1=Rossi Mario A2=C3 C2=30.00 F2=Verdi";
     QTest::newRow("bibs and speeds") << true << true << true
-                                     << "A1=C1 3 B1=1:02.45 D1=+1.50 E1=50.500 F1=60.000 G1=12 H1=Rossi Mario "
-                                        "A2=C3 C2=30.00 E2=42.000 F2=Verdi";
+                                     << "A1=C1 2 B1=1:02.45 D1=+1.50 E1=50.500 F1=60.000 G1=12 H1=Rossi Mario "
+                                        "A2=C3 C2=30.00 E2=42.000 G2=Verdi";
     QTest::newRow("speeds, bibs not handled") << true << false << true
-                                              << "A1=C1 3 B1=1:02.45 D1=+1.50 E1=50.500 F1=60.000 A2=C3 C2=30.00 "
+                                              << "A1=C1 2 B1=1:02.45 D1=+1.50 E1=50.500 F1=60.000 A2=C3 C2=30.00 "
                                                  "E2=42.000";
 }
 
@@ -562,17 +563,25 @@ void TestExcel::eventListExports_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("showJumping");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("expected"); // {T} time of day, {D} date, {L} channel label, {P} channel name
 
-    // Columns C to F hold times, channel labels and dates, checked apart.
-    QTest::newRow("edit events") << "edit" << false << "A1=1 B1=F ANN G1=* A2=2 B2=DNF 12 A3=3 A4=4 B4=SKL A5=5 B5=12";
-    QTest::newRow("edit events, show jumping") << "edit" << true
-                                               << "A1=1 B1=F ANN G1=2 H1=* A2=2 B2=DNF 12 G2=1 A3=3 G3=1 A4=4 B4=SKL "
-                                                  "G4=1 A5=5 B5=12 G5=1";
+    QTest::newRow("edit events") << "edit" << false
+                                 << "A1=1 B1=F ANN C1={T} D1={L} E1={P} F1=101 G1=* "
+                                    "A2=2 B2=DNF 12 C2={T} D2={L} E2={P} F2=1 A3=3 C3={T} D3={L} E3={P} F3=1 "
+                                    "A4=4 C4={T} D4={L} E4={P} F4=1 A5=5 B5=12 C5={T} D5={L} E5={P} F5=99";
+    QTest::newRow("edit events, show jumping")
+        << "edit" << true
+        << "A1=1 B1=F ANN C1={T} D1={L} E1={P} F1=101 G1=2 H1=* A2=2 B2=DNF 12 C2={T} D2={L} E2={P} F2=1 G2=1 "
+           "A3=3 C3={T} D3={L} E3={P} F3=1 G3=1 A4=4 C4={T} D4={L} E4={P} F4=1 G4=1 "
+           "A5=5 B5=12 C5={T} D5={L} E5={P} F5=99 G5=1";
     QTest::newRow("PC online") << "pconline" << false
-                               << "A1=5 B1=12 A2=4 B2=SKL 7 A3=3 B3=ANN A4=2 B4=DNF 12 A5=1 B5=ANN 12 H5=*";
+                               << "A1=5 B1=12 C1={T} D1={L} E1={P} F1={D} G1=99 A2=4 B2=MEM ?7 C2={T} D2={L} E2={P} "
+                                  "F2={D} G2=1 A3=3 B3=ANN C3={T} D3={L} E3={P} F3={D} G3=1 A4=2 B4=DNF 12 C4={T} "
+                                  "D4={L} E4={P} F4={D} G4=1 A5=1 B5=ANN 12 C5={T} D5={L} E5={P} F5={D} G5=101 H5=*";
     QTest::newRow("printout") << "printout" << false
-                              << "A1=1 B1=12 G1=ANN H1=* A2=2 B2=12 G2=DNF A3=3 A4=4 B4=?7 G4=SKIP A5=5 B5=12";
+                              << "A1=1 B1=12 C1={T} D1={D} E1={L} F1=101 G1=ANN H1=* A2=2 B2=12 C2={T} D2={D} "
+                                 "E2={L} F2=1 G2=DNF A3=3 C3={T} D3={D} E3={L} F3=1 G3=ANN A4=4 B4=?7 C4={T} D4={D} "
+                                 "E4={L} F4=1 G4=SKIP A5=5 B5=12 C5={T} D5={D} E5={L} F5=99";
 }
 
 void TestExcel::eventListExports()
@@ -592,13 +601,12 @@ void TestExcel::eventListExports()
     list.model.append(row(0, 12, 101, 0x20 | 0x80000 | 0x40 | 0x1000000)); // annulled forerunner memo, keyboard
     list.model.append(row(1, 12, 1, 0x100));                               // did not finish
     list.model.append(row(2, 0, 1, 0x20));                                 // annulled, no bib
-    QVariantMap skipped = row(3, 7, 1, 0x8000 | 0x400000);                 // skipped lap of a skipped event
-    if (kind == QLatin1String("pconline"))
-        skipped["Flag"] = qlonglong(0x8000 | 0x1000000); // a skipped memo
-    list.model.append(skipped);
+    // A skipped event: of a lap, a memo or plain, as each list tells them apart.
+    const qlonglong skipped = kind == QLatin1String("edit") ? 0x8000 | 0x400000
+        : kind == QLatin1String("pconline")                 ? 0x8000 | 0x1000000
+                                                            : 0x8000;
+    list.model.append(row(3, 7, 1, skipped));
     list.model.append(row(4, 12, 99, 0));
-    if (kind == QLatin1String("printout"))
-        list.model.setData(list.model.index(3, 0), qlonglong(0x8000), Qt::UserRole + 7);
 
     const QString file = path(QStringLiteral("events-%1.xlsx").arg(QTest::currentDataTag()).replace(' ', '-'));
     bool done = false;
@@ -611,40 +619,30 @@ void TestExcel::eventListExports()
     QVERIFY(done);
     m_exported << file;
 
-    bool allTexts = false;
-    QStringList cells = sheetText(file, &allTexts).split(QLatin1Char(' '));
-    QVERIFY(allTexts);
-    const QString time = DateTime::displayCronoTime(ticks);
-    const QString date = DateTime::displayDate(ticks);
+    const QString time = DateTime::displayCronoTime(ticks).trimmed();
+    const QString date = DateTime::displayDate(ticks).trimmed();
     const QString label = Utils::getLogicalChannelString(65535, 0);
     const QString physical = Utils::getPhysicalChannelString(1);
-    // The shared columns, then the rest as the table says.
-    QStringList rest;
-    for (const QString &cell : std::as_const(cells)) {
-        const QString column = cell.left(1);
-        const QString value = cell.mid(cell.indexOf(QLatin1Char('=')) + 1);
-        const bool shared = (column == QLatin1String("C") && value == time)
-            || (kind == QLatin1String("printout") ? (column == QLatin1String("D") && value == date)
-                                                        || (column == QLatin1String("E") && value == label)
-                                                        || (column == QLatin1String("F"))
-                                                  : (column == QLatin1String("D") && value == label)
-                                                        || (column == QLatin1String("E") && value == physical)
-                                                        || (column == QLatin1String("F")));
-        if (kind == QLatin1String("pconline") && column == QLatin1String("G"))
-            continue; // the run, checked below
-        if (!shared)
-            rest << cell;
-    }
-    QCOMPARE(rest.join(QLatin1Char(' ')), expected);
-    const QJsonObject dumped = xlsxcheck::dump(file);
-    const QJsonObject widths =
-        dumped.value(QStringLiteral("widths")).toObject().value(QStringLiteral("Sheet1")).toObject();
+    QVERIFY(!time.isEmpty() && !date.isEmpty() && !label.isEmpty() && !physical.isEmpty());
+    expected.replace(QLatin1String("{T}"), time)
+        .replace(QLatin1String("{D}"), date)
+        .replace(QLatin1String("{L}"), label)
+        .replace(QLatin1String("{P}"), physical);
+    bool allTexts = false;
+    QCOMPARE(sheetText(file, &allTexts), expected);
+    QVERIFY(allTexts);
+    QCOMPARE(ownReaderText(file), expected);
+
+    const QJsonObject widths = xlsxcheck::dump(file)
+                                   .value(QStringLiteral("widths"))
+                                   .toObject()
+                                   .value(QStringLiteral("Sheet1"))
+                                   .toObject();
     if (kind == QLatin1String("pconline")) {
-        // Autosized: the widest text of each column.
+        // Autosized: the widest text of each column, plus one.
+        QCOMPARE(int(widths.value(QStringLiteral("B")).toDouble()), 7);
         QCOMPARE(int(widths.value(QStringLiteral("C")).toDouble()), time.size() + 1);
-        QCOMPARE(int(widths.value(QStringLiteral("B")).toDouble()), 9); // "ANN 12" is 6, "SKL 7" ... "DNF 12"
-        QCOMPARE(xlsxcheck::cell(xlsxcheck::cellsOf(dumped), QStringLiteral("F1")), date + QStringLiteral("|s"));
-        QCOMPARE(xlsxcheck::cell(xlsxcheck::cellsOf(dumped), QStringLiteral("G5")), QStringLiteral("101|s"));
+        QCOMPARE(int(widths.value(QStringLiteral("E")).toDouble()), physical.size() + 1);
     } else {
         QVERIFY(widths.isEmpty());
     }
@@ -794,8 +792,9 @@ void TestExcel::startingListImport_data()
     QTest::newRow("heat of another run adds there")
         << 1 << QJsonArray{QJsonArray{1, 3, none, none, none, none, 2}, QJsonArray{2, 1}, QJsonArray{3, 5, none, none, none, none, 2}}
         << "1:3:1 2:10:6 2:30:5 2:31:3" << athletesBefore;
+    // A run holds a bib once: the second row updates the first's entry and athlete.
     QTest::newRow("same bib twice") << 1 << QJsonArray{QJsonArray{1, 9, "Nine", "A"}, QJsonArray{2, 9, "Nine", "B"}}
-                                    << "1:3:9 1:4:9 2:10:6 2:30:5" << "1:Old:One 5:Five:Old 9:Nine:B";
+                                    << "1:3:9 2:10:6 2:30:5" << "1:Old:One 5:Five:Old 9:Nine:B";
     QTest::newRow("absent surname clears it") << 1 << QJsonArray{QJsonArray{1, 1, none, "Uno"}}
                                               << "1:3:1 2:10:6 2:30:5" << "1:null:Uno 5:Five:Old";
     QTest::newRow("fraction is no bib") << 1 << QJsonArray{QJsonArray{1, 4.5, "Four"}, QJsonArray{2, 4, "Four"}}

@@ -77,6 +77,11 @@ bool runExport(const char *operation, QObject *proxyModel, const QString &path, 
             return false;
         }
         run.showWait();
+        // The wait box lets the event loop run: the list may be gone since.
+        if (!model || !run.pump(model)) {
+            run.fail(QStringLiteral("the list went away"));
+            return false;
+        }
         Workbook book;
         book.writeString(1, 1, QString());
         if (!body(book, *model, run))
@@ -97,6 +102,13 @@ bool runExport(const char *operation, QObject *proxyModel, const QString &path, 
 bool pumpAfterRow(ExcelRun &run, int index, const SortFilterProxyModel &model)
 {
     return index % 10 != 0 || run.pump(&model);
+}
+
+// The display texts come right-aligned for the screen; a cell holds them
+// without the padding.
+QString netTimeText(const QVariant &ticks)
+{
+    return DateTime::displayNetTime(ticks.toLongLong(), 0).trimmed();
 }
 
 QString fullName(const QVariant &surname, const QVariant &name)
@@ -136,14 +148,14 @@ void writeEventTime(Workbook &book, int row, int column, const QVariantMap &valu
 {
     const QVariant ticks = excelValue(values, "Ticks");
     if (ticks.isValid())
-        book.writeString(row, column, DateTime::displayCronoTime(ticks.toLongLong()));
+        book.writeString(row, column, DateTime::displayCronoTime(ticks.toLongLong()).trimmed());
 }
 
 void writeEventDate(Workbook &book, int row, int column, const QVariantMap &values)
 {
     const QVariant ticks = excelValue(values, "Ticks");
     if (ticks.isValid())
-        book.writeString(row, column, DateTime::displayDate(ticks.toLongLong()));
+        book.writeString(row, column, DateTime::displayDate(ticks.toLongLong()).trimmed());
 }
 
 void writeEventChannel(Workbook &book, int row, int column, const QVariantMap &values)
@@ -591,13 +603,13 @@ bool Excel::exportToExcelRankings(const QVariantList &header, QObject *proxyMode
                                      else if (existSpeedBase)
                                          book.writeString(r, c, QString::number(penalty.toDouble(), 'f', 3));
                                      else if (netTime.isValid())
-                                         book.writeString(r, c, DateTime::displayNetTime(netTime.toLongLong(), 0));
+                                         book.writeString(r, c, netTimeText(netTime));
                                  }
                              } else if (netTime.isValid()) {
                                  if (!status.isEmpty()) {
                                      book.writeString(r, c, status);
                                  } else {
-                                     QString text = DateTime::displayNetTime(netTime.toLongLong(), 0);
+                                     QString text = netTimeText(netTime);
                                      if (rankFlag & RankMissedGate)
                                          text += QLatin1Char('*');
                                      book.writeString(r, c, text);
@@ -607,7 +619,7 @@ bool Excel::exportToExcelRankings(const QVariantList &header, QObject *proxyMode
                              if (existGap) {
                                  const QVariant gap = excelValue(row, "TimeGap");
                                  if (gap.isValid() && !out)
-                                     book.writeString(r, c, DateTime::displayTimeGap(gap.toLongLong(), 0));
+                                     book.writeString(r, c, DateTime::displayTimeGap(gap.toLongLong(), 0).trimmed());
                                  ++c;
                              }
                              if (dual) {
@@ -657,13 +669,13 @@ bool Excel::exportToExcelSimpleStopwatch(QObject *proxyModel, const QString &pat
                              }
                              const QVariant runTime = excelValue(row, "RunTime");
                              if (excelNonZero(runTime))
-                                 book.writeString(r, 2, DateTime::displayNetTime(runTime.toLongLong(), 0));
+                                 book.writeString(r, 2, netTimeText(runTime));
                              const QVariant lapTime = excelValue(row, "LapTime");
                              if (excelNonZero(lapTime))
-                                 book.writeString(r, 3, DateTime::displayNetTime(lapTime.toLongLong(), 0));
+                                 book.writeString(r, 3, netTimeText(lapTime));
                              const QVariant gap = excelValue(row, "Gap");
                              if (excelNonZero(gap))
-                                 book.writeString(r, 4, QLatin1Char('+') + DateTime::displayNetTime(gap.toLongLong(), 0));
+                                 book.writeString(r, 4, QLatin1Char('+') + netTimeText(gap));
                              int n = 5;
                              for (const char *role : {"AverageSpeedStSp", "AverageSpeed"}) {
                                  const QVariant speed = excelValue(row, role);

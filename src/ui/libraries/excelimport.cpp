@@ -117,6 +117,9 @@ bool openSheet(ExcelRun &run, QObject *form, const QString &headerName, const QS
                         : 0;
     firstRow = key == Qt::Key_F1 ? 2 : 1;
     run.showWait();
+    // The question and the wait box let the event loop run: the race may be closed since.
+    if (!run.pump())
+        return false;
     QString error;
     if (!book.open(path, &error)) {
         run.fail(error);
@@ -344,64 +347,46 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
                     nextIndex.insert(entryRun, highestRowIndex(db, idRace, entryRun) + 1);
                 return nextIndex[entryRun]++;
             };
-            // The page's run is replaced: its entries are matched by bib (each
-            // once), the ones the sheet lacks go.
-            QList<QPair<QVariant, qint64>> ownEntries;
-            {
-                QList<QVariant> ids;
-                QList<QVariant> bibs;
-                const QVariantMap byRun{{QStringLiteral(":idRace"), idRace}, {QStringLiteral(":run"), run}};
-                execSql(db,
-                        QStringLiteral("SELECT idStartingList FROM StartingLists WHERE idRace = :idRace AND Run = :run "
-                                       "ORDER BY RowIndex, rowid"),
-                        byRun, &ids);
-                execSql(db,
-                        QStringLiteral("SELECT BibNumber FROM StartingLists WHERE idRace = :idRace AND Run = :run "
-                                       "ORDER BY RowIndex, rowid"),
-                        byRun, &bibs);
-                for (int i = 0; i < ids.size() && i < bibs.size(); ++i)
-                    ownEntries.append({ids.at(i), bibs.at(i).isNull() ? -1 : bibs.at(i).toLongLong()});
-            }
+            // The page's run is replaced: the entries the sheet names are kept
+            // (a run holds a bib once), the others go.
+            QList<QVariant> ownEntries;
+            execSql(db, QStringLiteral("SELECT idStartingList FROM StartingLists WHERE idRace = :idRace AND Run = :run"),
+                    {{QStringLiteral(":idRace"), idRace}, {QStringLiteral(":run"), run}}, &ownEntries);
             nextIndex.insert(run, highestRowIndex(db, idRace, run) + 1);
             QSet<QString> kept;
 
             for (const ImportedEntry &entry : std::as_const(entries)) {
                 QVariant existing;
-                if (entry.run == run) {
-                    for (const auto &own : std::as_const(ownEntries)) {
-                        if (own.second == entry.bib && !kept.contains(own.first.toString())) {
-                            existing = own.first;
-                            kept.insert(own.first.toString());
-                            break;
-                        }
-                    }
-                } else {
-                    QList<QVariant> found;
-                    execSql(db,
-                            QStringLiteral("SELECT idStartingList FROM StartingLists WHERE idRace = :idRace AND Run = :run "
-                                           "AND BibNumber = :bib ORDER BY RowIndex, rowid LIMIT 1"),
-                            {{QStringLiteral(":idRace"), idRace},
-                             {QStringLiteral(":run"), entry.run},
-                             {QStringLiteral(":bib"), entry.bib}},
-                            &found);
-                    if (!found.isEmpty())
-                        existing = found.first();
-                }
+                QList<QVariant> found;
+                execSql(db,
+                        QStringLiteral("SELECT idStartingList FROM StartingLists WHERE idRace = :idRace AND Run = :run "
+                                       "AND BibNumber = :bib ORDER BY RowIndex, rowid LIMIT 1"),
+                        {{QStringLiteral(":idRace"), idRace},
+                         {QStringLiteral(":run"), entry.run},
+                         {QStringLiteral(":bib"), entry.bib}},
+                        &found);
+                if (!found.isEmpty())
+                    existing = found.first();
                 QSharedPointer<Entities::StartingList> stored;
                 if (existing.isValid()) {
                     stored = biz.getSingle(existing, false);
                     if (!stored)
                         throw Exceptions::VqException(
                             QStringLiteral("The starting-list entry %1 cannot be read").arg(existing.toString()));
-                    // The page's list takes the sheet's order; another run keeps its place.
-                    if (entry.run == run)
+                    // The page's list takes the sheet's order (a bib listed twice
+                    // keeps its first place); another run keeps its order.
+                    if (entry.run == run && !kept.contains(existing.toString())) {
                         stored->setRowIndex(takeIndex(run));
+                        kept.insert(existing.toString());
+                    }
                 } else {
                     stored = QSharedPointer<Entities::StartingList>::create(QVariant(newIdText()));
                     stored->setIdRace(race.getRace());
                     stored->setBibNumber(entry.bib);
                     stored->setRun(entry.run);
                     stored->setRowIndex(takeIndex(entry.run));
+                    if (entry.run == run)
+                        kept.insert(stored->getKey());
                 }
                 if (entry.hasStartColumn || entry.start)
                     stored->setStartTime(entry.start ? boost::optional<QDateTime>(wallClockOfTicks(*entry.start))
@@ -419,10 +404,10 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
                 }
             }
             if (!entries.isEmpty()) {
-                for (const auto &own : std::as_const(ownEntries)) {
-                    if (!kept.contains(own.first.toString()))
+                for (const QVariant &own : std::as_const(ownEntries)) {
+                    if (!kept.contains(own.toString()))
                         execSql(db, QStringLiteral("DELETE FROM StartingLists WHERE idStartingList = :id"),
-                                {{QStringLiteral(":id"), own.first}});
+                                {{QStringLiteral(":id"), own}});
                 }
             }
             session.commit();
