@@ -213,6 +213,7 @@ private slots:
     void exportedListsReimportToTheSameRows();
     void startingListImport_data();
     void startingListImport();
+    void startTimesFromCellsAndTexts();
     void refusalAtRow50ChangesNothing_data();
     void refusalAtRow50ChangesNothing();
     void brokenFilesImportNothing_data();
@@ -822,6 +823,32 @@ void TestExcel::startingListImport()
     QVERIFY(m_excel.importStartingListFromExcel(page.get(), QStringLiteral("listExcel"), run, file));
     QCOMPARE(startingTable(), entries);
     QCOMPARE(table(QStringLiteral("SELECT BibNumber, Surname, Name FROM Athletes ORDER BY BibNumber")), athletes);
+}
+
+// A time cell without a date starts today; a date column sets the day; a
+// time that does not parse leaves no start time.
+void TestExcel::startTimesFromCellsAndTexts()
+{
+    const QJsonValue none;
+    const QString file = writeSheet(
+        QStringLiteral("times-in.xlsx"),
+        QJsonArray{QJsonArray{1, 1, "A", none, QJsonObject{{"time", "09:30:00"}}},
+                   QJsonArray{2, 2, "B", none, "10:00:00", QJsonObject{{"date", "2026-03-01"}}},
+                   QJsonArray{3, 3, "C", none, "10:00:00", "01/03/2026"},
+                   QJsonArray{4, 4, "D", none, "later"}});
+    const auto page = pageWithHeader(startingListHeader());
+    m_answer = Qt::Key_F2;
+    QVERIFY(m_excel.importStartingListFromExcel(page.get(), QStringLiteral("listExcel"), 1, file));
+    const QDate today = QDate::currentDate();
+    QStringList starts;
+    for (const QVariantList &row :
+         queryRows(QStringLiteral("SELECT BibNumber, StartTime FROM StartingLists ORDER BY BibNumber")))
+        starts << row.at(0).toString() + QLatin1Char('=')
+                + (row.at(1).isNull() ? QStringLiteral("none")
+                                      : row.at(1).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QCOMPARE(starts, (QStringList{QStringLiteral("1=") + today.toString(QStringLiteral("yyyy-MM-dd")) + " 09:30:00",
+                                  QStringLiteral("2=2026-03-01 10:00:00"), QStringLiteral("3=2026-03-01 10:00:00"),
+                                  QStringLiteral("4=none")}));
 }
 
 void TestExcel::refusalAtRow50ChangesNothing_data()

@@ -773,6 +773,16 @@ std::optional<WorkbookReader::Cell> WorkbookReader::cellAt(int row, int column) 
     return cell;
 }
 
+void WorkbookReader::visitCells(const std::function<void(int, int, const Cell &)> &visit) const
+{
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        const int row = int(it.key() / (MaxColumns + 1));
+        const int column = int(it.key() % (MaxColumns + 1));
+        if (const std::optional<Cell> cell = cellAt(row, column))
+            visit(row, column, *cell);
+    }
+}
+
 // A code shows a date or time when one of d, m, y, h, s (or [h], [m], [s])
 // stands outside quotes, escapes and other brackets, before any '#' or ';'.
 bool WorkbookReader::isDateFormatCode(const QString &code)

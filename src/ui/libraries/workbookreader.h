@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace Vq::Kov3::UI {
@@ -58,6 +59,8 @@ public:
     int lastRow() const { return m_lastRow; }
     int lastColumn() const { return m_lastColumn; }
     int cellCount() const { return int(m_cells.size()); }
+    // Every cell that holds a value, in no particular order.
+    void visitCells(const std::function<void(int row, int column, const Cell &cell)> &visit) const;
 
     // Whether a number format code shows a date or a time.
     static bool isDateFormatCode(const QString &code);
