@@ -1,3 +1,4 @@
+#include "excel.h"
 #include "workbook.h"
 #include "workbookreader.h"
 #include "xlsxcheck.h"
@@ -194,17 +195,29 @@ void TestWorkbook::saveReplacesOnlyWhenWritten()
 // The formula of a time text shows it with the reader's decimal separator.
 void TestWorkbook::decimalFormulaShowsTheReadersSeparator()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-        QSKIP("LibreOffice is not installed");
     Workbook book;
-    book.writeFormula(1, 1, QStringLiteral("=SUBSTITUTE(SUBSTITUTE(\"1:02.45\",\",\",MID(1/2,2,1)),\".\",MID(1/2,2,1))"),
-                      Workbook::Style::RightAligned);
+    QList<int> columns;
+    Excel::writeDecimalCell(book, 1, 1, QStringLiteral("1:02.45"), columns);
     book.writeString(1, 2, QStringLiteral("12.5"));
+    Excel::writeDecimalCell(book, 1, 3, QStringLiteral("  12.34 "), columns);
+    // A translated status with a quote stays one string literal.
+    Excel::writeDecimalCell(book, 1, 4, QStringLiteral("x\"y"), columns);
+    Excel::writeDecimalCell(book, 1, 5, QString(), columns);
+    QCOMPARE(columns, (QList<int>{1, 3, 4, 5}));
     const QString path = m_dir.filePath(QStringLiteral("decimal.xlsx"));
     QVERIFY(book.saveAs(path));
+
+    const QJsonObject cells = xlsxcheck::cellsOf(xlsxcheck::dump(path));
+    QCOMPARE(xlsxcheck::cell(cells, QStringLiteral("C1")),
+             QStringLiteral("=SUBSTITUTE(SUBSTITUTE(\"12.34\",\",\",MID(1/2,2,1)),\".\",MID(1/2,2,1))|f"));
+    QCOMPARE(cells.value(QStringLiteral("C1")).toObject().value(QStringLiteral("h")).toString(), QStringLiteral("right"));
+    QVERIFY(!cells.contains(QStringLiteral("E1")));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice is not installed");
     for (const auto &[locale, expected] :
-         {std::pair<QString, QString>{QStringLiteral("en-US"), QStringLiteral("1:02.45,12.5")},
-          std::pair<QString, QString>{QStringLiteral("de-DE"), QStringLiteral("\"1:02,45\",12.5")}}) {
+         {std::pair<QString, QString>{QStringLiteral("en-US"), QStringLiteral("1:02.45,12.5,12.34,\"x\"\"y\"")},
+          std::pair<QString, QString>{QStringLiteral("de-DE"), QStringLiteral("\"1:02,45\",12.5,\"12,34\",\"x\"\"y\"")}}) {
         const QString out = m_dir.filePath(locale);
         QVERIFY(xlsxcheck::convert(locale, QStringLiteral("csv"), out, {path}));
         QFile csv(QDir(out).filePath(QStringLiteral("decimal.csv")));
