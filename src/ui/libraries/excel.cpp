@@ -25,47 +25,47 @@ bool ExcelRun::s_running = false;
 namespace {
 
 // Program kinds whose objects the exports ask about.
-constexpr int SimpleStopwatchKind = 2;
-constexpr int ParallelSlalomKind = 3;
-constexpr int ShowJumpingKind = 4;
-constexpr int DualTimerKind = 6;
-constexpr int PcOnlineKind = 7;
-constexpr int VintageCarsTrainingKind = 9;
+constexpr int xlSimpleStopwatchKind = 2;
+constexpr int xlParallelSlalomKind = 3;
+constexpr int xlShowJumpingKind = 4;
+constexpr int xlDualTimerKind = 6;
+constexpr int xlPcOnlineKind = 7;
+constexpr int xlVintageCarsTrainingKind = 9;
 
-constexpr quint64 StopChannel = 65535;
+constexpr quint64 xlStopChannel = 65535;
 
 // Rank flag bits of a ranking row.
-constexpr qint64 RankDeleted = 8;
-constexpr qint64 RankDisqualified = 16;
-constexpr qint64 RankDidNotFinish = 32;
-constexpr qint64 RankDidNotStart = 64;
-constexpr qint64 RankOut = RankDeleted | RankDisqualified | RankDidNotFinish | RankDidNotStart;
-constexpr qint64 RankMissedGate = 1024;
+constexpr qint64 xlRankDeleted = 8;
+constexpr qint64 xlRankDisqualified = 16;
+constexpr qint64 xlRankDidNotFinish = 32;
+constexpr qint64 xlRankDidNotStart = 64;
+constexpr qint64 xlRankOut = xlRankDeleted | xlRankDisqualified | xlRankDidNotFinish | xlRankDidNotStart;
+constexpr qint64 xlRankMissedGate = 1024;
 // Track bits of an event of the two-track programs.
-constexpr quint64 TrackRed = 0x20000000;
-constexpr quint64 TrackBlue = 0x40000000;
+constexpr quint64 xlTrackRed = 0x20000000;
+constexpr quint64 xlTrackBlue = 0x40000000;
 
 // Event flag bits.
-constexpr quint64 AnnulledFlag = 0x20;
-constexpr quint64 KeyboardFlag = 0x40;
-constexpr quint64 DidNotStartFlag = 0x80;
-constexpr quint64 DidNotFinishFlag = 0x100;
-constexpr quint64 DisqualifiedFlag = 0x200;
-constexpr quint64 SkipFlag = 0x8000;
-constexpr quint64 ForerunnerFlag = 0x80000;
-constexpr quint64 SkipLapFlag = 0x400000;
-constexpr quint64 MemoFlag = 0x1000000;
+constexpr quint64 xlAnnulledFlag = 0x20;
+constexpr quint64 xlKeyboardFlag = 0x40;
+constexpr quint64 xlDidNotStartFlag = 0x80;
+constexpr quint64 xlDidNotFinishFlag = 0x100;
+constexpr quint64 xlDisqualifiedFlag = 0x200;
+constexpr quint64 xlSkipFlag = 0x8000;
+constexpr quint64 xlForerunnerFlag = 0x80000;
+constexpr quint64 xlSkipLapFlag = 0x400000;
+constexpr quint64 xlMemoFlag = 0x1000000;
 
-QString excelText(const char *text, const char *comment = nullptr)
+QString xlExcelText(const char *text, const char *comment = nullptr)
 {
     return QCoreApplication::translate("Excel", text, comment);
 }
 
 // The operation body: fills the workbook from the model; false stops the
 // export without saving (the reason is already logged).
-using ExportBody = std::function<bool(Workbook &, SortFilterProxyModel &, ExcelRun &)>;
+using xlExportBody = std::function<bool(Workbook &, SortFilterProxyModel &, ExcelRun &)>;
 
-bool runExport(const char *operation, QObject *proxyModel, const QString &path, const ExportBody &body)
+bool xlRunExport(const char *operation, QObject *proxyModel, const QString &path, const xlExportBody &body)
 {
     ExcelRun run(operation);
     try {
@@ -99,25 +99,25 @@ bool runExport(const char *operation, QObject *proxyModel, const QString &path, 
 }
 
 // After the rows whose model index is a multiple of 10.
-bool pumpAfterRow(ExcelRun &run, int index, const SortFilterProxyModel &model)
+bool xlPumpAfterRow(ExcelRun &run, int index, const SortFilterProxyModel &model)
 {
     return index % 10 != 0 || run.pump(&model);
 }
 
 // The display texts come right-aligned for the screen; a cell holds them
 // without the padding.
-QString netTimeText(const QVariant &ticks)
+QString xlNetTimeText(const QVariant &ticks)
 {
     return DateTime::displayNetTime(ticks.toLongLong(), 0).trimmed();
 }
 
-QString fullName(const QVariant &surname, const QVariant &name)
+QString xlFullName(const QVariant &surname, const QVariant &name)
 {
     return (surname.toString() + QLatin1Char(' ') + name.toString()).trimmed();
 }
 
 // "m:ss" without the leading zeros and colons: 0:05 -> +5, 1:05 -> +1:05.
-QString gapText(const QDateTime &gap)
+QString xlGapText(const QDateTime &gap)
 {
     QString text = gap.toString(QStringLiteral("m:ss"));
     while (text.size() > 1 && (text.at(0) == QLatin1Char('0') || text.at(0) == QLatin1Char(':'))
@@ -128,58 +128,58 @@ QString gapText(const QDateTime &gap)
 
 // Bib text of the PC online and printout lists: "?" before the bib of a
 // skipped event, nothing for bib 0.
-QString eventBibText(const QVariantMap &row, quint64 flag)
+QString xlEventBibText(const QVariantMap &row, quint64 flag)
 {
     const qint64 bib = excelValue(row, "BibNumber").toLongLong();
     const QString number = bib == 0 ? QString() : QString::number(bib);
-    if (flag & SkipFlag)
+    if (flag & xlSkipFlag)
         return bib == 0 ? QString() : QLatin1Char('?') + number;
     return number;
 }
 
-quint64 eventFlag(const QVariantMap &row)
+quint64 xlEventFlag(const QVariantMap &row)
 {
     return excelValue(row, "Flag").toULongLong();
 }
 
 // The columns every event list shares: row index, time of day, channel
 // label, channel name, date and run, each where its list puts it.
-void writeEventTime(Workbook &book, int row, int column, const QVariantMap &values)
+void xlWriteEventTime(Workbook &book, int row, int column, const QVariantMap &values)
 {
     const QVariant ticks = excelValue(values, "Ticks");
     if (ticks.isValid())
         book.writeString(row, column, DateTime::displayCronoTime(ticks.toLongLong()).trimmed());
 }
 
-void writeEventDate(Workbook &book, int row, int column, const QVariantMap &values)
+void xlWriteEventDate(Workbook &book, int row, int column, const QVariantMap &values)
 {
     const QVariant ticks = excelValue(values, "Ticks");
     if (ticks.isValid())
         book.writeString(row, column, DateTime::displayDate(ticks.toLongLong()).trimmed());
 }
 
-void writeEventChannel(Workbook &book, int row, int column, const QVariantMap &values)
+void xlWriteEventChannel(Workbook &book, int row, int column, const QVariantMap &values)
 {
     const QVariant channel = excelValue(values, "LogicalChannel");
     if (channel.isValid())
         book.writeString(row, column, Utils::getLogicalChannelString(channel.toUInt(), 0));
 }
 
-void writeEventPhysicalChannel(Workbook &book, int row, int column, const QVariantMap &values)
+void xlWriteEventPhysicalChannel(Workbook &book, int row, int column, const QVariantMap &values)
 {
     const QVariant channel = excelValue(values, "PhysicalChannel");
     if (channel.isValid())
         book.writeString(row, column, Utils::getPhysicalChannelString(channel.toInt()));
 }
 
-void writeEventRun(Workbook &book, int row, int column, const QVariantMap &values)
+void xlWriteEventRun(Workbook &book, int row, int column, const QVariantMap &values)
 {
     const QVariant run = excelValue(values, "Run");
     if (run.isValid())
         book.writeString(row, column, excelNumberText(run));
 }
 
-void writeEventRowIndex(Workbook &book, int row, const QVariantMap &values)
+void xlWriteEventRowIndex(Workbook &book, int row, const QVariantMap &values)
 {
     const QVariant index = excelValue(values, "RowIndex");
     if (index.isValid())
@@ -187,86 +187,86 @@ void writeEventRowIndex(Workbook &book, int row, const QVariantMap &values)
 }
 
 // Rule A of the edit-events list.
-QString editEventsStatus(const QVariantMap &values, quint64 flag)
+QString xlEditEventsStatus(const QVariantMap &values, quint64 flag)
 {
     const QString bib = excelNumberText(excelValue(values, "BibNumber"));
-    const QString prefix = (flag & ForerunnerFlag) ? excelText("F", "Forerunner") + QLatin1Char(' ') : QString();
-    if (flag & AnnulledFlag)
-        return prefix + excelText("ANN", "ANNULLED");
-    if (flag & DidNotFinishFlag)
-        return prefix + excelText("DNF", "DID NOT FINISHED") + QLatin1Char(' ') + bib;
-    if (flag & DidNotStartFlag)
-        return prefix + excelText("DNS", "DID NOT STARTED") + QLatin1Char(' ') + bib;
-    if (flag & DisqualifiedFlag)
-        return prefix + excelText("DSQ", "DISQUALIFIED") + QLatin1Char(' ') + bib;
-    if (flag & SkipFlag)
+    const QString prefix = (flag & xlForerunnerFlag) ? xlExcelText("F", "Forerunner") + QLatin1Char(' ') : QString();
+    if (flag & xlAnnulledFlag)
+        return prefix + xlExcelText("ANN", "ANNULLED");
+    if (flag & xlDidNotFinishFlag)
+        return prefix + xlExcelText("DNF", "DID NOT FINISHED") + QLatin1Char(' ') + bib;
+    if (flag & xlDidNotStartFlag)
+        return prefix + xlExcelText("DNS", "DID NOT STARTED") + QLatin1Char(' ') + bib;
+    if (flag & xlDisqualifiedFlag)
+        return prefix + xlExcelText("DSQ", "DISQUALIFIED") + QLatin1Char(' ') + bib;
+    if (flag & xlSkipFlag)
         return prefix;
-    if (flag & SkipLapFlag)
-        return prefix + excelText("SKL", "Skipped lap");
-    if (flag & MemoFlag)
-        return prefix + excelText("MEM", "Memo");
+    if (flag & xlSkipLapFlag)
+        return prefix + xlExcelText("SKL", "Skipped lap");
+    if (flag & xlMemoFlag)
+        return prefix + xlExcelText("MEM", "Memo");
     return prefix + bib;
 }
 
 // Rule B of the PC online list.
-QString pcOnlineStatus(const QVariantMap &values, quint64 flag)
+QString xlPcOnlineStatus(const QVariantMap &values, quint64 flag)
 {
-    const QString bib = eventBibText(values, flag);
+    const QString bib = xlEventBibText(values, flag);
     QString text = bib;
-    if (flag & AnnulledFlag)
-        text = excelText("ANN", "ANNULLED") + QLatin1Char(' ') + bib;
-    else if (flag & MemoFlag)
-        text = excelText("MEM", "MEMO") + QLatin1Char(' ') + bib;
-    else if (flag & DidNotFinishFlag)
-        text = excelText("DNF", "DID NOT FINISHED") + QLatin1Char(' ') + bib;
-    else if (flag & DidNotStartFlag)
-        text = excelText("DNS", "DID NOT STARTED") + QLatin1Char(' ') + bib;
-    else if (flag & DisqualifiedFlag)
-        text = excelText("DSQ", "DISQUALIFIED") + QLatin1Char(' ') + bib;
+    if (flag & xlAnnulledFlag)
+        text = xlExcelText("ANN", "ANNULLED") + QLatin1Char(' ') + bib;
+    else if (flag & xlMemoFlag)
+        text = xlExcelText("MEM", "MEMO") + QLatin1Char(' ') + bib;
+    else if (flag & xlDidNotFinishFlag)
+        text = xlExcelText("DNF", "DID NOT FINISHED") + QLatin1Char(' ') + bib;
+    else if (flag & xlDidNotStartFlag)
+        text = xlExcelText("DNS", "DID NOT STARTED") + QLatin1Char(' ') + bib;
+    else if (flag & xlDisqualifiedFlag)
+        text = xlExcelText("DSQ", "DISQUALIFIED") + QLatin1Char(' ') + bib;
     return text.trimmed();
 }
 
 // Rule C of the printout list.
-QString printoutStatus(quint64 flag)
+QString xlPrintoutStatus(quint64 flag)
 {
-    if (flag & AnnulledFlag)
-        return excelText("ANN", "ANNULLED");
-    if (flag & MemoFlag)
-        return excelText("MEM", "MEMO");
-    if (flag & SkipFlag)
-        return excelText("SKIP");
-    if (flag & DidNotFinishFlag)
-        return excelText("DNF", "DID NOT FINISHED");
-    if (flag & DidNotStartFlag)
-        return excelText("DNS", "DID NOT STARTED");
-    if (flag & DisqualifiedFlag)
-        return excelText("DSQ", "DISQUALIFIED");
+    if (flag & xlAnnulledFlag)
+        return xlExcelText("ANN", "ANNULLED");
+    if (flag & xlMemoFlag)
+        return xlExcelText("MEM", "MEMO");
+    if (flag & xlSkipFlag)
+        return xlExcelText("SKIP");
+    if (flag & xlDidNotFinishFlag)
+        return xlExcelText("DNF", "DID NOT FINISHED");
+    if (flag & xlDidNotStartFlag)
+        return xlExcelText("DNS", "DID NOT STARTED");
+    if (flag & xlDisqualifiedFlag)
+        return xlExcelText("DSQ", "DISQUALIFIED");
     return QString();
 }
 
 // The status of a ranking row, empty when it is in the ranking.
-QString rankingStatus(qint64 rankFlag)
+QString xlRankingStatus(qint64 rankFlag)
 {
-    if (rankFlag & RankDisqualified)
-        return excelText("DSQ", "DISQUALIFIED");
-    if (rankFlag & RankDeleted)
-        return excelText("DEL", "DELETED");
-    if (rankFlag & RankDidNotFinish)
-        return excelText("DNF", "DID NOT FINISHED");
-    if (rankFlag & RankDidNotStart)
-        return excelText("DNS", "DID NOT STARTED");
+    if (rankFlag & xlRankDisqualified)
+        return xlExcelText("DSQ", "DISQUALIFIED");
+    if (rankFlag & xlRankDeleted)
+        return xlExcelText("DEL", "DELETED");
+    if (rankFlag & xlRankDidNotFinish)
+        return xlExcelText("DNF", "DID NOT FINISHED");
+    if (rankFlag & xlRankDidNotStart)
+        return xlExcelText("DNS", "DID NOT STARTED");
     return QString();
 }
 
 // The running two-track program, if any.
-QObject *dualProgram(const RunningRace &race)
+QObject *xlDualProgram(const RunningRace &race)
 {
-    if (QObject *dual = race.programObject(DualTimerKind))
+    if (QObject *dual = race.programObject(xlDualTimerKind))
         return dual;
-    return race.programObject(ParallelSlalomKind);
+    return race.programObject(xlParallelSlalomKind);
 }
 
-QString trackColor(QObject *dual, int track)
+QString xlTrackColor(QObject *dual, int track)
 {
     QString colour;
     QMetaObject::invokeMethod(dual, "getTrackColorString", Qt::DirectConnection, Q_RETURN_ARG(QString, colour),
@@ -451,7 +451,7 @@ void Excel::writeDecimalCell(Workbook &document, int row, int column, const QStr
 
 bool Excel::exportToExcelAthlete(const QVariantList &header, QObject *proxyModel, const QString &path)
 {
-    return runExport("exportToExcelAthlete", proxyModel, path,
+    return xlRunExport("exportToExcelAthlete", proxyModel, path,
                      [&](Workbook &book, SortFilterProxyModel &model, ExcelRun &run) {
                          for (int c = 0; c < header.size(); ++c)
                              book.writeString(1, c + 1, header.at(c).toString());
@@ -468,7 +468,7 @@ bool Excel::exportToExcelAthlete(const QVariantList &header, QObject *proxyModel
                                      book.writeString(r, column, value.toString());
                                  ++column;
                              }
-                             if (!pumpAfterRow(run, i, model))
+                             if (!xlPumpAfterRow(run, i, model))
                                  return false;
                          }
                          return true;
@@ -478,7 +478,7 @@ bool Excel::exportToExcelAthlete(const QVariantList &header, QObject *proxyModel
 bool Excel::exportToExcelStartingList(QObject *form, const QString &listViewHeaderObjectName, QObject *proxyModel,
                                       const QString &path)
 {
-    return runExport("exportToExcelStartingList", proxyModel, path,
+    return xlRunExport("exportToExcelStartingList", proxyModel, path,
                      [&](Workbook &book, SortFilterProxyModel &model, ExcelRun &run) {
                          QList<QObject *> items;
                          if (!headerItems(form, listViewHeaderObjectName, items)) {
@@ -490,7 +490,7 @@ bool Excel::exportToExcelStartingList(QObject *form, const QString &listViewHead
                              book.writeString(1, c + 1, items.at(c)->property("text").toString());
                              fields.insert(items.at(c)->property("fieldName").toString());
                          }
-                         const bool pcOnline = run.race().programObject(PcOnlineKind) != nullptr;
+                         const bool pcOnline = run.race().programObject(xlPcOnlineKind) != nullptr;
                          const bool startColumns = fields.contains(QStringLiteral("StartTime")) && !pcOnline;
                          const bool surnames = fields.contains(QStringLiteral("Surname"));
                          const bool names = fields.contains(QStringLiteral("Name"));
@@ -523,11 +523,11 @@ bool Excel::exportToExcelStartingList(QObject *form, const QString &listViewHead
                                  book.writeString(r, runColumn, excelNumberText(heat));
                              const QVariant gap = excelValue(row, "Gap");
                              if (gaps && gap.isValid()) {
-                                 const QString text = gapText(gap.toDateTime());
+                                 const QString text = xlGapText(gap.toDateTime());
                                  if (text.size() > 1)
                                      book.writeString(r, runColumn + 1, text);
                              }
-                             if (!pumpAfterRow(run, i, model))
+                             if (!xlPumpAfterRow(run, i, model))
                                  return false;
                          }
                          return true;
@@ -538,12 +538,12 @@ bool Excel::exportToExcelRankings(const QVariantList &header, QObject *proxyMode
                                   bool existSpeed, bool existSpeedBase, bool existGap, bool groupVisible,
                                   const QString &path)
 {
-    return runExport("exportToExcelRankings", proxyModel, path,
+    return xlRunExport("exportToExcelRankings", proxyModel, path,
                      [&](Workbook &book, SortFilterProxyModel &model, ExcelRun &run) {
                          RunningRace &race = run.race();
-                         const bool penalties = race.programObject(ShowJumpingKind) != nullptr
-                             || race.programObject(VintageCarsTrainingKind) != nullptr;
-                         QObject *dual = dualProgram(race);
+                         const bool penalties = race.programObject(xlShowJumpingKind) != nullptr
+                             || race.programObject(xlVintageCarsTrainingKind) != nullptr;
+                         QObject *dual = xlDualProgram(race);
 
                          // The page names rank, bib, [heat], result and [gap]; the
                          // columns only this export writes get their own texts, so
@@ -556,15 +556,15 @@ bool Excel::exportToExcelRankings(const QVariantList &header, QObject *proxyMode
                          if (runVisible)
                              titles << nextHeader();
                          if (penalties)
-                             titles << excelText("Penalty");
+                             titles << xlExcelText("Penalty");
                          titles << nextHeader();
                          if (existGap)
                              titles << nextHeader();
                          if (dual)
-                             titles << excelText("Track");
-                         titles << excelText("Name");
+                             titles << xlExcelText("Track");
+                         titles << xlExcelText("Name");
                          if (groupVisible)
-                             titles << excelText("Group");
+                             titles << xlExcelText("Group");
                          for (int c = 0; c < titles.size(); ++c)
                              book.writeString(1, c + 1, titles.at(c));
 
@@ -572,7 +572,7 @@ bool Excel::exportToExcelRankings(const QVariantList &header, QObject *proxyMode
                              const QVariantMap row = model.getData(i);
                              const int r = i + 2;
                              const qint64 rankFlag = excelValue(row, "RankingFlag").toLongLong();
-                             const bool out = rankFlag & RankOut;
+                             const bool out = rankFlag & xlRankOut;
                              const QVariant position = excelValue(row, "RankingPosition");
                              if (position.isValid())
                                  book.writeString(r, 1, position.toString());
@@ -595,7 +595,7 @@ bool Excel::exportToExcelRankings(const QVariantList &header, QObject *proxyMode
                                  ++c;
                              }
                              const QVariant netTime = excelValue(row, "NetTime");
-                             const QString status = rankingStatus(rankFlag);
+                             const QString status = xlRankingStatus(rankFlag);
                              if (existSpeed) {
                                  if (penalty.isValid()) {
                                      if (!status.isEmpty())
@@ -603,14 +603,14 @@ bool Excel::exportToExcelRankings(const QVariantList &header, QObject *proxyMode
                                      else if (existSpeedBase)
                                          book.writeString(r, c, QString::number(penalty.toDouble(), 'f', 3));
                                      else if (netTime.isValid())
-                                         book.writeString(r, c, netTimeText(netTime));
+                                         book.writeString(r, c, xlNetTimeText(netTime));
                                  }
                              } else if (netTime.isValid()) {
                                  if (!status.isEmpty()) {
                                      book.writeString(r, c, status);
                                  } else {
-                                     QString text = netTimeText(netTime);
-                                     if (rankFlag & RankMissedGate)
+                                     QString text = xlNetTimeText(netTime);
+                                     if (rankFlag & xlRankMissedGate)
                                          text += QLatin1Char('*');
                                      book.writeString(r, c, text);
                                  }
@@ -624,20 +624,20 @@ bool Excel::exportToExcelRankings(const QVariantList &header, QObject *proxyMode
                              }
                              if (dual) {
                                  const quint64 flag = excelValue(row, "Flag").toULongLong();
-                                 if (flag & TrackRed)
-                                     book.writeString(r, c, trackColor(dual, 0));
-                                 else if (flag & TrackBlue)
-                                     book.writeString(r, c, trackColor(dual, 1));
+                                 if (flag & xlTrackRed)
+                                     book.writeString(r, c, xlTrackColor(dual, 0));
+                                 else if (flag & xlTrackBlue)
+                                     book.writeString(r, c, xlTrackColor(dual, 1));
                                  ++c;
                              }
                              const QVariant surname = excelValue(row, "Surname");
                              const QVariant name = excelValue(row, "Name");
                              if (surname.isValid() || name.isValid())
-                                 book.writeString(r, c, fullName(surname, name));
+                                 book.writeString(r, c, xlFullName(surname, name));
                              const QVariant group = excelValue(row, "GroupName");
                              if (groupVisible && group.isValid())
                                  book.writeString(r, c + 1, group.toString());
-                             if (!pumpAfterRow(run, i, model))
+                             if (!xlPumpAfterRow(run, i, model))
                                  return false;
                          }
                          return true;
@@ -646,12 +646,12 @@ bool Excel::exportToExcelRankings(const QVariantList &header, QObject *proxyMode
 
 bool Excel::exportToExcelSimpleStopwatch(QObject *proxyModel, const QString &path)
 {
-    return runExport("exportToExcelSimpleStopwatch", proxyModel, path,
+    return xlRunExport("exportToExcelSimpleStopwatch", proxyModel, path,
                      [&](Workbook &book, SortFilterProxyModel &model, ExcelRun &run) {
                          RunningRace &race = run.race();
                          const bool speeds = race.isExistAverageSpeedLength();
                          // Without the simple stopwatch program no bibs are handled.
-                         QObject *program = race.programObject(SimpleStopwatchKind);
+                         QObject *program = race.programObject(xlSimpleStopwatchKind);
                          const bool bibs = program && program->property("isHandleBibNumber").toBool();
                          const int count = model.count();
                          for (int i = count - 1, r = 1; i >= 0; --i, ++r) {
@@ -663,19 +663,19 @@ bool Excel::exportToExcelSimpleStopwatch(QObject *proxyModel, const QString &pat
                                  QString label = Utils::getLogicalChannelString(
                                      channel.toUInt(), excelValue(row, "EventFlag").toLongLong());
                                  const QVariant index = excelValue(row, "Index");
-                                 if (channel.toULongLong() == StopChannel && excelNonZero(index))
+                                 if (channel.toULongLong() == xlStopChannel && excelNonZero(index))
                                      label += QLatin1Char(' ') + excelNumberText(index);
                                  book.writeString(r, 1, label);
                              }
                              const QVariant runTime = excelValue(row, "RunTime");
                              if (excelNonZero(runTime))
-                                 book.writeString(r, 2, netTimeText(runTime));
+                                 book.writeString(r, 2, xlNetTimeText(runTime));
                              const QVariant lapTime = excelValue(row, "LapTime");
                              if (excelNonZero(lapTime))
-                                 book.writeString(r, 3, netTimeText(lapTime));
+                                 book.writeString(r, 3, xlNetTimeText(lapTime));
                              const QVariant gap = excelValue(row, "Gap");
                              if (excelNonZero(gap))
-                                 book.writeString(r, 4, QLatin1Char('+') + netTimeText(gap));
+                                 book.writeString(r, 4, QLatin1Char('+') + xlNetTimeText(gap));
                              int n = 5;
                              for (const char *role : {"AverageSpeedStSp", "AverageSpeed"}) {
                                  const QVariant speed = excelValue(row, role);
@@ -689,9 +689,9 @@ bool Excel::exportToExcelSimpleStopwatch(QObject *proxyModel, const QString &pat
                                  const QVariant surname = excelValue(row, "Surname");
                                  const QVariant name = excelValue(row, "Name");
                                  if (surname.isValid() || name.isValid())
-                                     book.writeString(r, n + 1, fullName(surname, name));
+                                     book.writeString(r, n + 1, xlFullName(surname, name));
                              }
-                             if (!pumpAfterRow(run, i, model))
+                             if (!xlPumpAfterRow(run, i, model))
                                  return false;
                          }
                          return true;
@@ -700,21 +700,21 @@ bool Excel::exportToExcelSimpleStopwatch(QObject *proxyModel, const QString &pat
 
 bool Excel::exportToExcelEditEvents(QObject *proxyModel, const QString &path)
 {
-    return runExport("exportToExcelEditEvents", proxyModel, path,
+    return xlRunExport("exportToExcelEditEvents", proxyModel, path,
                      [&](Workbook &book, SortFilterProxyModel &model, ExcelRun &run) {
-                         const bool showJumping = run.race().programObject(ShowJumpingKind) != nullptr;
+                         const bool showJumping = run.race().programObject(xlShowJumpingKind) != nullptr;
                          for (int i = 0; i < model.count(); ++i) {
                              const QVariantMap row = model.getData(i);
                              const int r = i + 1;
-                             const quint64 flag = eventFlag(row);
-                             writeEventRowIndex(book, r, row);
+                             const quint64 flag = xlEventFlag(row);
+                             xlWriteEventRowIndex(book, r, row);
                              if (excelNonZero(excelValue(row, "BibNumber")))
-                                 book.writeString(r, 2, editEventsStatus(row, flag));
-                             writeEventTime(book, r, 3, row);
-                             writeEventChannel(book, r, 4, row);
-                             writeEventPhysicalChannel(book, r, 5, row);
-                             writeEventRun(book, r, 6, row);
-                             const QString keyboard = (flag & KeyboardFlag) ? QStringLiteral("*") : QString();
+                                 book.writeString(r, 2, xlEditEventsStatus(row, flag));
+                             xlWriteEventTime(book, r, 3, row);
+                             xlWriteEventChannel(book, r, 4, row);
+                             xlWriteEventPhysicalChannel(book, r, 5, row);
+                             xlWriteEventRun(book, r, 6, row);
+                             const QString keyboard = (flag & xlKeyboardFlag) ? QStringLiteral("*") : QString();
                              if (showJumping) {
                                  const QVariant heat = excelValue(row, "Run");
                                  if (heat.isValid())
@@ -724,7 +724,7 @@ bool Excel::exportToExcelEditEvents(QObject *proxyModel, const QString &path)
                              } else {
                                  book.writeString(r, 7, keyboard);
                              }
-                             if (!pumpAfterRow(run, i, model))
+                             if (!xlPumpAfterRow(run, i, model))
                                  return false;
                          }
                          return true;
@@ -733,24 +733,24 @@ bool Excel::exportToExcelEditEvents(QObject *proxyModel, const QString &path)
 
 bool Excel::exportToExcelPcOnline(QObject *proxyModel, const QString &path)
 {
-    return runExport("exportToExcelPcOnline", proxyModel, path,
+    return xlRunExport("exportToExcelPcOnline", proxyModel, path,
                      [&](Workbook &book, SortFilterProxyModel &model, ExcelRun &run) {
                          const int count = model.count();
                          for (int i = count - 1, r = 1; i >= 0; --i, ++r) {
                              if (i >= model.count())
                                  continue;
                              const QVariantMap row = model.getData(i);
-                             const quint64 flag = eventFlag(row);
-                             writeEventRowIndex(book, r, row);
-                             book.writeString(r, 2, pcOnlineStatus(row, flag));
-                             writeEventTime(book, r, 3, row);
-                             writeEventChannel(book, r, 4, row);
-                             writeEventPhysicalChannel(book, r, 5, row);
-                             writeEventDate(book, r, 6, row);
-                             writeEventRun(book, r, 7, row);
-                             if (flag & KeyboardFlag)
+                             const quint64 flag = xlEventFlag(row);
+                             xlWriteEventRowIndex(book, r, row);
+                             book.writeString(r, 2, xlPcOnlineStatus(row, flag));
+                             xlWriteEventTime(book, r, 3, row);
+                             xlWriteEventChannel(book, r, 4, row);
+                             xlWriteEventPhysicalChannel(book, r, 5, row);
+                             xlWriteEventDate(book, r, 6, row);
+                             xlWriteEventRun(book, r, 7, row);
+                             if (flag & xlKeyboardFlag)
                                  book.writeString(r, 8, QStringLiteral("*"));
-                             if (!pumpAfterRow(run, i, model))
+                             if (!xlPumpAfterRow(run, i, model))
                                  return false;
                          }
                          book.autosizeColumns();
@@ -760,22 +760,22 @@ bool Excel::exportToExcelPcOnline(QObject *proxyModel, const QString &path)
 
 bool Excel::exportToExcelPrintoutLimits(QObject *proxyModel, const QString &path)
 {
-    return runExport("exportToExcelPrintoutLimits", proxyModel, path,
+    return xlRunExport("exportToExcelPrintoutLimits", proxyModel, path,
                      [&](Workbook &book, SortFilterProxyModel &model, ExcelRun &run) {
                          for (int i = 0; i < model.count(); ++i) {
                              const QVariantMap row = model.getData(i);
                              const int r = i + 1;
-                             const quint64 flag = eventFlag(row);
-                             writeEventRowIndex(book, r, row);
-                             book.writeString(r, 2, eventBibText(row, flag));
-                             writeEventTime(book, r, 3, row);
-                             writeEventDate(book, r, 4, row);
-                             writeEventChannel(book, r, 5, row);
-                             writeEventRun(book, r, 6, row);
-                             book.writeString(r, 7, printoutStatus(flag));
-                             if (flag & KeyboardFlag)
+                             const quint64 flag = xlEventFlag(row);
+                             xlWriteEventRowIndex(book, r, row);
+                             book.writeString(r, 2, xlEventBibText(row, flag));
+                             xlWriteEventTime(book, r, 3, row);
+                             xlWriteEventDate(book, r, 4, row);
+                             xlWriteEventChannel(book, r, 5, row);
+                             xlWriteEventRun(book, r, 6, row);
+                             book.writeString(r, 7, xlPrintoutStatus(flag));
+                             if (flag & xlKeyboardFlag)
                                  book.writeString(r, 8, QStringLiteral("*"));
-                             if (!pumpAfterRow(run, i, model))
+                             if (!xlPumpAfterRow(run, i, model))
                                  return false;
                          }
                          return true;

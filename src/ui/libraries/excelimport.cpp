@@ -33,40 +33,40 @@ namespace Vq::Kov3::UI {
 
 namespace {
 
-using OptionalText = boost::optional<QString>;
+using xlOptionalText = boost::optional<QString>;
 
 // A header item's field and the sheet column it reads.
-struct SheetColumn
+struct xlSheetColumn
 {
     QString field;
     int column = 0;
 };
 
-struct ImportedAthlete
+struct xlImportedAthlete
 {
     qint64 bib = 0;
     // Surname, Name, AuxiliaryName, Nation: those the page's header names.
-    QHash<QString, OptionalText> fields;
+    QHash<QString, xlOptionalText> fields;
 };
 
-struct ImportedEntry
+struct xlImportedEntry
 {
     qint64 bib = 0;
     qint64 run = 0;
     bool hasStartColumn = false;
     boost::optional<qint64> start; // ticks: wall clock since the local epoch
     bool hasNames = false;
-    OptionalText surname;
-    OptionalText name;
+    xlOptionalText surname;
+    xlOptionalText name;
 };
 
-QString newIdText()
+QString xlNewIdText()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 // The text of a cell: a whole number without decimals, a text as it is.
-QString cellText(const QVariant &value)
+QString xlCellText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double) {
         const double d = value.toDouble();
@@ -78,16 +78,16 @@ QString cellText(const QVariant &value)
 }
 
 // The local date-time whose wall-clock reading the ticks give.
-QDateTime wallClockOfTicks(qint64 ticks)
+QDateTime xlWallClockOfTicks(qint64 ticks)
 {
     const QDateTime reading = QDateTime::fromMSecsSinceEpoch(ticks / 50, Qt::UTC);
     return QDateTime(reading.date(), reading.time(), Qt::LocalTime);
 }
 
 // The page's columns: every header item takes one, in order.
-QList<SheetColumn> sheetColumns(const QList<QObject *> &items)
+QList<xlSheetColumn> xlSheetColumns(const QList<QObject *> &items)
 {
-    QList<SheetColumn> columns;
+    QList<xlSheetColumn> columns;
     for (int i = 0; i < items.size(); ++i) {
         QString field = items.at(i)->property("fieldName").toString();
         // The athletes page names its auxiliary-name column "Aux".
@@ -99,8 +99,8 @@ QList<SheetColumn> sheetColumns(const QList<QObject *> &items)
 }
 
 // The common start of both imports; false when it cannot go on.
-bool openSheet(ExcelRun &run, QObject *form, const QString &headerName, const QString &path, Workbook &book,
-               QList<SheetColumn> &columns, int &firstRow)
+bool xlOpenSheet(ExcelRun &run, QObject *form, const QString &headerName, const QString &path, Workbook &book,
+               QList<xlSheetColumn> &columns, int &firstRow)
 {
     if (!run.begin())
         return false;
@@ -109,7 +109,7 @@ bool openSheet(ExcelRun &run, QObject *form, const QString &headerName, const QS
         run.fail(QStringLiteral("no header object \"%1\"").arg(headerName));
         return false;
     }
-    columns = sheetColumns(items);
+    columns = xlSheetColumns(items);
     MsgBox *box = application ? application->messageBox() : nullptr;
     const int key = box ? box->show(QCoreApplication::translate("Excel", "Is header present?"),
                                     QCoreApplication::translate("Excel", "Yes"),
@@ -131,7 +131,7 @@ bool openSheet(ExcelRun &run, QObject *form, const QString &headerName, const QS
 // Calls read for each row from firstRow up to the first whose column 1 holds
 // nothing; false when the operation had to stop.
 template <typename ReadRow>
-bool forEachRow(ExcelRun &run, const Workbook &book, int firstRow, ReadRow read)
+bool xlForEachRow(ExcelRun &run, const Workbook &book, int firstRow, ReadRow read)
 {
     for (int r = firstRow; r <= WorkbookReader::MaxRows; ++r) {
         const std::optional<Workbook::Cell> first = book.cellAt(r, 1);
@@ -145,7 +145,7 @@ bool forEachRow(ExcelRun &run, const Workbook &book, int firstRow, ReadRow read)
 }
 
 // The athletes of the race with a bib, oldest first.
-QList<QVariant> athletesWithBib(QSqlDatabase &db, const QVariant &idRace, qint64 bib)
+QList<QVariant> xlAthletesWithBib(QSqlDatabase &db, const QVariant &idRace, qint64 bib)
 {
     QList<QVariant> ids;
     execSql(db,
@@ -154,7 +154,7 @@ QList<QVariant> athletesWithBib(QSqlDatabase &db, const QVariant &idRace, qint64
     return ids;
 }
 
-void setAthleteField(Entities::Athlete &athlete, const QString &field, const OptionalText &value)
+void xlSetAthleteField(Entities::Athlete &athlete, const QString &field, const xlOptionalText &value)
 {
     if (field == QLatin1String("Surname"))
         athlete.setSurname(value);
@@ -167,16 +167,16 @@ void setAthleteField(Entities::Athlete &athlete, const QString &field, const Opt
 }
 
 // Updates the athletes of the bib, or adds one; fields set as given.
-void upsertAthlete(QSqlDatabase &db, RunningRace &race, qint64 bib, const QHash<QString, OptionalText> &fields)
+void xlUpsertAthlete(QSqlDatabase &db, RunningRace &race, qint64 bib, const QHash<QString, xlOptionalText> &fields)
 {
     Biz::AthletesBiz biz;
-    const QList<QVariant> ids = athletesWithBib(db, race.getIdRace(), bib);
+    const QList<QVariant> ids = xlAthletesWithBib(db, race.getIdRace(), bib);
     if (ids.isEmpty()) {
-        auto athlete = QSharedPointer<Entities::Athlete>::create(QVariant(newIdText()));
+        auto athlete = QSharedPointer<Entities::Athlete>::create(QVariant(xlNewIdText()));
         athlete->setIdRace(race.getRace());
         athlete->setBibNumber(bib);
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            setAthleteField(*athlete, it.key(), it.value());
+            xlSetAthleteField(*athlete, it.key(), it.value());
         biz.add(athlete);
         return;
     }
@@ -185,13 +185,13 @@ void upsertAthlete(QSqlDatabase &db, RunningRace &race, qint64 bib, const QHash<
         if (!athlete)
             throw Exceptions::VqException(QStringLiteral("The athlete %1 cannot be read").arg(id.toString()));
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            setAthleteField(*athlete, it.key(), it.value());
+            xlSetAthleteField(*athlete, it.key(), it.value());
         biz.update(athlete);
     }
 }
 
 // What the lists on screen show after an import.
-void refreshRaceLists(RunningRace &race)
+void xlRefreshRaceLists(RunningRace &race)
 {
     if (race.athletesModel)
         race.athletesModel->refresh();
@@ -206,7 +206,7 @@ void refreshRaceLists(RunningRace &race)
         race.resultsModel->refreshAthleteList();
 }
 
-qint64 highestRowIndex(QSqlDatabase &db, const QVariant &idRace, qint64 run)
+qint64 xlHighestRowIndex(QSqlDatabase &db, const QVariant &idRace, qint64 run)
 {
     QList<QVariant> highest;
     execSql(db, QStringLiteral("SELECT MAX(RowIndex) FROM StartingLists WHERE idRace = :idRace AND Run = :run"),
@@ -221,25 +221,25 @@ bool Excel::importAthletesFromExcel(QObject *form, const QString &listViewHeader
     ExcelRun run("importAthletesFromExcel");
     try {
         Workbook book;
-        QList<SheetColumn> columns;
+        QList<xlSheetColumn> columns;
         int firstRow = 1;
-        if (!openSheet(run, form, listViewHeaderObjectName, path, book, columns, firstRow))
+        if (!xlOpenSheet(run, form, listViewHeaderObjectName, path, book, columns, firstRow))
             return false;
 
-        QList<ImportedAthlete> athletes;
-        const bool read = forEachRow(run, book, firstRow, [&](int r) {
-            ImportedAthlete athlete;
+        QList<xlImportedAthlete> athletes;
+        const bool read = xlForEachRow(run, book, firstRow, [&](int r) {
+            xlImportedAthlete athlete;
             bool hasBib = false;
-            for (const SheetColumn &column : std::as_const(columns)) {
+            for (const xlSheetColumn &column : std::as_const(columns)) {
                 const bool known = column.field == QLatin1String("Surname") || column.field == QLatin1String("Name")
                     || column.field == QLatin1String("AuxiliaryName") || column.field == QLatin1String("Nation");
                 const std::optional<Workbook::Cell> cell = book.cellAt(r, column.column);
-                const QString text = cell ? cellText(cell->value) : QString();
+                const QString text = cell ? xlCellText(cell->value) : QString();
                 if (column.field == QLatin1String("BibNumber")) {
                     if (cell && !text.isEmpty() && positiveWholeNumber(cell->value, athlete.bib))
                         hasBib = true;
                 } else if (known) {
-                    athlete.fields.insert(column.field, text.isEmpty() ? OptionalText() : OptionalText(text));
+                    athlete.fields.insert(column.field, text.isEmpty() ? xlOptionalText() : xlOptionalText(text));
                 }
             }
             // A row without a bib is dropped.
@@ -253,11 +253,11 @@ bool Excel::importAthletesFromExcel(QObject *form, const QString &listViewHeader
         {
             Dal_QxORM::DbSession session;
             QSqlDatabase &db = *session.database();
-            for (const ImportedAthlete &athlete : std::as_const(athletes))
-                upsertAthlete(db, race, athlete.bib, athlete.fields);
+            for (const xlImportedAthlete &athlete : std::as_const(athletes))
+                xlUpsertAthlete(db, race, athlete.bib, athlete.fields);
             session.commit();
         }
-        refreshRaceLists(race);
+        xlRefreshRaceLists(race);
         return true;
     } catch (const std::exception &e) {
         run.report(e, __LINE__);
@@ -271,20 +271,20 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
     ExcelRun operation("importStartingListFromExcel");
     try {
         Workbook book;
-        QList<SheetColumn> columns;
+        QList<xlSheetColumn> columns;
         int firstRow = 1;
-        if (!openSheet(operation, form, listViewHeaderObjectName, path, book, columns, firstRow))
+        if (!xlOpenSheet(operation, form, listViewHeaderObjectName, path, book, columns, firstRow))
             return false;
         const QString dateFormat = application ? application->dateFormatString() : QStringLiteral("dd/MM/yyyy");
 
-        QList<ImportedEntry> entries;
-        const bool read = forEachRow(operation, book, firstRow, [&](int r) {
-            ImportedEntry entry;
+        QList<xlImportedEntry> entries;
+        const bool read = xlForEachRow(operation, book, firstRow, [&](int r) {
+            xlImportedEntry entry;
             entry.run = run;
             bool hasBib = false;
             bool hasTime = false;
             qint64 start = 0;
-            for (const SheetColumn &column : std::as_const(columns)) {
+            for (const xlSheetColumn &column : std::as_const(columns)) {
                 const std::optional<Workbook::Cell> cell = book.cellAt(r, column.column);
                 if (column.field == QLatin1String("StartTime") && hasBib)
                     entry.hasStartColumn = true;
@@ -300,14 +300,14 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
                 } else if (!hasBib) {
                     // The other fields count only to the right of the bib.
                 } else if (field == QLatin1String("Surname")) {
-                    entry.surname = cellText(cell->value);
+                    entry.surname = xlCellText(cell->value);
                     entry.hasNames = true;
                 } else if (field == QLatin1String("Name")) {
-                    entry.name = cellText(cell->value);
+                    entry.name = xlCellText(cell->value);
                     entry.hasNames = true;
                 } else if (field == QLatin1String("StartTime")) {
                     const QString text = cell->isDateTime ? cell->dateTime.time().toString(QStringLiteral("HH:mm:ss"))
-                                                          : cellText(cell->value);
+                                                          : xlCellText(cell->value);
                     qint64 ticks = 0;
                     if (DateTime::stringToTimeWithPoint(text, ticks, false, QLatin1Char(':'), QLatin1Char('.'))) {
                         start = ticks;
@@ -315,7 +315,7 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
                     }
                 } else if (field == QLatin1String("StartDate")) {
                     const QString text = cell->isDateTime ? cell->dateTime.date().toString(dateFormat)
-                                                          : cellText(cell->value);
+                                                          : xlCellText(cell->value);
                     qint64 day = 0;
                     if (DateTime::stringToDateWithPoint(text, day) && hasTime)
                         start += day;
@@ -344,7 +344,7 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
             QHash<qint64, qint64> nextIndex;
             auto takeIndex = [&](qint64 entryRun) {
                 if (!nextIndex.contains(entryRun))
-                    nextIndex.insert(entryRun, highestRowIndex(db, idRace, entryRun) + 1);
+                    nextIndex.insert(entryRun, xlHighestRowIndex(db, idRace, entryRun) + 1);
                 return nextIndex[entryRun]++;
             };
             // The page's run is replaced: the entries the sheet names are kept
@@ -352,10 +352,10 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
             QList<QVariant> ownEntries;
             execSql(db, QStringLiteral("SELECT idStartingList FROM StartingLists WHERE idRace = :idRace AND Run = :run"),
                     {{QStringLiteral(":idRace"), idRace}, {QStringLiteral(":run"), run}}, &ownEntries);
-            nextIndex.insert(run, highestRowIndex(db, idRace, run) + 1);
+            nextIndex.insert(run, xlHighestRowIndex(db, idRace, run) + 1);
             QSet<QString> kept;
 
-            for (const ImportedEntry &entry : std::as_const(entries)) {
+            for (const xlImportedEntry &entry : std::as_const(entries)) {
                 QVariant existing;
                 QList<QVariant> found;
                 execSql(db,
@@ -380,7 +380,7 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
                         kept.insert(existing.toString());
                     }
                 } else {
-                    stored = QSharedPointer<Entities::StartingList>::create(QVariant(newIdText()));
+                    stored = QSharedPointer<Entities::StartingList>::create(QVariant(xlNewIdText()));
                     stored->setIdRace(race.getRace());
                     stored->setBibNumber(entry.bib);
                     stored->setRun(entry.run);
@@ -389,7 +389,7 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
                         kept.insert(stored->getKey());
                 }
                 if (entry.hasStartColumn || entry.start)
-                    stored->setStartTime(entry.start ? boost::optional<QDateTime>(wallClockOfTicks(*entry.start))
+                    stored->setStartTime(entry.start ? boost::optional<QDateTime>(xlWallClockOfTicks(*entry.start))
                                                      : boost::optional<QDateTime>());
                 if (existing.isValid())
                     biz.update(stored);
@@ -397,10 +397,10 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
                     biz.add(stored);
 
                 if (entry.hasNames) {
-                    QHash<QString, OptionalText> names;
+                    QHash<QString, xlOptionalText> names;
                     names.insert(QStringLiteral("Surname"), entry.surname);
                     names.insert(QStringLiteral("Name"), entry.name);
-                    upsertAthlete(db, race, entry.bib, names);
+                    xlUpsertAthlete(db, race, entry.bib, names);
                 }
             }
             if (!entries.isEmpty()) {
@@ -412,7 +412,7 @@ bool Excel::importStartingListFromExcel(QObject *form, const QString &listViewHe
             }
             session.commit();
         }
-        refreshRaceLists(race);
+        xlRefreshRaceLists(race);
         return true;
     } catch (const std::exception &e) {
         operation.report(e, __LINE__);

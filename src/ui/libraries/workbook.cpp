@@ -16,7 +16,7 @@ namespace Vq::Kov3::UI {
 
 namespace {
 
-int fontSizeOf(Workbook::Style style)
+int xlFontSizeOf(Workbook::Style style)
 {
     switch (style) {
     case Workbook::Style::Header:
@@ -28,16 +28,16 @@ int fontSizeOf(Workbook::Style style)
     }
 }
 
-qint64 cellKey(int row, int column)
+qint64 xlCellKey(int row, int column)
 {
     return qint64(row) * (Workbook::MaxColumn + 1) + column;
 }
 
 // libxlsxwriter's workbook, closed (and so freed) on every path.
-struct LxwWorkbook
+struct xlLxwWorkbook
 {
     lxw_workbook *book = nullptr;
-    ~LxwWorkbook()
+    ~xlLxwWorkbook()
     {
         if (book)
             workbook_close(book);
@@ -129,7 +129,7 @@ bool Workbook::store(int row, int column, const StoredCell &cell)
 {
     if (row < 1 || row > MaxRow || column < 1 || column > MaxColumn)
         return false;
-    m_sheets[m_current].cells.insert(cellKey(row, column), cell);
+    m_sheets[m_current].cells.insert(xlCellKey(row, column), cell);
     return true;
 }
 
@@ -139,7 +139,7 @@ bool Workbook::writeString(int row, int column, const QString &text, Style style
         return false;
     if (text.isEmpty()) {
         // Writing nothing over a cell leaves it empty.
-        m_sheets[m_current].cells.remove(cellKey(row, column));
+        m_sheets[m_current].cells.remove(xlCellKey(row, column));
         return true;
     }
     StoredCell cell;
@@ -190,7 +190,7 @@ void Workbook::autosizeColumns()
         const QString text = cell.kind == StoredCell::Text
             ? cell.text
             : QString::number(cell.number, 'g', QLocale::FloatingPointShortest);
-        const int width = int(double(text.size()) * fontSizeOf(cell.style) / 11.0 + 1);
+        const int width = int(double(text.size()) * xlFontSizeOf(cell.style) / 11.0 + 1);
         const int column = int(it.key() % (MaxColumn + 1));
         widest[column] = qMax(widest.value(column, 0), width);
     }
@@ -220,7 +220,7 @@ bool Workbook::saveAs(const QString &path, QString *error) const
     temporary.close();
     const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
 
-    LxwWorkbook book;
+    xlLxwWorkbook book;
     lxw_workbook_options options = {};
     book.book = workbook_new_opt(temporaryName.constData(), &options);
     if (!book.book)

@@ -22,7 +22,7 @@ struct WorkbookZipBytes
 
 namespace {
 
-voidpf ZCALLBACK memoryZipOpen(voidpf opaque, const void *, int mode)
+voidpf ZCALLBACK xlMemoryZipOpen(voidpf opaque, const void *, int mode)
 {
     if (mode & ZLIB_FILEFUNC_MODE_WRITE)
         return nullptr;
@@ -31,7 +31,7 @@ voidpf ZCALLBACK memoryZipOpen(voidpf opaque, const void *, int mode)
     return stream;
 }
 
-uLong ZCALLBACK memoryZipRead(voidpf, voidpf stream, void *buffer, uLong size)
+uLong ZCALLBACK xlMemoryZipRead(voidpf, voidpf stream, void *buffer, uLong size)
 {
     auto *zip = static_cast<WorkbookZipBytes *>(stream);
     const quint64 left = zip->position < zip->size ? zip->size - zip->position : 0;
@@ -42,17 +42,17 @@ uLong ZCALLBACK memoryZipRead(voidpf, voidpf stream, void *buffer, uLong size)
     return uLong(count);
 }
 
-uLong ZCALLBACK memoryZipWrite(voidpf, voidpf, const void *, uLong)
+uLong ZCALLBACK xlMemoryZipWrite(voidpf, voidpf, const void *, uLong)
 {
     return 0;
 }
 
-ZPOS64_T ZCALLBACK memoryZipTell(voidpf, voidpf stream)
+ZPOS64_T ZCALLBACK xlMemoryZipTell(voidpf, voidpf stream)
 {
     return static_cast<WorkbookZipBytes *>(stream)->position;
 }
 
-long ZCALLBACK memoryZipSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+long ZCALLBACK xlMemoryZipSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     auto *zip = static_cast<WorkbookZipBytes *>(stream);
     quint64 base = 0;
@@ -75,13 +75,13 @@ long ZCALLBACK memoryZipSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
     return 0;
 }
 
-int ZCALLBACK memoryZipClose(voidpf, voidpf stream)
+int ZCALLBACK xlMemoryZipClose(voidpf, voidpf stream)
 {
     delete static_cast<WorkbookZipBytes *>(stream);
     return 0;
 }
 
-int ZCALLBACK memoryZipError(voidpf, voidpf)
+int ZCALLBACK xlMemoryZipError(voidpf, voidpf)
 {
     return 0;
 }
@@ -100,13 +100,13 @@ public:
         m_memory.data = data;
         m_memory.size = quint64(size);
         zlib_filefunc64_def functions;
-        functions.zopen64_file = memoryZipOpen;
-        functions.zread_file = memoryZipRead;
-        functions.zwrite_file = memoryZipWrite;
-        functions.ztell64_file = memoryZipTell;
-        functions.zseek64_file = memoryZipSeek;
-        functions.zclose_file = memoryZipClose;
-        functions.zerror_file = memoryZipError;
+        functions.zopen64_file = xlMemoryZipOpen;
+        functions.zread_file = xlMemoryZipRead;
+        functions.zwrite_file = xlMemoryZipWrite;
+        functions.ztell64_file = xlMemoryZipTell;
+        functions.zseek64_file = xlMemoryZipSeek;
+        functions.zclose_file = xlMemoryZipClose;
+        functions.zerror_file = xlMemoryZipError;
         functions.opaque = &m_memory;
         m_zip = unzOpen2_64("", &functions);
     }
@@ -182,7 +182,7 @@ namespace {
 
 // "xl/worksheets" + "../sharedStrings.xml" -> "xl/sharedStrings.xml"; a
 // leading '/' starts from the package root. Empty when it leaves the root.
-QString resolvePartName(const QString &folder, const QString &target)
+QString xlResolvePartName(const QString &folder, const QString &target)
 {
     const QString joined = target.startsWith(QLatin1Char('/')) ? target.mid(1)
                                                                : (folder.isEmpty() ? target : folder + QLatin1Char('/') + target);
@@ -201,23 +201,23 @@ QString resolvePartName(const QString &folder, const QString &target)
     return parts.join(QLatin1Char('/'));
 }
 
-QString folderOf(const QString &partName)
+QString xlFolderOf(const QString &partName)
 {
     const int slash = partName.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : partName.left(slash);
 }
 
 // The relationships part of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
-QString relationshipsOf(const QString &partName)
+QString xlRelationshipsOf(const QString &partName)
 {
-    const QString folder = folderOf(partName);
+    const QString folder = xlFolderOf(partName);
     const QString file = partName.mid(folder.isEmpty() ? 0 : folder.size() + 1);
     return (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + file
         + QStringLiteral(".rels");
 }
 
 // "BC12" -> column 55, row 12; false for anything else.
-bool parseCellReference(QStringView reference, int &column, int &row)
+bool xlParseCellReference(QStringView reference, int &column, int &row)
 {
     int i = 0;
     qint64 col = 0;
@@ -247,7 +247,7 @@ bool parseCellReference(QStringView reference, int &column, int &row)
     return true;
 }
 
-bool isBuiltInDateFormat(int id)
+bool xlIsBuiltInDateFormat(int id)
 {
     return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
 }
@@ -286,7 +286,7 @@ public:
 
         QHash<QString, QString> byType;
         QHash<QString, QString> byId;
-        if (!readRelationships(folderOf(workbook), relationshipsOf(workbook), byType, &byId))
+        if (!readRelationships(xlFolderOf(workbook), xlRelationshipsOf(workbook), byType, &byId))
             return false;
         const QString sheetPart = byId.value(sheets.first().second);
         if (sheetPart.isEmpty())
@@ -405,7 +405,7 @@ private:
             const QXmlStreamAttributes attributes = xml.attributes();
             if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
                 continue;
-            const QString target = resolvePartName(folder, attributes.value(QLatin1String("Target")).toString());
+            const QString target = xlResolvePartName(folder, attributes.value(QLatin1String("Target")).toString());
             if (target.isEmpty())
                 continue;
             const QString type = attributes.value(QLatin1String("Type")).toString();
@@ -568,7 +568,7 @@ private:
             // A cell without its reference follows the one before it.
             row = qMax(row, 1);
             ++column;
-        } else if (!parseCellReference(reference, column, row)) {
+        } else if (!xlParseCellReference(reference, column, row)) {
             return fail(QStringLiteral("%1: cell reference \"%2\"").arg(part, reference.toString()));
         }
         if (row > WorkbookReader::MaxRows)
@@ -751,7 +751,7 @@ bool WorkbookReader::isDateStyle(int style) const
     const auto custom = m_customFormats.constFind(id);
     if (custom != m_customFormats.cend())
         return isDateFormatCode(custom.value());
-    return isBuiltInDateFormat(id);
+    return xlIsBuiltInDateFormat(id);
 }
 
 std::optional<WorkbookReader::Cell> WorkbookReader::cellAt(int row, int column) const
