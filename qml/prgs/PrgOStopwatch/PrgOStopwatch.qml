@@ -1,0 +1,39 @@
+import QtQuick
+import veltrano.Kov3 1.0
+import "qrc:/customcontrols"
+import "qrc:/resources/styles"
+
+// The stopwatch's timing screen, least form: it starts the program object
+// with itself as the form and shows the program's name.
+AppStackItem {
+    id: prgOStopwatchForm
+    objectName: "prgOStopwatchForm"
+
+    function init() {
+        if (typeof prgOStopwatch !== "undefined" && prgOStopwatch !== null)
+            prgOStopwatch.init(prgOStopwatchForm)
+    }
+
+    function show() {
+        visible = true
+    }
+
+    // Until the drawer lands: F1 leaves the race, F4 opens the settings.
+    textF1: qsTr("EXIT")
+    textF4: qsTr("SETTINGS")
+    onFunctionButtonPressed: (event) => {
+        if (event.key === Kov3Enum.QKEY_F1)
+            backPressed()
+        else if (event.key === Kov3Enum.QKEY_F4)
+            pushMenu("menuItems/SettingsMenu.qml", { "isTimeKeepingMenu": false })
+    }
+
+    Text {
+        objectName: "programName"
+        anchors.centerIn: parent
+        text: application.getRaceName("ST")
+        color: Style.colorLevel6_Base
+        font.family: Style.fontSemiBold
+        font.pixelSize: 40
+    }
+}
