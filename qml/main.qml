@@ -413,6 +413,7 @@ QtObject {
                 else
                     application.deleteDatabase()
                 application.recoveryOldLastRaceDB()
+                application.checkLastRaceDB()
                 application.hideWaitPlease()
                 messageBox.show(qsTr("Failed to load database"), 1500)
                 return false
@@ -422,6 +423,7 @@ QtObject {
                 // Nothing can look the race over: it goes again.
                 application.closeRace(true)
                 application.recoveryOldLastRaceDB()
+                application.checkLastRaceDB()
                 raceQML = undefined
                 application.hideWaitPlease()
                 return false

@@ -14,8 +14,23 @@ PresetsForm {
     property var savePresetForm: undefined
     property bool isRaceMode: false
 
+    menuDelegate: presetDelegate
+
     FileSystemProxyModel {
         id: proxyModelFiles
+    }
+
+    // The open race's own configuration row opens nothing: no arrow.
+    Component {
+        id: presetDelegate
+
+        RowItem {
+            iconName: model.iconName
+            text: model.text
+            isGrouped: presetForm.isGrouped
+            isRightImageVisible: model.kind !== "race"
+            onRowSelected: presetForm.goDeeper()
+        }
     }
 
     RacesListsProxyModel {
@@ -84,8 +99,11 @@ PresetsForm {
         } else if (application.newDatabase()) {
             // The built-in configurations live only in a race database's
             // seed rows: a scratch file is made, read and deleted again.
-            configurations = builtInConfigurations()
-            application.deleteDatabase()
+            try {
+                configurations = builtInConfigurations()
+            } finally {
+                application.deleteDatabase()
+            }
         }
         for (var i = 0; i < configurations.length; ++i) {
             var code = configurations[i].idConfiguration

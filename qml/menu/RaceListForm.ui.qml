@@ -20,6 +20,9 @@ AppStackItem {
 
     signal rowChosen()
 
+    // The side panel starts level with the list, under the column heads.
+    Component.onCompleted: buttonListRight.anchors.topMargin = listView.y
+
     RacesListsProxyModel {
         id: proxyModelRaces
         sortOrder: Qt.DescendingOrder

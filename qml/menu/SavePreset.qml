@@ -102,13 +102,7 @@ AppStackItem {
         z: 30
         width: savePresetForm.width
         parent: savePresetForm
+        // The keyboard animates its own slide.
         y: open ? savePresetForm.height - height : savePresetForm.height + savePresetForm.heightBottomButtons
-
-        Behavior on y {
-            NumberAnimation {
-                duration: 200
-                easing.type: Easing.OutCubic
-            }
-        }
     }
 }

@@ -58,6 +58,8 @@ MenuItem {
         application.suspendThreads()
         application.closeRace(true)
         application.recoveryOldLastRaceDB()
+        // With no earlier last race remembered, the discarded file is no last race either.
+        application.checkLastRaceDB()
         raceQML = undefined
         console.info("Edited race discarded")
         if (resume)

@@ -316,7 +316,7 @@ class RoadTest(unittest.TestCase):
         app.key("F2")
         app.wait_page("RaceList")
         app.key("F4")  # the side panel
-        app.tap(420, 32 + 84 + 40)  # its second button: Duplicate
+        app.tap(420, 32 + 314 + 84 + 40)  # its second button: Duplicate
         app.wait_log("Program form pushed: ", 40)
         self.assertForm("prgOStopwatchForm")
         self.assertEqual(len(app.race_files()), 2)
@@ -325,7 +325,7 @@ class RoadTest(unittest.TestCase):
         app.key("F2")
         app.wait_page("RaceList")
         app.key("F4")
-        app.tap(420, 32 + 40)  # Delete All
+        app.tap(420, 32 + 314 + 40)  # Delete All
         app.wait_log("MsgBox::sure")
         app.key("F1")  # Yes
         app.wait_log("All races deleted")

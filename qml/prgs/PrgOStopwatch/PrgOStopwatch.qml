@@ -18,13 +18,13 @@ AppStackItem {
         visible = true
     }
 
-    // Until the drawer lands: F1 leaves the race, F4 opens the settings.
+    // Until the drawer lands: F1 leaves the race, F2 opens the settings.
     textF1: qsTr("EXIT")
-    textF4: qsTr("SETTINGS")
+    textF2: qsTr("SETTINGS")
     onFunctionButtonPressed: (event) => {
         if (event.key === Kov3Enum.QKEY_F1)
             backPressed()
-        else if (event.key === Kov3Enum.QKEY_F4)
+        else if (event.key === Kov3Enum.QKEY_F2)
             pushMenu("menuItems/SettingsMenu.qml", { "isTimeKeepingMenu": false })
     }
 
