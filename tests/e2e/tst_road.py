@@ -25,14 +25,12 @@ DISPLAY = None
 XVFB = None
 
 
-def setUpModule():
+def start_xvfb():
+    """An X server of the test's own, on the first free display."""
     global DISPLAY, XVFB
-    for tool in ("Xvfb", "xdotool"):
-        if shutil.which(tool) is None:
-            raise unittest.SkipTest(tool + " is not installed")
     read_end, write_end = os.pipe()
     XVFB = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,))
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
     while not number.endswith(b"\n"):
@@ -42,6 +40,20 @@ def setUpModule():
         number += chunk
     os.close(read_end)
     DISPLAY = ":" + number.decode().strip()
+
+
+def ensure_xvfb():
+    if XVFB is None or XVFB.poll() is not None:
+        if XVFB is not None:
+            print("Xvfb ended (%s); starting another" % XVFB.returncode, file=sys.stderr)
+        start_xvfb()
+
+
+def setUpModule():
+    for tool in ("Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            raise unittest.SkipTest(tool + " is not installed")
+    start_xvfb()
 
 
 def tearDownModule():
@@ -99,6 +111,7 @@ class Orvix:
     # ---- the program ----
 
     def start(self):
+        ensure_xvfb()
         env = dict(os.environ)
         for name in list(env):
             if name.startswith("ORVIX_TEST_"):
@@ -287,9 +300,7 @@ class RoadTest(unittest.TestCase):
                     app.start()
                 app.wait_page("initialPage")
                 app.mark()
-                app.key("F3")  # LOAD, with the Continue row F2; two rows: F3
-                if app.page() != "RaceList":
-                    app.key("F2")
+                app.key("F2")  # LOAD: the start page offers to continue the race too
                 app.wait_page("RaceList")
                 app.mark()
                 app.key("F2")
