@@ -286,6 +286,50 @@ class RoadTest(unittest.TestCase):
         self.assertEqual(app.setting("RaceCorrectlyClosed"), "true")
         self.assertEqual(len(app.race_files()), 2)
 
+    def test_make_continue_kill_recover(self):
+        """One race file across runs: made on the screens and left in order,
+        continued and killed, then reopened by the program on its own, once."""
+        app = self.app
+        app.start()
+        app.new_race()
+        app.leave_race()
+        self.assertIn("|closeRace||********Init RunningRace closeRace********", app.log())
+        self.assertEqual(app.stop(), 0)
+        files = app.race_files()
+        self.assertEqual(len(files), 1)
+        self.assertRegex(os.path.basename(files[0]),
+                         r"^OrvixDB_\d{4}-\d\d-\d\d_\d\d\.\d\d\.\d\d\.\d{3}\.qvb$")
+        race = files[0]
+        self.assertEqual(app.setting("LastRaceDB"), race)
+        self.assertEqual(app.setting("ApplicationCorrectlyClosed"), "true")
+        self.assertEqual(app.setting("RaceCorrectlyClosed"), "true")
+        self.assertGreaterEqual(app.sql(race, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")[0][0], 22)
+        self.assertEqual(app.sql(race, "SELECT COUNT(*) FROM Softwares WHERE SoftwareName = 'Firmware'"), [(1,)])
+        id_race = app.sql(race, "SELECT idRace FROM Races")[0][0]
+        # Continued from the start page, then killed with the race running.
+        app.start()
+        app.mark()
+        app.key("F3")
+        app.wait_log("Program form pushed: prgOStopwatchForm", 40)
+        self.assertIn("Race opened " + id_race + " " + race, app.new_log())
+        self.assertEqual(app.stop(signal.SIGKILL), -signal.SIGKILL)
+        self.assertEqual(app.setting("RaceCorrectlyClosed"), "false")
+        self.assertEqual(app.setting("ApplicationCorrectlyClosed"), "false")
+        # The next start reopens it on its timing screen by itself ...
+        app.start()
+        app.wait_log("Program form pushed: prgOStopwatchForm", 40)
+        self.assertIn("Start-up: reopening the race left open in " + race, app.new_log())
+        self.assertEqual(app.setting("RaceOnceRecovered"), "true")
+        self.assertEqual(app.stop(signal.SIGKILL), -signal.SIGKILL)
+        # ... once only: after another abnormal end the start is a plain one.
+        app.start()
+        app.wait_log("Start-up: no race to reopen")
+        time.sleep(1)
+        self.assertNotIn("Race opened ", app.new_log())
+        self.assertEqual(app.stop(), 0)
+        self.assertEqual(app.race_files(), files)
+        self.assertEqual(app.sql(race, "PRAGMA integrity_check"), [("ok",)])
+
     def test_delete_answers(self):
         app = self.app
         app.start()
