@@ -210,6 +210,23 @@ class Orvix:
         self.key("F4")
         self.wait_log("Program form pushed: ", 40)
 
+    def open_race_list(self):
+        """From the start page with a last race: LOAD."""
+        self.mark()
+        self.key("F2")
+        self.wait_page("RaceList")
+
+    def side_button(self, index):
+        """The race list's side panel opened, and its button tapped."""
+        self.key("F4")
+        self.tap(420, 32 + 314 + index * 84 + 40)
+
+    def started_with_a_race(self):
+        """A fresh start with one stopwatch race made and left."""
+        self.start()
+        self.new_race()
+        self.leave_race()
+
     def leave_race(self):
         self.mark()
         self.key("F1")
@@ -273,9 +290,7 @@ class RoadTest(unittest.TestCase):
         self.assertIn(backup_file, app.new_log())
         app.leave_race()
         # Load from the race list: newest first, the stopwatch race below.
-        app.mark()
-        app.key("F2")
-        app.wait_page("RaceList")
+        app.open_race_list()
         app.key("Down", 0.3)
         app.key("F3")
         app.wait_log("Program form pushed: ", 40)
@@ -290,9 +305,7 @@ class RoadTest(unittest.TestCase):
         """One race file across runs: made on the screens and left in order,
         continued and killed, then reopened by the program on its own, once."""
         app = self.app
-        app.start()
-        app.new_race()
-        app.leave_race()
+        app.started_with_a_race()
         self.assertIn("|closeRace||********Init RunningRace closeRace********", app.log())
         self.assertEqual(app.stop(), 0)
         files = app.race_files()
@@ -332,9 +345,7 @@ class RoadTest(unittest.TestCase):
 
     def test_delete_answers(self):
         app = self.app
-        app.start()
-        app.new_race()
-        app.leave_race()
+        app.started_with_a_race()
         race = app.race_files()[0]
         answers = [("Escape", True), ("F1", True), ("Return", True), ("KP_Enter", True),
                    ("SIGTERM", True), ("F3", False)]
@@ -343,9 +354,7 @@ class RoadTest(unittest.TestCase):
                 if app.process is None:
                     app.start()
                 app.wait_page("initialPage")
-                app.mark()
-                app.key("F2")  # LOAD: the start page offers to continue the race too
-                app.wait_page("RaceList")
+                app.open_race_list()
                 app.mark()
                 app.key("F2")
                 app.wait_log("Asking to delete")
@@ -364,23 +373,15 @@ class RoadTest(unittest.TestCase):
 
     def test_duplicate_and_delete_all(self):
         app = self.app
-        app.start()
-        app.new_race()
-        app.leave_race()
-        app.mark()
-        app.key("F2")
-        app.wait_page("RaceList")
-        app.key("F4")  # the side panel
-        app.tap(420, 32 + 314 + 84 + 40)  # its second button: Duplicate
+        app.started_with_a_race()
+        app.open_race_list()
+        app.side_button(1)  # Duplicate
         app.wait_log("Program form pushed: ", 40)
         self.assertForm("prgOStopwatchForm")
         self.assertEqual(len(app.race_files()), 2)
         app.leave_race()
-        app.mark()
-        app.key("F2")
-        app.wait_page("RaceList")
-        app.key("F4")
-        app.tap(420, 32 + 314 + 40)  # Delete All
+        app.open_race_list()
+        app.side_button(0)  # Delete All
         app.wait_log("MsgBox::sure")
         app.key("F1")  # Yes
         app.wait_log("All races deleted")
@@ -390,13 +391,9 @@ class RoadTest(unittest.TestCase):
 
     def test_damaged_race_file(self):
         app = self.app
-        app.start()
-        app.new_race()
-        app.leave_race()
+        app.started_with_a_race()
         race = app.race_files()[0]
-        app.mark()
-        app.key("F2")
-        app.wait_page("RaceList")
+        app.open_race_list()
         for side in ("-wal", "-shm", "-journal"):
             if os.path.exists(race + side):
                 os.remove(race + side)
@@ -444,9 +441,7 @@ class RoadTest(unittest.TestCase):
 
     def test_editing_page_back_and_create(self):
         app = self.app
-        app.start()
-        app.new_race()
-        app.leave_race()
+        app.started_with_a_race()
         first = app.race_files()
         last = app.setting("LastRaceDB")
         self.assertEqual(first, [last])

@@ -221,4 +221,96 @@ TestCase {
         compare(stack.currentItem, page)
         compare(findChild(root.mainForm, "txtInfoBar").text, "Failed to export configuration file")
     }
+
+    // Preset files of the presets folder, by name: what the user-preset page
+    // says of each and what it changes.
+    function userPresetPage(idProgram, raceOpen) {
+        root.raceQML = raceOpen ? { "idRace": "r1", "idProgram": "ST", "idConfiguration": "ST_ST",
+                                    "Path": "/races/a.qvb" } : undefined
+        var page = root.mainForm.pushMenu("qrc:/menuItems/UserPresetMenu.qml",
+                                          idProgram === undefined ? {} : { "idProgram": idProgram })
+        verify(page)
+        tryCompare(stack, "busy", false)
+        return page
+    }
+
+    function presetFiles() {
+        var save = root.mainForm.pushMenu("menu/SavePreset.qml")
+        tryCompare(stack, "busy", false)
+        var folder = save.presetsFolder()
+        stack.pop(StackView.Immediate)
+        for (var name of ["alpine.qvi", "spare.qvi", "wrong.qvi"])
+            verify(testUtils.copyFile(setup.fixturesDir + "/preset.qvi", folder + "/" + name))
+        application.presetIds = { "alpine.qvi": "ST_AS", "spare.qvi": "BK_ST" }
+        return folder
+    }
+
+    function removePresetFiles(folder) {
+        for (var name of ["alpine.qvi", "spare.qvi", "wrong.qvi"])
+            testUtils.deleteFile(folder + "/" + name)
+    }
+
+    function selectRow(page, text) {
+        var index = root.findInListModel(page.listModel, function(row) { return row.text === text })
+        verify(index >= 0, text)
+        page.listView.currentIndex = index
+    }
+
+    function test_userPresetsListedByProgram() {
+        var folder = presetFiles()
+        var page = userPresetPage("ST", false)
+        tryVerify(function() { return page.listModel.count > 0 })
+        compare(rowTexts(page.listModel), ["alpine"])
+        page = userPresetPage(undefined, false)
+        tryVerify(function() { return page.listModel.count === 3 })
+        compare(rowTexts(page.listModel), ["alpine", "spare", "wrong"])
+        removePresetFiles(folder)
+    }
+
+    function test_userPresetMessages_data() {
+        return [
+            { tag: "edit, no IdConfiguration", raceOpen: false, row: "wrong", action: "editPreset",
+              message: "Wrong file" },
+            { tag: "edit, no page program", raceOpen: false, row: "alpine", action: "editPreset",
+              message: "This preset is not for this program" },
+            { tag: "select, no IdConfiguration", raceOpen: true, row: "wrong", action: "selectPreset",
+              message: "Wrong file" },
+            { tag: "select, other program", raceOpen: true, row: "spare", action: "selectPreset",
+              message: "This preset is not for this program" },
+            { tag: "tap, other program", raceOpen: true, row: "spare", action: "goDeeper",
+              message: "This preset is not for this program" }
+        ]
+    }
+
+    function test_userPresetMessages(data) {
+        var folder = presetFiles()
+        currentRace.imported = []
+        RacesModel.added = []
+        var page = userPresetPage(undefined, data.raceOpen)
+        tryVerify(function() { return page.listModel.count === 3 })
+        selectRow(page, data.row)
+        page[data.action]()
+        compare(findChild(root.mainForm, "txtInfoBar").text, data.message)
+        compare(currentRace.imported, [])
+        compare(RacesModel.added, [])
+        compare(stack.currentItem, page)
+        removePresetFiles(folder)
+    }
+
+    // SELECT imports the preset into the open race as a tap on its row does.
+    function test_selectImportsAsTapDoes_data() {
+        return [ { tag: "SELECT", action: "selectPreset" }, { tag: "tap", action: "goDeeper" } ]
+    }
+
+    function test_selectImportsAsTapDoes(data) {
+        var folder = presetFiles()
+        currentRace.imported = []
+        var page = userPresetPage(undefined, true)
+        tryVerify(function() { return page.listModel.count === 3 })
+        selectRow(page, "alpine")
+        page[data.action]()
+        compare(currentRace.imported, [folder + "/alpine.qvi"])
+        compare(findChild(root.mainForm, "txtInfoBar").text, "")
+        removePresetFiles(folder)
+    }
 }
