@@ -19,7 +19,14 @@ bool read(QIODevice &device, QMap<QString, QVariant> &settings, QString &error)
         error = QStringLiteral("the file is larger than %1 bytes").arg(MaxFileSize);
         return false;
     }
-    const QByteArray data = device.read(MaxFileSize + 1);
+    // Read as it comes, never more than one byte past the limit.
+    QByteArray data;
+    while (data.size() <= MaxFileSize) {
+        const QByteArray chunk = device.read(qMin<qint64>(64 * 1024, MaxFileSize + 1 - data.size()));
+        if (chunk.isEmpty())
+            break;
+        data += chunk;
+    }
     if (data.size() > MaxFileSize) {
         error = QStringLiteral("the file is larger than %1 bytes").arg(MaxFileSize);
         return false;
