@@ -45,6 +45,11 @@ MenuItem {
             else
                 Qt.callLater(userPresetMenu.loadUserPreset)
         }
+        // A file added or deleted while the listing stays ready.
+        onCountChanged: {
+            if (status === FolderListModel.Ready)
+                Qt.callLater(userPresetMenu.loadUserPreset)
+        }
     }
 
     function loadItems() {
