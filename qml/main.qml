@@ -388,6 +388,69 @@ QtObject {
             raceLoader.createQMLRace(race.idProgram, race.idConfiguration)
         }
 
+        // A new race from a configuration (and a parameter file), opened but
+        // not started: the editing page looks it over, then creates or
+        // discards it.
+        function editRace(idProgram, idConfiguration, configFile) {
+            application.showWaitPlease()
+            if (application.databaseFileName !== "" || !application.newDatabase()) {
+                application.hideWaitPlease()
+                messageBox.show(qsTr("Failed to load database"), 1500)
+                return false
+            }
+            var race = {
+                "idProgram": idProgram,
+                "idConfiguration": idConfiguration,
+                "RaceName": application.getRaceName(idProgram),
+                "RaceDate": new Date(),
+                "idRace": application.generateGUID(),
+                "Path": application.databaseFileName
+            }
+            if (!RacesModel || !RacesModel.addQmlObject(race, true, configFile ? configFile : "", false)) {
+                raceQML = undefined
+                if (typeof currentRace !== "undefined" && currentRace !== null)
+                    application.closeRace(true)
+                else
+                    application.deleteDatabase()
+                application.recoveryOldLastRaceDB()
+                application.checkLastRaceDB()
+                application.hideWaitPlease()
+                messageBox.show(qsTr("Failed to load database"), 1500)
+                return false
+            }
+            raceQML = race
+            if (!pushMenu("menuItems/EditingSettingsMenu.qml")) {
+                // Nothing can look the race over: it goes again.
+                application.closeRace(true)
+                application.recoveryOldLastRaceDB()
+                application.checkLastRaceDB()
+                raceQML = undefined
+                application.hideWaitPlease()
+                return false
+            }
+            return true
+        }
+
+        // A stored race (the last one, or one of the race list) opened and
+        // started on its timing screen. The race counts as open only once its
+        // database and the race itself are open.
+        function openStoredRace(race) {
+            if (race === undefined || race === null || !race.Path || !race.idRace)
+                return false
+            application.showWaitPlease()
+            if (!application.loadDatabase(race.Path) || typeof RacesModel === "undefined" || !RacesModel || !RacesModel.load(race)) {
+                console.warn("Opening the race failed: " + race.Path)
+                raceQML = undefined
+                if (typeof currentRace !== "undefined" && currentRace !== null)
+                    application.closeRace()
+                application.hideWaitPlease()
+                messageBox.show(qsTr("Failed to load database"), 1500)
+                return false
+            }
+            raceQML = race
+            return raceLoader.createQMLRace(race.idProgram, race.idConfiguration)
+        }
+
         function destroyAllPrograms(resetRaceQML) {
             try {
                 if (resetRaceQML)
@@ -1142,6 +1205,8 @@ QtObject {
                     }
 
                     onCurrentItemChanged: {
+                        if (currentItem)
+                            console.info("Page: " + currentItem.objectName)
                         if (currentItem && currentItem.defaultFocusItem)
                             currentItem.defaultFocusItem.forceActiveFocus()
                     }

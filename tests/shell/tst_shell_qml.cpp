@@ -70,7 +70,8 @@ public Q_SLOTS:
             {"application", "FakeApplication.qml"}, {"systemHw", "FakeSystemHw.qml"},
             {"gps", "FakeGps.qml"}, {"printer", "FakePrinter.qml"},
             {"eventGenerator", "FakeEventGenerator.qml"}, {"messageBox", "FakeMessageBox.qml"},
-            {"RacesModel", "FakeRacesModel.qml"}, {"currentRace", "FakeCurrentRace.qml"}};
+            {"RacesModel", "FakeRacesModel.qml"}, {"currentRace", "FakeCurrentRace.qml"},
+            {"RacesFileSystemListModel", "FakeRacesFileSystemListModel.qml"}};
         for (const auto &[name, file] : fakes) {
             QQmlComponent component(engine, QUrl::fromLocalFile((testsupport::testPath("ORVIX_FIXTURES_DIR") + QLatin1Char('/'))
                                                                  + QString::fromLatin1(file)));

@@ -178,6 +178,12 @@ void TestSettingsStores::xmlBrokenFileIsRefused_data()
     QTest::newRow("not xml") << QByteArray("A=1\nB=2\n");
     QTest::newRow("two roots") << QByteArray("<SettingsMap/><SettingsMap/>");
     QTest::newRow("undeclared prefix") << QByteArray("<SettingsMap><a:b>1</a:b></SettingsMap>");
+    // Another program's XML, however well formed, is no settings file.
+    QTest::newRow("other root") << QByteArray("<Other><IdConfiguration>ST_ST</IdConfiguration></Other>");
+    QTest::newRow("no element") << QByteArray("<?xml version=\"1.0\"?>\n<!-- nothing -->\n");
+    // A preset holds a few kilobytes; a huge file is refused unread.
+    QTest::newRow("too large") << QByteArray("<SettingsMap><A>")
+                                      + QByteArray(4 * 1024 * 1024, 'x') + QByteArray("</A></SettingsMap>");
 }
 
 void TestSettingsStores::xmlBrokenFileIsRefused()

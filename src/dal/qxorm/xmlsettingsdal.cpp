@@ -1,11 +1,11 @@
 #include "xmlsettingsdal.h"
 
+#include "settingsxmlreader.h"
 #include "vqexception.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace Vq::Kov3::Dal_QxORM {
@@ -72,7 +72,7 @@ XmlSettingsDal::XmlSettingsDal(const QString &fileName, FileMode mode)
         throw VqException(text("unable to open settings file") + QLatin1Char(':') + file.errorString());
     QString error;
     QMap<QString, QVariant> settings;
-    if (!load(file, settings, error))
+    if (!SettingsXmlReader::read(file, settings, error))
         throw VqException(text("unable to read settings file") + QLatin1Char(':') + error);
     m_settings = settings;
     m_loaded = true;
@@ -160,48 +160,6 @@ void XmlSettingsDal::eraseAll()
 QVariant XmlSettingsDal::value(const QString &name) const
 {
     return m_settings.value(name);
-}
-
-// A key is the chain of element names since the last end tag or stored text;
-// text that is only white space is layout and stores nothing.
-bool XmlSettingsDal::load(QIODevice &device, QMap<QString, QVariant> &settings, QString &error)
-{
-    QXmlStreamReader reader(&device);
-    QString key;
-    QString pending;
-    auto flush = [&] {
-        if (!pending.trimmed().isEmpty() && !key.isEmpty()) {
-            settings.insert(key, pending);
-            key.clear();
-        }
-        pending.clear();
-    };
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            flush();
-            if (reader.name() != rootName) {
-                if (!key.isEmpty())
-                    key += QLatin1Char('/');
-                key += reader.name().toString();
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            flush();
-            key.clear();
-            break;
-        case QXmlStreamReader::Characters:
-            pending += reader.text().toString();
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError()) {
-        error = reader.errorString();
-        return false;
-    }
-    return true;
 }
 
 void XmlSettingsDal::write(QIODevice &device) const

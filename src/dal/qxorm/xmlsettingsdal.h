@@ -50,7 +50,6 @@ protected:
     QVariant value(const QString &name) const override;
 
 private:
-    static bool load(QIODevice &device, QMap<QString, QVariant> &settings, QString &error);
     void write(QIODevice &device) const;
 
     QString m_fileName;

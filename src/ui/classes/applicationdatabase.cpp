@@ -7,6 +7,7 @@
 #include "basedal_qxorm_orvix.h"
 #include "configuration.h"
 #include "configurationslistmodel.h"
+#include "configurationslistmodelex.h"
 #include "databasefiles.h"
 #include "datetime.h"
 #include "eventflags.h"
@@ -271,7 +272,9 @@ void Application::createRaceModels()
     QSharedPointer<Biz::RacesListModel> races(new RacesListModelEx());
     setContextProperty(QStringLiteral("RacesModel"), races.data());
     m_racesModel = races;
-    QSharedPointer<Biz::ConfigurationsListModel> configurations(new Biz::ConfigurationsListModel());
+    // The interface's model: the presets page lists a program's built-in
+    // configurations through it.
+    QSharedPointer<Biz::ConfigurationsListModel> configurations(new ConfigurationsListModelEx());
     setContextProperty(QStringLiteral("ConfigurationsModel"), configurations.data());
     m_configurationsModel = configurations;
 }

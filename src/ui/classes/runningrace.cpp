@@ -718,7 +718,7 @@ void RunningRace::updateRaceRow()
 void RunningRace::setPrgForm(QObject *object)
 {
     if (prgForm && prgForm != object)
-        delete prgForm.data();
+        prgForm->deleteLater();
     prgForm = object;
     if (object)
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
@@ -886,7 +886,10 @@ void RunningRace::closeRace()
         const bool wasOpen = programKind != 255 || initialized;
         programKind = 255;
         qDebug().noquote() << "********Init RunningRace closeRace********";
-        delete prgForm.data();
+        // The form's own key handler is what usually closes the race: it is
+        // deleted once that handler has returned, never under it.
+        if (prgForm)
+            prgForm->deleteLater();
         prgForm = nullptr;
         qDebug().noquote() << "********RunningRace closeRace saveRaceParameters********";
         if (wasOpen && race && !saveRaceParameters())

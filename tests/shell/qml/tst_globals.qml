@@ -104,10 +104,17 @@ TestCase {
         verify(!root.isApplicationForm("initialPage"))
     }
 
-    // The start page takes the keys as the window comes up.
+    // The start page takes the keys as the window comes up: its list, its
+    // default focus item, has the focus and passes on what it leaves.
     function test_startPageHasTheFocus() {
         var page = root.mainForm.stack.get(0)
-        tryVerify(function() { return page.activeFocus }, 1000)
+        tryVerify(function() {
+            for (var item = root.mainForm.activeFocusItem; item; item = item.parent) {
+                if (item === page)
+                    return true
+            }
+            return false
+        }, 1000)
     }
 
     function test_helpers() {
