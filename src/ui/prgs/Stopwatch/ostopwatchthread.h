@@ -27,6 +27,7 @@ class Serial;
 class Printer;
 class CyclicHandlerEx;
 class NextTosListModelEx;
+class KeyControl;
 struct Result;
 
 using EventPtr = QSharedPointer<Entities::Event>;
@@ -130,6 +131,9 @@ public:
     void setBibNumberToRow(int index, int bib, int run);
     void renumberRow(int index, int bib, int run);
     void swapRows(int a, int b);
+    // The keypad entry on a row's number field (the bib-entry worker's
+    // thread): blocks until the operator ends it or the race closes.
+    void setBibNumber(int index, QObject *inputItem, KeyControl *keyControl);
 
     // ---- control ----
     void suspend();
@@ -186,6 +190,10 @@ private:
     void outputEvent(const EventPtr &event, char kind);
     void sendBoard(int track, int operation, const boost::optional<quint32> &bib, int run, int logicalChannel);
     void sendSerialLine(char prefix, quint32 bib);
+    void setUiStatus(int status);
+    // Emptying the start or stop row's number: a timed row gives its impulse
+    // back (true: the entry ends there), an untimed one loses its bib.
+    bool clearTimedStartStopRow(int index, const boost::optional<quint32> &initial, uint run);
 
     PrgOStopwatch *prg = nullptr;
     QPointer<QObject> form;
