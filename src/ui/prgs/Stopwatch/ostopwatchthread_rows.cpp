@@ -826,6 +826,9 @@ void OStopwatchThread::loadRowBibNumbers(int index)
 
 void OStopwatchThread::advanceStartRow(bool push, const boost::optional<bool> &up)
 {
+    int nextOrigin = 0;
+    int nextBackward = 0;
+    bool searchNext = false;
     {
         QMutexLocker locker(&prg->rowsMutex);
         if (!startRow)
@@ -867,21 +870,29 @@ void OStopwatchThread::advanceStartRow(bool push, const boost::optional<bool> &u
             origin = old == 0 ? 0 : int(old) - 1;
             backward = 1;
         }
-        if (search) {
-            const int candidate = eventsModel->nextStart(true, origin, backward, true);
-            if (candidate != 0 && candidate == origin && eventsModel->existStart(candidate, int(currentRun()))) {
-                startRow->prevBibNumber = quint32(candidate);
-                startRow->bibNumber.reset();
-            } else {
-                startRow->bibNumber = candidate != 0 ? boost::optional<quint32>(quint32(candidate)) : boost::none;
-                startRow->prevBibNumber.reset();
-            }
-        }
         startRow->run = currentRun();
         startRow->lastEvent.reset();
         startRow->startEvent.reset();
         startRow->baseTime.reset();
         startRow->assignTime.reset();
+        nextOrigin = origin;
+        nextBackward = backward;
+        searchNext = search;
+    }
+    if (searchNext) {
+        // The starting list answers from the GUI thread: asked with the rows
+        // unlocked, so that the GUI never waits for them meanwhile.
+        const int candidate = eventsModel->nextStart(true, nextOrigin, nextBackward, true);
+        const bool taken = candidate != 0 && candidate == nextOrigin
+            && eventsModel->existStart(candidate, int(currentRun()));
+        QMutexLocker locker(&prg->rowsMutex);
+        if (taken) {
+            startRow->prevBibNumber = quint32(candidate);
+            startRow->bibNumber.reset();
+        } else {
+            startRow->bibNumber = candidate != 0 ? boost::optional<quint32>(quint32(candidate)) : boost::none;
+            startRow->prevBibNumber.reset();
+        }
     }
     saveRowBibKeys(0);
     publishRow(0);
