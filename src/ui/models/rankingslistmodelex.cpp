@@ -248,15 +248,20 @@ void RankingsListModelEx::runRefreshWorker()
         semaphore->waitSignal(-1);
         if (isStopRefresh.load())
             break;
+        QElapsedTimer reload;
+        reload.start();
         refresh();
         // A burst of changes (a mass finish) is reloaded a few times a
         // second rather than once per change: a reload holds the ranking
-        // lock that the timing workers take for every result they rank.
-        // Changes meanwhile keep the signal posted for the next reload.
+        // lock that the timing workers take for every result they rank, so
+        // the rest is at least four times the reload (the lock stays free
+        // four fifths of the time however long the ranking grows). Changes
+        // meanwhile keep the signal posted for the next reload.
         if (isRealTime) {
+            const qint64 restMs = qMax(RealTimeRefreshRestMs, 4 * reload.elapsed());
             QElapsedTimer rest;
             rest.start();
-            while (!isStopRefresh.load() && rest.elapsed() < RealTimeRefreshRestMs)
+            while (!isStopRefresh.load() && rest.elapsed() < restMs)
                 QThread::msleep(10);
         }
     }

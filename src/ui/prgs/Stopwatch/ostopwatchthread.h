@@ -1,7 +1,9 @@
 #pragma once
 
 #include "event.h"
+#include "result.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QMutex>
@@ -28,7 +30,6 @@ class Printer;
 class CyclicHandlerEx;
 class NextTosListModelEx;
 class KeyControl;
-struct Result;
 
 using EventPtr = QSharedPointer<Entities::Event>;
 
@@ -219,6 +220,18 @@ private:
     std::atomic_bool m_releaseWait {false};
     std::atomic<quint64> m_iterations {0};
     StopwatchRowPtr startRow, stopRow;
+    // The result the stop row showed last, with its rank and gap; the list
+    // row of the same competitor takes it over while it copies the stop row.
+    struct ShownResult
+    {
+        EventPtr last;
+        Result result;
+        int rank = 0;
+        QString gap;
+    } m_stopShown;
+    bool m_reuseStopResult = false;
+    // The start and stop rows' bib keys as last written, by key.
+    QHash<QString, QString> m_savedBibKeys;
 };
 
 } // namespace Vq::Kov3::UI

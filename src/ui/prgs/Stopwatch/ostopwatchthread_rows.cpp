@@ -145,8 +145,15 @@ void OStopwatchThread::saveRowBibKeys(int index)
         return;
     const QString suffix = race->getIsForerunnerEnabled() ? QStringLiteral("F") : QString();
     const QString keys = QStringLiteral("Run%1Row%2").arg(race->getCurrentRun()).arg(index) + suffix;
+    // A row's keys are written when they change, not at every turn of the
+    // row: the race file is written once per change only.
+    const QString values =
+        QString::number(row->bibNumber.value_or(0)) + QLatin1Char('/') + QString::number(row->prevBibNumber.value_or(0));
+    if (m_savedBibKeys.value(keys) == values)
+        return;
     race->saveValue(QStringLiteral("BibNumber") + keys, QString::number(row->bibNumber.value_or(0)));
     race->saveValue(QStringLiteral("PrevBibNumber") + keys, QString::number(row->prevBibNumber.value_or(0)));
+    m_savedBibKeys.insert(keys, values);
 }
 
 void OStopwatchThread::publishCategory()
@@ -289,9 +296,16 @@ void OStopwatchThread::showRowResult(int index, bool output)
     Q_EMIT runChanged(index, int(run.value_or(0)));
     if (last && start && !(quint64(start->getFlag()) & quint64(Flags::ANN_FLAG))) {
         Result r;
-        const bool totals = race->displayMode == Kov3Enum::SHOW_TOTAL;
-        eventsModel->calcRunResult(QVariant(), 0, 0, 0, last, totals ? int(Kov3Enum::RANK_TOTAL) : 0, r, nullptr,
-                                   race->bestTimeOfRuns);
+        // The list row of the competitor the stop row has just shown shows
+        // the same result: taken over instead of computed and ranked again.
+        const bool reuse = index != StopRow && m_reuseStopResult && m_stopShown.last == last;
+        if (reuse) {
+            r = m_stopShown.result;
+        } else {
+            const bool totals = race->displayMode == Kov3Enum::SHOW_TOTAL;
+            eventsModel->calcRunResult(QVariant(), 0, 0, 0, last, totals ? int(Kov3Enum::RANK_TOTAL) : 0, r,
+                                       nullptr, race->bestTimeOfRuns);
+        }
         const quint64 lastFlag = quint64(last->getFlag());
         if (lastFlag & quint64(Flags::NA_FLAG)) {
             Q_EMIT timeChanged(index, QVariant(), tr("DNF"));
@@ -336,9 +350,13 @@ void OStopwatchThread::showRowResult(int index, bool output)
                 : DateTime::displayTimeWithRaceFormat(shown, 0);
             Q_EMIT timeChanged(index, shown ? QVariant(*shown) : QVariant(), text);
             int rank = 0;
+            QString gap;
             const bool recallOnly = (status & STEnum::ROW_STATUS_SHOW_RESULT)
                 && !(status & (STEnum::ROW_STATUS_SHOW_LAP | STEnum::ROW_STATUS_SHOW_STOP));
-            if (rankings) {
+            if (reuse && m_stopShown.rank != 0) {
+                rank = m_stopShown.rank;
+                gap = m_stopShown.gap;
+            } else if (rankings) {
                 if (index == StopRow && !recallOnly) {
                     rank = rankings->rankDisplay(r, race->displayMode);
                 } else {
@@ -346,9 +364,12 @@ void OStopwatchThread::showRowResult(int index, bool output)
                     if (rank == 0)
                         rank = rankings->rankDisplay(r, race->displayMode);
                 }
+                if (rank != 0)
+                    gap = rankings->getGap(*bib, run.value_or(0), channel);
             }
-            Q_EMIT stopRankChanged(index, rank,
-                                   rank != 0 && rankings ? rankings->getGap(*bib, run.value_or(0), channel) : QString());
+            if (index == StopRow)
+                m_stopShown = {last, r, rank, gap};
+            Q_EMIT stopRankChanged(index, rank, gap);
         }
         QString speeds;
         const QString unit = race->getSpeedString();
@@ -489,7 +510,9 @@ void OStopwatchThread::copyStopRowToRow(int index)
         row->status = stopRow->status;
     }
     Q_EMIT statusChanged(target, rows.at(target)->status);
+    m_reuseStopResult = true;
     showRowResult(target, false);
+    m_reuseStopResult = false;
 }
 
 void OStopwatchThread::loadStopRowFromRow(int index)
@@ -694,6 +717,8 @@ bool OStopwatchThread::hasNextArrival()
 
 void OStopwatchThread::resetRows()
 {
+    // The race may have dropped the stored keys with its events.
+    m_savedBibKeys.clear();
     race->isRestartPending = false;
     if (cyclicHandler)
         cyclicHandler->stopRunningTime();
@@ -731,6 +756,7 @@ void OStopwatchThread::resetRows()
 
 void OStopwatchThread::rebuildRows()
 {
+    m_savedBibKeys.clear();
     race->isExitProgram = false;
     loadFinishTimeLimit();
     Q_EMIT prg->isEmptyRows(eventsModel->isEmpty());
