@@ -3,8 +3,9 @@
 // pressed on the event generator as the tool bar presses them (560 start,
 // 561 stop, 563 first lap; a release "R" makes nothing and only lets time
 // pass) and the operator's declarations in between. The race file is read
-// with Python's sqlite3 (race_tables.py): the stored events in time order, and
-// per finish of run 1 the net time, the rank and the gap to the leader.
+// with Python's sqlite3 (race_tables.py): the stored events, and
+// per finish of run 1 the net time (the stop less the start, cut to
+// hundredths), the rank and the gap to the leader.
 
 #include "processhome.h"
 
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -21,6 +23,9 @@ namespace {
 const QString swpSettings = QStringLiteral(
     "prg:startAutoSearch=1,prg:stopAutoSearch=1,prg:isStopAutoStore=true,prg:confirmTimeStart=0,"
     "prg:confirmTimeLap=0,prg:confirmTimeStop=0,prg:isLapModeAuto=true,prg:isSkipIsOutAcceptanceWindow=false");
+
+// A hundredth of a second in ticks (50,000 a second).
+constexpr qint64 swpPrecisionTicks = 500;
 
 struct RaceTables
 {
@@ -73,7 +78,7 @@ private Q_SLOTS:
 };
 
 // Each race: the steps after the settings (every=500 spaces the presses by
-// half a second), the stored events in time order, and the finishes of run 1
+// half a second), the stored events, and the finishes of run 1
 // in rank order as "bib:rank". Net times are the stop less the start of the
 // bib, gaps the net time less the leader's.
 void TestStopwatchProcess::race_data()
@@ -98,11 +103,11 @@ void TestStopwatchProcess::race_data()
         << QStringList {"1/0/1", "2/0/1", "3/0/1", "1/65535/4", "2/65535/4", "3/65535/4", "3/65535/8004"}
         << QStringList {"1:1", "2:2", "3:3"};
 
-    // The finish expecting the one who has just started, bib 1 declared DNS
-    // before the start: the start goes to bib 2, who is then declared DNF;
+    // The operator answers yes to the questions. Bib 1 declared DNS before
+    // the start: the start goes to bib 2, who is then declared DNF;
     // bib 3 is the only finish ranked.
     QTest::newRow("DNS and DNF")
-        << QStringLiteral("prg:onDeclareDNS(1;1),560F,560F,prg:declareDNF(2;1),561F")
+        << QStringLiteral("box:confirm,prg:onDeclareDNS(1;1),560F,560F,prg:declareDNF(2;1),561F")
         << QStringList {"1/0/81", "2/0/1", "3/0/1", "2/65535/104", "3/65535/4"}
         << QStringList {"3:1"};
 
@@ -122,7 +127,11 @@ void TestStopwatchProcess::race()
 
     testsupport::ProcessHome home;
     const QString tokens = QStringLiteral("every=500,") + swpSettings + QStringLiteral(",prg:init,") + steps;
-    const int presses = int(tokens.count(QRegularExpression(QStringLiteral("\\d+[FR](,|$)"))));
+    int presses = 0;
+    for (const QString &token : tokens.split(QLatin1Char(','))) {
+        if (QRegularExpression(QStringLiteral("^\\d+[FR]$")).match(token).hasMatch())
+            ++presses;
+    }
     auto process = home.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
                                {QStringLiteral("ORVIX_TEST_RACE"), QStringLiteral("holdoff=0")},
                                {QStringLiteral("ORVIX_TEST_IMPULSES"), tokens}});
@@ -145,6 +154,10 @@ void TestStopwatchProcess::race()
         process->waitForFinished(10000);
     }
 
+    // Declared events carry the instant of the declaration on another
+    // clock than the impulses: the events are compared as sets.
+    std::sort(t.events.begin(), t.events.end());
+    std::sort(events.begin(), events.end());
     if (t.events != events || t.results != results)
         qWarning().noquote() << "stored:" << t.events.join(QLatin1Char(' ')) << "ranked:"
                              << t.results.join(QLatin1Char(' '));
@@ -154,7 +167,9 @@ void TestStopwatchProcess::race()
     for (const QString &result : std::as_const(results)) {
         const int bib = result.section(QLatin1Char(':'), 0, 0).toInt();
         QVERIFY(t.starts.contains(bib) && t.stops.contains(bib));
-        const qint64 net = t.stops.value(bib) - t.starts.value(bib);
+        // The race's precision: hundredths, the rest cut off.
+        const qint64 exact = t.stops.value(bib) - t.starts.value(bib);
+        const qint64 net = exact - exact % swpPrecisionTicks;
         QCOMPARE(t.nets.value(bib), net);
         if (leader < 0)
             leader = net;

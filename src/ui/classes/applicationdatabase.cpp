@@ -20,6 +20,7 @@
 #include "prgostopwatch.h"
 #include "ostopwatchthread.h"
 #include "kov3enum.h"
+#include "msgbox.h"
 #include "race.h"
 #include "racesbiz.h"
 #include "racesfilesystemlistmodel.h"
@@ -763,12 +764,21 @@ bool applyTestProgramStep(RunningRace *race, const QString &step)
     }
 }
 
-// One race setting of a test: "set:<property>=<value>", "holdoff=<ms>" or a
-// stopwatch step ("prg:...").
+// One race setting of a test: "set:<property>=<value>", "holdoff=<ms>", a
+// stopwatch step ("prg:...") or "box:confirm" (every question answered yes).
 bool applyTestRaceSetting(RunningRace *race, const QString &token)
 {
     if (!race)
         return false;
+    if (token == QLatin1String("box:confirm")) {
+        // The operator says yes to every question from here on.
+        if (!application || !application->messageBox())
+            return false;
+        application->messageBox()->setScript([](const QString &, const QStringList &, int, int confirmKey) {
+            return confirmKey != 0 ? confirmKey : int(Qt::Key_Return);
+        });
+        return true;
+    }
     if (token.startsWith(QLatin1String("prg:"))) {
         if (applyTestProgramStep(race, token.mid(4)))
             return true;
