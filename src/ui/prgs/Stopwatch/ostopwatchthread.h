@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QThread>
 #include <QVariant>
 #include <QWaitCondition>
 
@@ -220,8 +221,9 @@ private:
     std::atomic_bool m_releaseWait {false};
     std::atomic<quint64> m_iterations {0};
     StopwatchRowPtr startRow, stopRow;
-    // The result the stop row showed last, with its rank and gap; the list
-    // row of the same competitor takes it over while it copies the stop row.
+    // The result the stop row showed last, with its rank and gap (under the
+    // rows lock); the list row of the same competitor takes it over while
+    // the thread named here copies the stop row into it.
     struct ShownResult
     {
         EventPtr last;
@@ -229,7 +231,7 @@ private:
         int rank = 0;
         QString gap;
     } m_stopShown;
-    bool m_reuseStopResult = false;
+    std::atomic<QThread *> m_reuseStopResultIn {nullptr};
     // The start and stop rows' bib keys as last written, by key.
     QHash<QString, QString> m_savedBibKeys;
 };

@@ -21,6 +21,7 @@
 #include "vqexception.h"
 
 #include <QDebug>
+#include <QThread>
 
 namespace Vq::Kov3::UI {
 
@@ -298,9 +299,17 @@ void OStopwatchThread::showRowResult(int index, bool output)
         Result r;
         // The list row of the competitor the stop row has just shown shows
         // the same result: taken over instead of computed and ranked again.
-        const bool reuse = index != StopRow && m_reuseStopResult && m_stopShown.last == last;
+        // (The bib entry runs row operations in its own thread: the copy is
+        // taken only by the thread that armed it, under the rows lock.)
+        ShownResult shownByStop;
+        if (index != StopRow && m_reuseStopResultIn.load() == QThread::currentThread()) {
+            QMutexLocker locker(&prg->rowsMutex);
+            if (m_stopShown.last == last)
+                shownByStop = m_stopShown;
+        }
+        const bool reuse = bool(shownByStop.last);
         if (reuse) {
-            r = m_stopShown.result;
+            r = shownByStop.result;
         } else {
             const bool totals = race->displayMode == Kov3Enum::SHOW_TOTAL;
             eventsModel->calcRunResult(QVariant(), 0, 0, 0, last, totals ? int(Kov3Enum::RANK_TOTAL) : 0, r,
@@ -353,9 +362,9 @@ void OStopwatchThread::showRowResult(int index, bool output)
             QString gap;
             const bool recallOnly = (status & STEnum::ROW_STATUS_SHOW_RESULT)
                 && !(status & (STEnum::ROW_STATUS_SHOW_LAP | STEnum::ROW_STATUS_SHOW_STOP));
-            if (reuse && m_stopShown.rank != 0) {
-                rank = m_stopShown.rank;
-                gap = m_stopShown.gap;
+            if (reuse && shownByStop.rank != 0) {
+                rank = shownByStop.rank;
+                gap = shownByStop.gap;
             } else if (rankings) {
                 if (index == StopRow && !recallOnly) {
                     rank = rankings->rankDisplay(r, race->displayMode);
@@ -367,8 +376,10 @@ void OStopwatchThread::showRowResult(int index, bool output)
                 if (rank != 0)
                     gap = rankings->getGap(*bib, run.value_or(0), channel);
             }
-            if (index == StopRow)
+            if (index == StopRow) {
+                QMutexLocker locker(&prg->rowsMutex);
                 m_stopShown = {last, r, rank, gap};
+            }
             Q_EMIT stopRankChanged(index, rank, gap);
         }
         QString speeds;
@@ -510,9 +521,9 @@ void OStopwatchThread::copyStopRowToRow(int index)
         row->status = stopRow->status;
     }
     Q_EMIT statusChanged(target, rows.at(target)->status);
-    m_reuseStopResult = true;
+    m_reuseStopResultIn = QThread::currentThread();
     showRowResult(target, false);
-    m_reuseStopResult = false;
+    m_reuseStopResultIn = nullptr;
 }
 
 void OStopwatchThread::loadStopRowFromRow(int index)
