@@ -8,8 +8,12 @@
 
 #include "kov3enum.h"
 #include "result.h"
+#include "handlebibnumberthread.h"
+#include "infobarmessage.h"
 #include "stenum.h"
 
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QThread>
 
 using namespace stopwatchfixture;
@@ -52,6 +56,50 @@ struct Settings
     int stopAutoSearch = STEnum::SEARCH_STOP_AUTO_FINISH;
 };
 
+// A row's number field as the keypad entry sees it: the shown text, the keys
+// it reports, and the slots the entry drives. The operator types by setText
+// and press.
+class BibField : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString displayText READ displayText NOTIFY displayTextChanged)
+
+public:
+    explicit BibField(QObject *parent)
+        : QObject(parent)
+    {
+    }
+    QString displayText() const { return m_text; }
+    void type(const QString &text)
+    {
+        m_text = text;
+        Q_EMIT displayTextChanged();
+    }
+    void press(int key) { Q_EMIT keyPressed(key, 0); }
+    bool isEditActive() const { return m_editActive; }
+
+public Q_SLOTS:
+    void selectAll() {}
+    void setText(QVariant text) { type(text.toString()); }
+    void setFocus(QVariant) {}
+    void setError() {}
+    void setActiveFocus() {}
+    void setKeyFilter(QVariant) {}
+    void setEditActive(QVariant isActive, QVariant, QVariant, QVariant, QVariant)
+    {
+        m_editActive = isActive.toBool();
+    }
+
+Q_SIGNALS:
+    void keyPressed(int key, int modifiers);
+    void setQuit();
+    void displayTextChanged();
+
+private:
+    QString m_text;
+    bool m_editActive = false;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Step>)
@@ -72,8 +120,14 @@ private Q_SLOTS:
     void presets_data();
     void presets();
     void rowsOutOfRange();
+    void bibEntry_data();
+    void bibEntry();
+    void closingReleasesBibEntry();
 
 private:
+    // Asks the bib-entry worker for the keypad on the row's field, as the
+    // form does when the field takes the focus; waits until the entry waits.
+    void focusRow(int row, BibField *field);
     // Every event of the race, skipped and annulled ones included.
     QList<EventPtr> allEvents() const
     {
@@ -332,6 +386,161 @@ void TestStopwatch::rowsOutOfRange()
     QVERIFY(!worker->getRow(1));
     QVERIFY(!worker->getRow(65536));
     QCOMPARE(program()->getRowIndex(5), -1);
+}
+
+// Bibs from the starting list upwards, the finish expecting the first on
+// course, every impulse taken at once.
+static void withoutConfirmWindows(PrgOStopwatch *p)
+{
+    p->startAutoSearch = STEnum::SEARCH_START_AUTO_UP;
+    p->stopAutoSearch = STEnum::SEARCH_STOP_AUTO_FINISH;
+    p->isStopAutoStore = true;
+    p->confirmTimeStart = 0;
+    p->confirmTimeLap = 0;
+    p->confirmTimeStop = 0;
+}
+
+void TestStopwatch::focusRow(int row, BibField *field)
+{
+    HandleBibNumberThread *entry = program()->bibEntryWorker();
+    QVERIFY(entry);
+    const auto shown = program()->worker()->getRow(row);
+    QVERIFY(shown);
+    field->type(shown->bibNumber ? QString::number(*shown->bibNumber) : QString());
+    QMetaObject::invokeMethod(entry, "onBibNumberCheckFocus", Qt::QueuedConnection, Q_ARG(int, row),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(field)));
+    QTRY_VERIFY(entry->control().isEntryActive());
+    QTRY_VERIFY(field->isEditActive());
+}
+
+// The keypad entry on a row's number field: the keys typed (a text, then
+// the key that ends it; several rounds when the entry stays open), the bib
+// the row shows after it, the state the screen is left in, the message told
+// and the events stored. A start impulse at 0 puts bib 1 on the first list
+// row beforehand when "started" is set. An event changed is kept annulled
+// (flag 0x20) beside the new one.
+void TestStopwatch::bibEntry_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("bib");
+    QTest::addColumn<int>("uiStatus");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("stored");
+
+    const int selStart = STEnum::STATUS_SELECTED_START_BIB_NUMBER;
+    const int selStop = STEnum::STATUS_SELECTED_STOP_BIB_NUMBER;
+    const int selRow = STEnum::STATUS_SELECTED_ROW_BIB_NUMBER;
+    const int selAny = STEnum::STATUS_SELECTED_BIB_NUMBER;
+    const int ret = Qt::Key_Return;
+    const auto k = [](const QString &text, int key) { return text + QLatin1Char('|') + QString::number(key); };
+
+    QTest::newRow("start row takes the typed bib") << false << 0 << QStringList {k("5", ret)} << 5 << selStart
+                                                   << QString() << QStringList {"5/0/0.00/1"};
+    QTest::newRow("list row renumbered with its start")
+        << true << 1 << QStringList {k("7", ret)} << 7 << selRow << QString()
+        << QStringList {"1/0/0.00/21", "7/0/0.00/1"};
+    QTest::newRow("list row: 0 refused, escape keeps the bib")
+        << true << 1 << QStringList {k("0", ret), k("0", Qt::Key_Escape)} << 1 << selRow << QString()
+        << QStringList {"1/0/0.00/1"};
+    QTest::newRow("stop row: annul of a bib without stop")
+        << true << 65535 << QStringList {k("42", Qt::Key_F2)} << 1 << selStop
+        << QStringLiteral("C1 bib number 42 doesn't exist") << QStringList {"1/0/0.00/1"};
+    QTest::newRow("start row: annul of a bib without start")
+        << false << 0 << QStringList {k("9", Qt::Key_F2)} << 1 << selStart
+        << QStringLiteral("C0 bib number 9 doesn't exist") << QStringList {"1/0/0.00/1"};
+    QTest::newRow("list row: F3 declares the DNF")
+        << true << 1 << QStringList {k("1", Qt::Key_F3)} << 1 << selAny << QString()
+        << QStringList {"1/0/0.00/1", "1/65535/-/104"};
+}
+
+void TestStopwatch::bibEntry()
+{
+    QFETCH(bool, started);
+    QFETCH(int, row);
+    QFETCH(QStringList, keys);
+    QFETCH(int, bib);
+    QFETCH(int, uiStatus);
+    QFETCH(QString, message);
+    QFETCH(QStringList, stored);
+
+    newRace(10);
+    openRace(withoutConfirmWindows);
+    QTRY_COMPARE(nativeThreadsNamed(QStringLiteral("Thread")), 1);
+    settle(0);
+    if (started) {
+        send(StartLine, T0);
+        settle(1);
+    }
+    InfoBarMessage *bar = application->infoBarMessage();
+    QVERIFY(bar);
+    QSignalSpy told(bar, &InfoBarMessage::showInfoMessage);
+    QObject screen;
+    auto *field = new BibField(&screen);
+    focusRow(row, field);
+    QCOMPARE(program()->currentUiStatus & STEnum::STATUS_EDIT, row == 0 ? int(STEnum::STATUS_EDIT_START_BIB_NUMBER)
+                                                                 : row == 65535 ? int(STEnum::STATUS_EDIT_STOP_BIB_NUMBER)
+                                                                                : int(STEnum::STATUS_EDIT_ROW_BIB_NUMBER));
+    for (int i = 0; i < keys.size(); ++i) {
+        const QStringList typed = keys.at(i).split(QLatin1Char('|'));
+        field->type(typed.at(0));
+        field->press(typed.at(1).toInt());
+        if (i + 1 < keys.size()) {
+            // Refused: the entry stays open for the next round.
+            QTest::qWait(200);
+            QVERIFY(program()->bibEntryWorker()->control().isEntryActive());
+        }
+    }
+    QTRY_VERIFY(!field->isEditActive());
+    QTRY_COMPARE(program()->currentUiStatus, uiStatus);
+    const auto shown = program()->worker()->getRow(row == 65535 ? 65535 : row);
+    if (uiStatus != STEnum::STATUS_SELECTED_BIB_NUMBER)
+        QCOMPARE(int(shown->bibNumber.value_or(0)), row == 65535 && !started ? 0 : bib);
+    if (!message.isEmpty()) {
+        QTRY_VERIFY(!told.isEmpty());
+        QCOMPARE(told.last().at(0).toString(), message);
+    }
+
+    // The start line of a start row that was being edited is open again.
+    if (!started && row == 0)
+        send(StartLine, T0);
+    const int expectedCount = int(stored.size());
+    QTRY_COMPARE_WITH_TIMEOUT(events()->count(false, boost::none), expectedCount, 20000);
+    QStringList actual;
+    for (const auto &e : allEvents())
+        actual << describe(e);
+    std::sort(actual.begin(), actual.end());
+    if (actual != stored)
+        qWarning().noquote() << "stored:" << actual.join(QLatin1Char(' '));
+    QCOMPARE(actual, stored);
+}
+
+// An entry waiting for the operator holds no lock: the worker keeps timing;
+// closing the race lets the entry go, and no bib-entry thread is left.
+void TestStopwatch::closingReleasesBibEntry()
+{
+    newRace(10);
+    openRace(withoutConfirmWindows);
+    QTRY_COMPARE(nativeThreadsNamed(QStringLiteral("Thread")), 1);
+    settle(0);
+    send(StartLine, T0);
+    settle(1);
+    QObject screen;
+    auto *field = new BibField(&screen);
+    focusRow(1, field);
+    // Impulses are taken while the operator types on the list row.
+    send(StartLine, T0 + 5 * S);
+    send(StopLine, T0 + 60 * S);
+    settle(3);
+    QVERIFY(program()->bibEntryWorker()->control().isEntryActive());
+    field->type(QStringLiteral("3"));
+    QElapsedTimer clock;
+    clock.start();
+    closeRace();
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(nativeThreadsNamed(QStringLiteral("Thread")), 0);
+    QCOMPARE(nativeThreadsNamed(QStringLiteral("OStopwatchThread")), 0);
 }
 
 QTEST_MAIN(TestStopwatch)

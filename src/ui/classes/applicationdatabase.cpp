@@ -18,7 +18,10 @@
 #include "imageprovider.h"
 #include "printer.h"
 #include "printerport.h"
+#include "prgostopwatch.h"
+#include "ostopwatchthread.h"
 #include "kov3enum.h"
+#include "msgbox.h"
 #include "race.h"
 #include "racesbiz.h"
 #include "racesfilesystemlistmodel.h"
@@ -44,6 +47,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QImage>
+#include <QMetaMethod>
 #include <QTimer>
 #include <QUuid>
 #include <QVersionNumber>
@@ -707,11 +711,83 @@ void Application::sendSerialTestEvents()
 
 namespace {
 
-// One race setting of a test: "set:<property>=<value>" or "holdoff=<ms>".
+// A stopwatch step of a test: "prg:init" starts the program's workers when no
+// screen has (a run without the stopwatch screen), "prg:<property>=<value>"
+// sets one of its settings, "prg:<operation>(a;b)" runs one of its
+// operations, or one of its worker's slots, with whole numbers.
+bool applyTestProgramStep(RunningRace *race, const QString &step)
+{
+    PrgOStopwatch *program = race->getPrgOStopwatch();
+    if (!program)
+        return false;
+    if (step == QLatin1String("init")) {
+        if (!program->worker())
+            program->init(nullptr);
+        return true;
+    }
+    const int open = step.indexOf(QLatin1Char('('));
+    if (open < 0) {
+        const QString name = step.section(QLatin1Char('='), 0, 0);
+        const QString text = step.section(QLatin1Char('='), 1);
+        bool isNumber = false;
+        const qlonglong number = text.toLongLong(&isNumber);
+        const QVariant value = text == QLatin1String("true") ? QVariant(true)
+            : text == QLatin1String("false")                 ? QVariant(false)
+            : isNumber                                       ? QVariant(number)
+                                                             : QVariant(text);
+        return program->setProperty(name.toUtf8().constData(), value);
+    }
+    const QString name = step.left(open);
+    QList<int> numbers;
+    for (const QString &part : step.mid(open + 1).chopped(1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        numbers << part.trimmed().toInt();
+    if (numbers.size() > 2)
+        return false;
+    QStringList types;
+    for (int i = 0; i < numbers.size(); ++i)
+        types << QStringLiteral("int");
+    const QByteArray signature = (name + QLatin1Char('(') + types.join(QLatin1Char(',')) + QLatin1Char(')')).toUtf8();
+    QObject *target = program;
+    int index = program->metaObject()->indexOfMethod(signature.constData());
+    if (index < 0 && program->worker()) {
+        target = program->worker();
+        index = target->metaObject()->indexOfMethod(signature.constData());
+    }
+    if (index < 0)
+        return false;
+    const QMetaMethod method = target->metaObject()->method(index);
+    const auto how = target->thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::QueuedConnection;
+    switch (numbers.size()) {
+    case 0:
+        return method.invoke(target, how);
+    case 1:
+        return method.invoke(target, how, Q_ARG(int, numbers.at(0)));
+    default:
+        return method.invoke(target, how, Q_ARG(int, numbers.at(0)), Q_ARG(int, numbers.at(1)));
+    }
+}
+
+// One race setting of a test: "set:<property>=<value>", "holdoff=<ms>", a
+// stopwatch step ("prg:...") or "box:confirm" (every question answered yes).
 bool applyTestRaceSetting(RunningRace *race, const QString &token)
 {
     if (!race)
         return false;
+    if (token == QLatin1String("box:confirm")) {
+        // The operator says yes to every question from here on.
+        if (!application || !application->messageBox())
+            return false;
+        application->messageBox()->setScript([](const QString &, const QStringList &, int, int confirmKey) {
+            return confirmKey != 0 ? confirmKey : int(Qt::Key_Return);
+        });
+        return true;
+    }
+    if (token.startsWith(QLatin1String("prg:"))) {
+        if (applyTestProgramStep(race, token.mid(4)))
+            return true;
+        qWarning().noquote() << "Test step not taken: " + token;
+        return false;
+    }
     if (token.startsWith(QLatin1String("holdoff="))) {
         race->setHoldoffTimes(uint(Kov3Enum::QNO_LOGICAL_CHANNEL), token.mid(8).toLongLong());
         return true;

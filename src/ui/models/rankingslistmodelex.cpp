@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QScopeGuard>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <cfloat>
@@ -234,6 +235,10 @@ void RankingsListModelEx::notifyRankingChanged()
     semaphore->post(SignalToken());
 }
 
+namespace {
+constexpr qint64 RealTimeRefreshRestMs = 250;
+} // namespace
+
 void RankingsListModelEx::runRefreshWorker()
 {
     Utils::setCurrentThreadName(isRealTime ? QStringLiteral("OnlineRefreshByThread")
@@ -241,8 +246,24 @@ void RankingsListModelEx::runRefreshWorker()
     Mailbox<SignalToken> *semaphore = refreshSemaphore();
     while (!isStopRefresh.load()) {
         semaphore->waitSignal(-1);
-        if (!isStopRefresh.load())
-            refresh();
+        if (isStopRefresh.load())
+            break;
+        QElapsedTimer reload;
+        reload.start();
+        refresh();
+        // A burst of changes (a mass finish) is reloaded a few times a
+        // second rather than once per change: a reload holds the ranking
+        // lock that the timing workers take for every result they rank, so
+        // the rest is at least four times the reload (the lock stays free
+        // four fifths of the time however long the ranking grows). Changes
+        // meanwhile keep the signal posted for the next reload.
+        if (isRealTime) {
+            const qint64 restMs = qMax(RealTimeRefreshRestMs, 4 * reload.elapsed());
+            QElapsedTimer rest;
+            rest.start();
+            while (!isStopRefresh.load() && rest.elapsed() < restMs)
+                QThread::msleep(10);
+        }
     }
     Dal_QxORM::closeThreadConnection();
 }

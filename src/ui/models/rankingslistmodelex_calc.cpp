@@ -725,7 +725,6 @@ int RankingsListModelEx::rankingPosition(uint bib, uint run, const boost::option
     };
     try {
         resetOutputs();
-        const int rows = count();
         const boost::optional<int> channel =
             logicalChannel ? boost::optional<int>(int(*logicalChannel)) : boost::none;
         if (!leader && !previous && !next) {
@@ -746,10 +745,16 @@ int RankingsListModelEx::rankingPosition(uint bib, uint run, const boost::option
         RankingPtr own;
         int ownIndex = -1;
         RankingPtr candidateLeader, candidatePrevious;
-        for (int i = 0; i < rows; ++i) {
-            RankingPtr r;
-            if (!getRankData(i, r))
-                break;
+        // One copy of the rows, taken under one lock: a refresh that holds
+        // the lock while it reloads is waited for once, not once per row.
+        RankingList shown;
+        {
+            QMutexLocker locker(&m_lock);
+            if (isRankingReady.load())
+                shown = m_rows;
+        }
+        for (int i = 0; i < int(shown.size()); ++i) {
+            const RankingPtr &r = shown.at(i);
             if (channel && r->getLogicalChannel() != *channel)
                 continue;
             if (group && (!gr || gr->isOfGroup(uint(r->getBibNumber()), uint(r->getRun()), group) != group))

@@ -270,12 +270,12 @@ void OStopwatchThread::crnOStopwatch()
                 case CmdStartListChanged:
                     if (prg && prg->startAutoSearch != STEnum::SEARCH_START_MANUAL && eventsModel
                         && eventsModel->count(true, int(currentRun())) == 0) {
+                        // Asked with the rows unlocked: the starting list answers from the GUI thread.
+                        const int next = eventsModel->nextStart(
+                            true, boost::none, prg->startAutoSearch == STEnum::SEARCH_START_AUTO_DOWN, false);
                         {
                             QMutexLocker rows(&prg->rowsMutex);
-                            startRow->bibNumber = quint32(eventsModel->nextStart(
-                                true, boost::none, prg->startAutoSearch == STEnum::SEARCH_START_AUTO_DOWN, false));
-                            if (*startRow->bibNumber == 0)
-                                startRow->bibNumber.reset();
+                            startRow->bibNumber = next != 0 ? boost::optional<quint32>(quint32(next)) : boost::none;
                         }
                         saveRowBibKeys(0);
                     }

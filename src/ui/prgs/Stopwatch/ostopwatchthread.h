@@ -1,7 +1,9 @@
 #pragma once
 
 #include "event.h"
+#include "result.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QMutex>
@@ -9,6 +11,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QThread>
 #include <QVariant>
 #include <QWaitCondition>
 
@@ -27,7 +30,7 @@ class Serial;
 class Printer;
 class CyclicHandlerEx;
 class NextTosListModelEx;
-struct Result;
+class KeyControl;
 
 using EventPtr = QSharedPointer<Entities::Event>;
 
@@ -130,6 +133,9 @@ public:
     void setBibNumberToRow(int index, int bib, int run);
     void renumberRow(int index, int bib, int run);
     void swapRows(int a, int b);
+    // The keypad entry on a row's number field (the bib-entry worker's
+    // thread): blocks until the operator ends it or the race closes.
+    void setBibNumber(int index, QObject *inputItem, KeyControl *keyControl);
 
     // ---- control ----
     void suspend();
@@ -186,6 +192,10 @@ private:
     void outputEvent(const EventPtr &event, char kind);
     void sendBoard(int track, int operation, const boost::optional<quint32> &bib, int run, int logicalChannel);
     void sendSerialLine(char prefix, quint32 bib);
+    void setUiStatus(int status);
+    // Emptying the start or stop row's number: a timed row gives its impulse
+    // back (true: the entry ends there), an untimed one loses its bib.
+    bool clearTimedStartStopRow(int index, const boost::optional<quint32> &initial, uint run);
 
     PrgOStopwatch *prg = nullptr;
     QPointer<QObject> form;
@@ -211,6 +221,19 @@ private:
     std::atomic_bool m_releaseWait {false};
     std::atomic<quint64> m_iterations {0};
     StopwatchRowPtr startRow, stopRow;
+    // The result the stop row showed last, with its rank and gap (under the
+    // rows lock); the list row of the same competitor takes it over while
+    // the thread named here copies the stop row into it.
+    struct ShownResult
+    {
+        EventPtr last;
+        Result result;
+        int rank = 0;
+        QString gap;
+    } m_stopShown;
+    std::atomic<QThread *> m_reuseStopResultIn {nullptr};
+    // The start and stop rows' bib keys as last written, by key.
+    QHash<QString, QString> m_savedBibKeys;
 };
 
 } // namespace Vq::Kov3::UI

@@ -21,6 +21,7 @@
 #include "vqexception.h"
 
 #include <QDebug>
+#include <QThread>
 
 namespace Vq::Kov3::UI {
 
@@ -145,8 +146,15 @@ void OStopwatchThread::saveRowBibKeys(int index)
         return;
     const QString suffix = race->getIsForerunnerEnabled() ? QStringLiteral("F") : QString();
     const QString keys = QStringLiteral("Run%1Row%2").arg(race->getCurrentRun()).arg(index) + suffix;
+    // A row's keys are written when they change, not at every turn of the
+    // row: the race file is written once per change only.
+    const QString values =
+        QString::number(row->bibNumber.value_or(0)) + QLatin1Char('/') + QString::number(row->prevBibNumber.value_or(0));
+    if (m_savedBibKeys.value(keys) == values)
+        return;
     race->saveValue(QStringLiteral("BibNumber") + keys, QString::number(row->bibNumber.value_or(0)));
     race->saveValue(QStringLiteral("PrevBibNumber") + keys, QString::number(row->prevBibNumber.value_or(0)));
+    m_savedBibKeys.insert(keys, values);
 }
 
 void OStopwatchThread::publishCategory()
@@ -289,9 +297,24 @@ void OStopwatchThread::showRowResult(int index, bool output)
     Q_EMIT runChanged(index, int(run.value_or(0)));
     if (last && start && !(quint64(start->getFlag()) & quint64(Flags::ANN_FLAG))) {
         Result r;
-        const bool totals = race->displayMode == Kov3Enum::SHOW_TOTAL;
-        eventsModel->calcRunResult(QVariant(), 0, 0, 0, last, totals ? int(Kov3Enum::RANK_TOTAL) : 0, r, nullptr,
-                                   race->bestTimeOfRuns);
+        // The list row of the competitor the stop row has just shown shows
+        // the same result: taken over instead of computed and ranked again.
+        // (The bib entry runs row operations in its own thread: the copy is
+        // taken only by the thread that armed it, under the rows lock.)
+        ShownResult shownByStop;
+        if (index != StopRow && m_reuseStopResultIn.load() == QThread::currentThread()) {
+            QMutexLocker locker(&prg->rowsMutex);
+            if (m_stopShown.last == last)
+                shownByStop = m_stopShown;
+        }
+        const bool reuse = bool(shownByStop.last);
+        if (reuse) {
+            r = shownByStop.result;
+        } else {
+            const bool totals = race->displayMode == Kov3Enum::SHOW_TOTAL;
+            eventsModel->calcRunResult(QVariant(), 0, 0, 0, last, totals ? int(Kov3Enum::RANK_TOTAL) : 0, r,
+                                       nullptr, race->bestTimeOfRuns);
+        }
         const quint64 lastFlag = quint64(last->getFlag());
         if (lastFlag & quint64(Flags::NA_FLAG)) {
             Q_EMIT timeChanged(index, QVariant(), tr("DNF"));
@@ -336,9 +359,13 @@ void OStopwatchThread::showRowResult(int index, bool output)
                 : DateTime::displayTimeWithRaceFormat(shown, 0);
             Q_EMIT timeChanged(index, shown ? QVariant(*shown) : QVariant(), text);
             int rank = 0;
+            QString gap;
             const bool recallOnly = (status & STEnum::ROW_STATUS_SHOW_RESULT)
                 && !(status & (STEnum::ROW_STATUS_SHOW_LAP | STEnum::ROW_STATUS_SHOW_STOP));
-            if (rankings) {
+            if (reuse && shownByStop.rank != 0) {
+                rank = shownByStop.rank;
+                gap = shownByStop.gap;
+            } else if (rankings) {
                 if (index == StopRow && !recallOnly) {
                     rank = rankings->rankDisplay(r, race->displayMode);
                 } else {
@@ -346,9 +373,14 @@ void OStopwatchThread::showRowResult(int index, bool output)
                     if (rank == 0)
                         rank = rankings->rankDisplay(r, race->displayMode);
                 }
+                if (rank != 0)
+                    gap = rankings->getGap(*bib, run.value_or(0), channel);
             }
-            Q_EMIT stopRankChanged(index, rank,
-                                   rank != 0 && rankings ? rankings->getGap(*bib, run.value_or(0), channel) : QString());
+            if (index == StopRow) {
+                QMutexLocker locker(&prg->rowsMutex);
+                m_stopShown = {last, r, rank, gap};
+            }
+            Q_EMIT stopRankChanged(index, rank, gap);
         }
         QString speeds;
         const QString unit = race->getSpeedString();
@@ -489,7 +521,9 @@ void OStopwatchThread::copyStopRowToRow(int index)
         row->status = stopRow->status;
     }
     Q_EMIT statusChanged(target, rows.at(target)->status);
+    m_reuseStopResultIn = QThread::currentThread();
     showRowResult(target, false);
+    m_reuseStopResultIn = nullptr;
 }
 
 void OStopwatchThread::loadStopRowFromRow(int index)
@@ -694,6 +728,8 @@ bool OStopwatchThread::hasNextArrival()
 
 void OStopwatchThread::resetRows()
 {
+    // The race may have dropped the stored keys with its events.
+    m_savedBibKeys.clear();
     race->isRestartPending = false;
     if (cyclicHandler)
         cyclicHandler->stopRunningTime();
@@ -731,6 +767,7 @@ void OStopwatchThread::resetRows()
 
 void OStopwatchThread::rebuildRows()
 {
+    m_savedBibKeys.clear();
     race->isExitProgram = false;
     loadFinishTimeLimit();
     Q_EMIT prg->isEmptyRows(eventsModel->isEmpty());
@@ -826,6 +863,9 @@ void OStopwatchThread::loadRowBibNumbers(int index)
 
 void OStopwatchThread::advanceStartRow(bool push, const boost::optional<bool> &up)
 {
+    int nextOrigin = 0;
+    int nextBackward = 0;
+    bool searchNext = false;
     {
         QMutexLocker locker(&prg->rowsMutex);
         if (!startRow)
@@ -867,21 +907,29 @@ void OStopwatchThread::advanceStartRow(bool push, const boost::optional<bool> &u
             origin = old == 0 ? 0 : int(old) - 1;
             backward = 1;
         }
-        if (search) {
-            const int candidate = eventsModel->nextStart(true, origin, backward, true);
-            if (candidate != 0 && candidate == origin && eventsModel->existStart(candidate, int(currentRun()))) {
-                startRow->prevBibNumber = quint32(candidate);
-                startRow->bibNumber.reset();
-            } else {
-                startRow->bibNumber = candidate != 0 ? boost::optional<quint32>(quint32(candidate)) : boost::none;
-                startRow->prevBibNumber.reset();
-            }
-        }
         startRow->run = currentRun();
         startRow->lastEvent.reset();
         startRow->startEvent.reset();
         startRow->baseTime.reset();
         startRow->assignTime.reset();
+        nextOrigin = origin;
+        nextBackward = backward;
+        searchNext = search;
+    }
+    if (searchNext) {
+        // The starting list answers from the GUI thread: asked with the rows
+        // unlocked, so that the GUI never waits for them meanwhile.
+        const int candidate = eventsModel->nextStart(true, nextOrigin, nextBackward, true);
+        const bool taken = candidate != 0 && candidate == nextOrigin
+            && eventsModel->existStart(candidate, int(currentRun()));
+        QMutexLocker locker(&prg->rowsMutex);
+        if (taken) {
+            startRow->prevBibNumber = quint32(candidate);
+            startRow->bibNumber.reset();
+        } else {
+            startRow->bibNumber = candidate != 0 ? boost::optional<quint32>(quint32(candidate)) : boost::none;
+            startRow->prevBibNumber.reset();
+        }
     }
     saveRowBibKeys(0);
     publishRow(0);

@@ -9,6 +9,7 @@
 #include "datetime.h"
 #include "displayboardcommand.h"
 #include "eventflags.h"
+#include "handlebibnumberthread.h"
 #include "kov3enum.h"
 #include "ostopwatchthread.h"
 #include "printer.h"
@@ -353,9 +354,13 @@ void PrgOStopwatch::closeThreads()
             cyclic->stopCyclicEvent(SwStatusSlot);
             cyclic->stopRunningTime();
         }
-        if (m_worker) {
-            // A worker waiting for the operator is let go first, then told to quit.
+        // A worker waiting for the operator is let go first: a bib entry
+        // ends (changing nothing) before the stopwatch worker is told to quit.
+        if (m_worker)
             m_worker->releaseOperatorWait();
+        if (m_bibWorker)
+            Utils::stopThread(&m_bibWorker, true, boost::none, true);
+        if (m_worker) {
             Q_EMIT m_worker->quit();
             m_worker->resume();
             Utils::stopThread(&m_worker, false, boost::none, true);
@@ -374,8 +379,20 @@ void PrgOStopwatch::suspendThread()
 
 void PrgOStopwatch::resumeThread()
 {
-    if (m_worker)
+    if (m_worker) {
+        startBibEntryWorker();
         m_worker->resume();
+    }
+}
+
+void PrgOStopwatch::startBibEntryWorker()
+{
+    // The screen's first resume (at its init) brings the bib entry along
+    // with the stopwatch worker; later resumes find it running.
+    if (m_bibWorker || !m_worker)
+        return;
+    m_bibWorker = HandleBibNumberThread::create(m_form, this);
+    m_bibWorker->thread()->start(QThread::InheritPriority);
 }
 
 void PrgOStopwatch::saveCategory()

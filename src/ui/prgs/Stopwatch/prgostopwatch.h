@@ -20,6 +20,7 @@ class RunningDisplayboard;
 class EventsListModelEx;
 class CyclicHandlerEx;
 class OStopwatchThread;
+class HandleBibNumberThread;
 
 // The stopwatch program: its settings, its presets, its worker and the
 // signals its form follows. The worker does the timing in its own thread and
@@ -51,6 +52,7 @@ public:
 
     RunningRace *race() const { return m_race; }
     OStopwatchThread *worker() const { return m_worker; }
+    HandleBibNumberThread *bibEntryWorker() const { return m_bibWorker; }
     QRecursiveMutex rowsMutex;
 
     Q_INVOKABLE void init(QObject *form);
@@ -203,10 +205,13 @@ private:
     void applyPresetByCode(const QString &code);
     // GUI-thread side of the rows lock: polls it, keeping the GUI alive.
     bool lockRows();
+    // Starts the bib-entry worker beside the stopwatch worker, once.
+    void startBibEntryWorker();
 
     RunningRace *m_race = nullptr;
     QPointer<QObject> m_form;
     OStopwatchThread *m_worker = nullptr;
+    HandleBibNumberThread *m_bibWorker = nullptr;
     QList<QMetaObject::Connection> m_formConnections;
     int m_lastStartMemory = -1;
     int m_lastStopMemory = -1;

@@ -1,0 +1,76 @@
+#pragma once
+
+// The real program started in a home folder of its own (data, settings and
+// cache under a temporary folder, offscreen, silent), for the end-to-end
+// tests: the test variables in, the log and the race file out.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "testpaths.h"
+
+namespace testsupport {
+
+class ProcessHome
+{
+public:
+    QString dataFolder() const { return m_dir.filePath(QStringLiteral("data/ZELK/Orvix")); }
+    QString log() const
+    {
+        QFile file(dataFolder() + QStringLiteral("/Orvix.log"));
+        return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QString raceFile() const
+    {
+        const QStringList files = QDir(dataFolder()).entryList({QStringLiteral("OrvixDB*.qvb")}, QDir::Files);
+        return files.size() == 1 ? QDir(dataFolder()).filePath(files.first()) : QString();
+    }
+
+    // Starts the program (ORVIX_EXECUTABLE) with these variables; the caller waits and ends it.
+    std::unique_ptr<QProcess> start(const QMap<QString, QString> &variables)
+    {
+        QFile::remove(dataFolder() + QStringLiteral("/Orvix.log"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ORVIX_SILENT"), QStringLiteral("1"));
+        for (const QString &name : env.keys()) {
+            if (name.startsWith(QLatin1String("ORVIX_TEST_")))
+                env.remove(name);
+        }
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            env.insert(it.key(), it.value());
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start(testPath("ORVIX_EXECUTABLE"), {});
+        return process;
+    }
+
+    bool waitFor(const QString &text, int timeoutMs = 60000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!log().contains(text)) {
+            if (timer.hasExpired(timeoutMs))
+                return false;
+            QTest::qSleep(20);
+        }
+        return true;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace testsupport
