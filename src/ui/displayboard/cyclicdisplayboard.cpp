@@ -11,10 +11,13 @@
 #include "result.h"
 #include "runningrace.h"
 #include "serial.h"
+#include "timersoftware.h"
 #include "utils.h"
 #include "vqexception.h"
 
 #include <QCoreApplication>
+
+#include <utility>
 
 namespace Vq::Kov3::UI {
 
@@ -665,6 +668,573 @@ void CyclicDisplayboard::feedSerialRunningTime(unsigned row)
             serial->serial_outTime(record, letter, second, 0, 0, groupFlag);
         }
     });
+}
+
+} // namespace Vq::Kov3::UI
+
+// ===========================================================================
+// The refresh members of the running displays: one template that every board
+// family shares, told by a table of what each member does differently (its
+// guard, the data it shows, the writer and the place), and the two-track
+// gatherer and renderer of the dual programs, which are code of their own.
+
+namespace Vq::Kov3::UI {
+
+namespace {
+
+using MeEventPtr = QSharedPointer<Entities::Event>;
+using Refresh = CyclicDisplayboard::Refresh;
+
+constexpr uint MeParallelSlalom = 3;
+constexpr uint MeShowJumping = 4;
+constexpr uint MeSwimming = 5;
+constexpr uint MeDualTimer = 6;
+constexpr int MePistaR = 0x20000000;
+constexpr int MePistaB = 0x40000000;
+constexpr unsigned MeStop = 0xFFFF;
+constexpr int MePrecisionCen = 2;
+constexpr int MePrecisionSec = 5;
+
+// Guard bits: whose running-time flag must be set, and which timers hold a
+// result (the member stays silent while they run).
+enum MeGuard : unsigned {
+    GuardA = 1,        // isRunningTimeShownA
+    GuardB = 2,        // isRunningTimeShownB
+    GuardTrack = 4,    // A or B by the row's track
+    GuardT0 = 8,       // timer 0 active: silent
+    GuardT0Dual = 16,  // timer 0 active in the dual programs: silent
+    GuardT10 = 32,     // timer 10 active: silent
+    GuardSwim = 64,    // swimming after the first arrival: silent
+};
+
+enum class MeWriter : quint8 {
+    TabRunFin,         // displayRunningTime while running, displayTime otherwise
+    TabRunOnly,        // displayRunningTime only
+    TabByPrecision,    // the template: (row, 4) 0x500, or (row, 3) 0x600 with hundredths
+    NumberField,       // displayNumberField of the pixel and LED tabs
+    GraphicRunFin,     // drawGraphicRunningTime while running, drawGraphicTime otherwise
+    GraphicRunOnly,    // drawGraphicRunningTime only
+    GraphicPenaltyVariant, // penalty letter over the final time
+    GraphicTimeAndPenalty, // the time and, beside it, the penalty as a time
+    TabPenaltyTag,     // visual tag: the penalty alone, else time and penalty
+    GraphicPenaltyTag,
+    Line,              // sendLineProtocolTime, channel '2'/'1'
+    LineB,             // as Line, 'A' once the competitor stopped
+    LineSpeed,         // sendLineProtocolSpeed with the penalty
+    LineRank,          // sendLineProtocolRank with the penalty as time
+    Gemini,
+    Pendrel,
+    VR975,
+    Longines,
+    Omega,
+    Telecron,
+};
+
+struct MePlace
+{
+    int x = 0;       // text: column; graphic: x
+    int dy = 0;      // graphic: y within the row
+    int font = 0;    // text: format word; graphic: font
+    int width = 0;   // graphic: right limit
+    uint op = 0;     // graphic: attribute
+};
+
+struct MePlan
+{
+    Refresh member;
+    unsigned guard;
+    MeWriter writer;
+    MePlace place;
+    MePlace second {}; // the penalty's place, for the writers that draw it
+    bool letter = false;
+};
+
+// What each member does differently from the common template.
+// clang-format off
+constexpr MePlan mePlans[] = {
+    // text tabs: place = column, format word
+    {Refresh::ShowTabRunningTime,   GuardA | GuardT0Dual,  MeWriter::TabRunFin,      {0, 0, 0x900}},
+    {Refresh::ShowTabRunningTimeB,  GuardB | GuardT10,     MeWriter::TabRunFin,      {0, 0, 0x900}},
+    {Refresh::ShowTabNumTime,       GuardA | GuardT0Dual,  MeWriter::TabByPrecision, {}},
+    {Refresh::ShowTabNumTimeB,      GuardB | GuardT10,     MeWriter::TabByPrecision, {}},
+    {Refresh::ShowTabTimeAfterName, GuardA | GuardSwim,    MeWriter::TabRunFin,      {9, 0, 0x900}},
+    {Refresh::ShowTabNumTimeWide,   GuardA | GuardSwim,    MeWriter::TabRunFin,      {3, 0, 0}},
+    {Refresh::ShowTabTimePenalty,   GuardA,                MeWriter::TabPenaltyTag,  {4, 0, 0x800}, {12, 0, 0x600}},
+    // pixel and LED tabs: place.font is the display type
+    {Refresh::ShowPixNumTime,       GuardA | GuardT0,      MeWriter::NumberField,    {0, 0, 10}},
+    {Refresh::ShowLedNumTime,       GuardA | GuardT0,      MeWriter::NumberField,    {0, 0, 15}},
+    // the line protocol
+    {Refresh::SendLineRunningTime,  GuardA,                MeWriter::Line,           {}},
+    {Refresh::SendLineRunningTimeB, GuardB | GuardT10,     MeWriter::LineB,          {}},
+    {Refresh::SendLineNumTimePoint, GuardA,                MeWriter::LineSpeed,      {}},
+    {Refresh::SendLineRankTime,     GuardA,                MeWriter::LineRank,       {}},
+    // graphic boards: place = x, dy, font, right limit, attribute
+    {Refresh::DrawGraphicRunningTimeRow,  GuardA | GuardSwim | GuardT0Dual, MeWriter::GraphicRunFin, {10, 12, 2, 0}},
+    {Refresh::DrawGraphicRunningTimeRowB, GuardB | GuardT10,  MeWriter::GraphicRunFin,  {10, 12, 2, 0}},
+    {Refresh::DrawGraphicRunningTimeTop,  GuardA,             MeWriter::GraphicRunOnly, {10, 3, 2, 0}},
+    {Refresh::DrawGraphicTimeBeside,      GuardA,             MeWriter::GraphicRunFin,  {42, 0, 2, 48}},
+    {Refresh::DrawGraphicTimeRight,       GuardA,             MeWriter::GraphicRunFin,  {90, 0, 4, 90}, {}, true},
+    {Refresh::DrawGraphicTimeBig,         GuardA,             MeWriter::GraphicRunFin,  {0, 0, 4, 0}},
+    {Refresh::DrawGraphicTimeX114,        GuardA,             MeWriter::GraphicRunFin,  {114, 0, 4, 95}},
+    {Refresh::DrawGraphicTimeFont6Right,  GuardA,             MeWriter::GraphicRunFin,  {180, 0, 6, 90}, {}, true},
+    {Refresh::DrawGraphicTimeFont6,       GuardA,             MeWriter::GraphicRunFin,  {90, 0, 6, 90}, {}, true},
+    {Refresh::DrawGraphicTimeSmall,       GuardA,             MeWriter::GraphicRunFin,  {12, 0, 1, 0}},
+    {Refresh::DrawGraphicTimeLastArrived, GuardA,             MeWriter::GraphicRunFin,  {42, 0, 1, 48}},
+    {Refresh::DrawGraphicTimeOrPenalty,   GuardTrack,         MeWriter::GraphicPenaltyVariant, {0, 0, 4, 90}, {0, 0, 4, 80}},
+    {Refresh::DrawGraphicTimeOrPenaltyBig, GuardTrack,        MeWriter::GraphicPenaltyVariant, {0, 0, 6, 90}, {0, 0, 4, 80}},
+    {Refresh::DrawGraphicTimePenalty,     GuardA,             MeWriter::GraphicTimeAndPenalty, {10, 12, 2, 0, 128}, {54, 0, 2, 40, 0}},
+    {Refresh::DrawGraphicTimePenaltyPoints, GuardA,           MeWriter::GraphicTimeAndPenalty, {54, 0, 4, 90, 0}, {147, 12, 2, 40, 128}},
+    {Refresh::DrawGraphicPenaltyAndTime,  GuardA,             MeWriter::GraphicTimeAndPenalty, {50, 0, 4, 90, 0}, {150, 0, 4, 30, 128}},
+    {Refresh::DrawGraphicTimePenaltyTag,  GuardA,             MeWriter::GraphicPenaltyTag, {0, 0, 4, 88}, {108, 0, 4, 72, 128}},
+    // other makers' boards
+    {Refresh::SendGeminiRunningTime,   GuardA,            MeWriter::Gemini,   {}},
+    {Refresh::SendPendrelRunningTime,  GuardA | GuardT0,  MeWriter::Pendrel,  {}},
+    {Refresh::SendVR975RunningTime,    GuardA | GuardT0,  MeWriter::VR975,    {}},
+    {Refresh::SendLonginesRunningTime, GuardA | GuardT0,  MeWriter::Longines, {}},
+    {Refresh::SendOmegaRunningTime,    GuardA | GuardT0,  MeWriter::Omega,    {}},
+    {Refresh::SendTelecronRunningTime, GuardA,            MeWriter::Telecron, {}},
+};
+// clang-format on
+
+static_assert(std::size(mePlans) == size_t(Refresh::PlanCount), "one plan per member of the table");
+
+constexpr bool mePlansInOrder()
+{
+    for (size_t i = 0; i < std::size(mePlans); ++i) {
+        if (size_t(mePlans[i].member) != i)
+            return false;
+    }
+    return true;
+}
+
+QVariant meProperty(const QObject *object, const char *name)
+{
+    return object ? object->property(name) : QVariant();
+}
+
+MeEventPtr meEvent(const QObject *object, const char *name)
+{
+    return meProperty(object, name).value<MeEventPtr>();
+}
+
+char mePenaltyLetter()
+{
+    const QString p = QCoreApplication::translate("CyclicDisplayboard", "P", "Penalty");
+    return p.isEmpty() ? 'P' : p.at(0).toLatin1();
+}
+
+// Each member is bound through a closure type of its own, so that a second
+// start of the same member on a row is known as such.
+template<size_t I>
+std::function<void(unsigned)> meBind(CyclicDisplayboard *board)
+{
+    return [board](unsigned row) { board->refreshMember(Refresh(I), row); };
+}
+
+template<size_t... I>
+std::function<void(unsigned)> meBindAt(CyclicDisplayboard *board, size_t index, std::index_sequence<I...>)
+{
+    using Binder = std::function<void(unsigned)> (*)(CyclicDisplayboard *);
+    static constexpr Binder binders[] = {&meBind<I>...};
+    return index < sizeof...(I) ? binders[index](board) : std::function<void(unsigned)>();
+}
+
+} // namespace
+
+std::function<void(unsigned)> CyclicDisplayboard::boundMember(Refresh member)
+{
+    return meBindAt(this, size_t(member), std::make_index_sequence<size_t(Refresh::Count)>());
+}
+
+bool CyclicDisplayboard::applicationTimerActive(int index) const
+{
+    if (index == 0 || index == 1)
+        return pauseTimer(index)->isActive();
+    return application && application->timer(index)->isActive();
+}
+
+bool CyclicDisplayboard::guardPasses(unsigned guard, unsigned row)
+{
+    const RunningRace *race = runningRace();
+    if (!race)
+        return false;
+    const uint kind = programKind();
+    const bool dual = kind == MeParallelSlalom || kind == MeDualTimer;
+    bool useB = (guard & GuardB) != 0;
+    if (guard & GuardTrack)
+        useB = runningRow(row).track == 1;
+    if ((guard & (GuardA | GuardB | GuardTrack)) && !(useB ? race->isRunningTimeShownB : race->isRunningTimeShownA))
+        return false;
+    if ((guard & GuardT0) && applicationTimerActive(0))
+        return false;
+    if ((guard & GuardT0Dual) && dual && applicationTimerActive(0))
+        return false;
+    if ((guard & GuardT10) && applicationTimerActive(10))
+        return false;
+    if ((guard & GuardSwim) && kind == MeSwimming && stopAfterFirstArrival
+        && meProperty(programObjectOf(int(MeSwimming)), "firstArrival").toLongLong() != 0)
+        return false;
+    return true;
+}
+
+QVariant CyclicDisplayboard::rowVisualTag(unsigned row)
+{
+    Q_UNUSED(row)
+    return QVariant();
+}
+
+void CyclicDisplayboard::refreshMember(Refresh member, unsigned row)
+{
+    static_assert(mePlansInOrder(), "the plans are listed in the order of the members");
+    if (size_t(member) < size_t(Refresh::PlanCount)) {
+        refreshByPlan(member, row);
+        return;
+    }
+    switch (member) {
+    case Refresh::ShowTabTwoLanesTime:
+        if (programKind() == MeParallelSlalom || programKind() == MeDualTimer)
+            gatherDualRunningTimes(row, 0, 2, 0);
+        break;
+    case Refresh::ShowDualTimeLayout2: gatherDualRunningTimes(row, runningRow(row).displayType, 2, 0); break;
+    case Refresh::ShowDualTimeLayout4: gatherDualRunningTimes(row, runningRow(row).displayType, 4, 0); break;
+    case Refresh::ShowDualTimeRed: gatherDualRunningTimes(row, runningRow(row).displayType, 1, MePistaR); break;
+    case Refresh::ShowDualTimeBlue: gatherDualRunningTimes(row, runningRow(row).displayType, 1, MePistaB); break;
+    default: break;
+    }
+}
+
+void CyclicDisplayboard::refreshByPlan(Refresh member, unsigned row)
+{
+    const MePlan &plan = mePlans[size_t(member)];
+    if (!guardPasses(plan.guard, row))
+        return;
+    qint64 time = 0, penaltyAsTime = 0;
+    double penalty = 0;
+    int precision = racePrecision();
+    char letter = 0;
+    bool running = true, onlySeconds = false;
+    // A reference event without a time: nothing to show this time round.
+    if (!getRunningTime(row, &time, &penalty, &penaltyAsTime, &precision, &letter, &running, true, &onlySeconds))
+        return;
+    const RunningRowInfo info = runningRow(row);
+    const int displayType = info.displayType == 13 ? 13 : 1;
+    const boost::optional<quint8> seconds = quint8(onlySeconds ? 1 : 0);
+    const int y = int(row) * 24 + plan.place.dy;
+    const int tab = int(row) * 256;
+    const uint kind = programKind();
+    const char channel = isRunningTimeWithDecimal ? '2' : '1';
+    const char shownLetter = plan.letter ? letter : char(0);
+    const auto tabTime = [&](int column, int format, bool runningWriter) {
+        const boost::optional<int> width = format ? boost::optional<int>(format) : boost::none;
+        if (runningWriter)
+            displayRunningTime(tab + column, time, width, precision, letter, seconds);
+        else
+            displayTime(tab + column, time, width, precision, letter, seconds, boost::none, false);
+    };
+    const auto graphicTime = [&](const MePlace &place, bool runningWriter, char prefix) {
+        if (runningWriter)
+            drawGraphicRunningTime(displayType, place.x, int(row) * 24 + place.dy, place.op, precision, uint(place.font),
+                                   place.width, time, prefix, seconds);
+        else
+            drawGraphicTime(displayType, place.x, int(row) * 24 + place.dy, place.op, precision, uint(place.font),
+                            place.width, time, prefix, seconds);
+    };
+    const auto graphicPenalty = [&](const MePlace &place, int penaltyPrecision) {
+        drawGraphicTime(displayType, place.x, int(row) * 24 + place.dy, place.op, penaltyPrecision, uint(place.font),
+                        place.width, penaltyAsTime, 0, quint8(1));
+    };
+
+    switch (plan.writer) {
+    case MeWriter::TabRunFin: tabTime(plan.place.x, plan.place.font, running); break;
+    case MeWriter::TabRunOnly: tabTime(plan.place.x, plan.place.font, true); break;
+    case MeWriter::TabByPrecision: {
+        const bool hundredths = racePrecision() == MePrecisionCen;
+        const int column = hundredths ? 3 : 4;
+        const int format = hundredths ? 0x600 : 0x500;
+        if (running)
+            tabTime(column, format, true);
+        else
+            displayTime(tab + column, time, format, precision, letter, seconds, boost::none, false);
+        break;
+    }
+    case MeWriter::NumberField:
+        displayNumberField(plan.place.font, row, time, info.bib, precision, false, !running, letter);
+        break;
+    case MeWriter::GraphicRunFin: graphicTime(plan.place, running, shownLetter); break;
+    case MeWriter::GraphicRunOnly: graphicTime(plan.place, true, 0); break;
+    case MeWriter::GraphicPenaltyVariant:
+        if (running) {
+            graphicTime(plan.place, true, 0);
+        } else {
+            MePlace final = plan.second;
+            final.op = letter == mePenaltyLetter() ? 128u : 0u;
+            graphicTime(final, false, 0);
+            if (final.op)
+                drawGraphicText(displayType, 0, int(row) * 24, 0, 3, "%s",
+                                QCoreApplication::translate("CyclicDisplayboard", "P", "Penalty").toLatin1().constData());
+        }
+        break;
+    case MeWriter::GraphicTimeAndPenalty:
+        graphicTime(plan.place, running, 0);
+        graphicPenalty(plan.second, plan.second.x == 150 ? MePrecisionSec : Utils::getPenaltyPrecision());
+        break;
+    case MeWriter::TabPenaltyTag:
+        if (rowVisualTag(row).toString() == QLatin1String("_bd_visual7D")) {
+            displayTime(tab, penaltyAsTime, 0x900, Utils::getPenaltyPrecision(), 0, quint8(1), boost::none, false);
+        } else {
+            tabTime(plan.place.x, plan.place.font, running);
+            displayTime(tab + plan.second.x, penaltyAsTime, plan.second.font, Utils::getPenaltyPrecision(), 0, quint8(1),
+                        boost::none, false);
+        }
+        break;
+    case MeWriter::GraphicPenaltyTag:
+        if (rowVisualTag(row).toString() == QLatin1String("_bd_visual7C")) {
+            MePlace alone {0, 0, 4, 90, 0};
+            graphicPenalty(alone, MePrecisionSec);
+        } else {
+            graphicPenalty(plan.second, Utils::getPenaltyPrecision());
+            graphicTime(plan.place, running, 0);
+        }
+        break;
+    case MeWriter::Line: sendLineProtocolTime(row, info.bib, time, 0, channel, 7); break;
+    case MeWriter::LineB: sendLineProtocolTime(row, info.bib, time, 0, running ? channel : 'A', 7); break;
+    case MeWriter::LineSpeed: sendLineProtocolSpeed(info.bib, time, penalty, channel); break;
+    case MeWriter::LineRank: {
+        QObject *worker = kind == MeShowJumping ? meProperty(programObjectOf(int(MeShowJumping)), "worker").value<QObject *>()
+                                                : nullptr;
+        sendLineProtocolRank(info.bib, time, OptionalTicks(penaltyAsTime), channel, 0,
+                             worker ? meProperty(worker, "state").toInt() : 0);
+        break;
+    }
+    case MeWriter::Gemini: {
+        const int code = racePrecision() == MePrecisionSec ? 5 : (isRunningTimeWithDecimal ? 3 : 4);
+        sendTimeGemini(info.bib, time, code, running ? 'R' : 'S');
+        break;
+    }
+    case MeWriter::Pendrel: sendTimePendrel(time, precision, running, onlySeconds); break;
+    case MeWriter::VR975: sendTimeVR975(time, precision, running, onlySeconds); break;
+    case MeWriter::Longines: sendTimeLongines(time, precision, running, onlySeconds); break;
+    case MeWriter::Omega: sendTimeOmega(time, precision, running, onlySeconds); break;
+    case MeWriter::Telecron: sendTimeTelecron(info.bib, time, running ? '0' : '1'); break;
+    }
+    Q_UNUSED(y)
+}
+
+// ---------------------------------------------------------------------------
+// The two tracks of the dual programs
+
+void CyclicDisplayboard::gatherDualRunningTimes(unsigned row, int displayType, int layout, int trackFilter)
+{
+    const uint kind = programKind();
+    QObject *dual = dualProgram();
+    const RunningRace *race = runningRace();
+    if (!dual || !race)
+        return;
+    const MeEventPtr a = meEvent(dual, "startEventA");
+    const MeEventPtr b = meEvent(dual, "startEventB");
+    if (!a && !b)
+        return;
+    // A start without a time gives no running time this time round.
+    if ((a && !a->getTicks()) || (b && !b->getTicks()))
+        return;
+    qint64 now = 0;
+    DateTime::getCurrentTicks(now);
+    now -= tickDelay;
+    qint64 tA = a ? now - *a->getTicks() : 0;
+    qint64 tB = b ? now - *b->getTicks() : 0;
+    const bool startNotPresent = kind == MeParallelSlalom && meProperty(dual, "startMode").toInt() == 2;
+    if (!meProperty(dual, "isRunBlocked").toBool() && race->displayMode == Kov3Enum::SHOW_TOTAL
+        && race->getCurrentRun() != 1) {
+        tA += meProperty(dual, "totalOffsetA").toLongLong();
+        tB += meProperty(dual, "totalOffsetB").toLongLong();
+    }
+    const bool ra = a && race->isRunningTimeShownA;
+    const bool rb = b && race->isRunningTimeShownB;
+    const int stA = meProperty(dual, "statusA").toInt();
+    const int stB = meProperty(dual, "statusB").toInt();
+    const MeEventPtr recA = meEvent(dual, "recordA");
+    const MeEventPtr recB = meEvent(dual, "recordB");
+    const int current = meProperty(dual, "currentTrackFlag").toInt();
+    const bool t0 = applicationTimerActive(0);
+    const bool t10 = applicationTimerActive(10);
+    const bool fR = (trackFilter & MePistaR) != 0;
+    const bool fB = (trackFilter & MePistaB) != 0;
+    const auto isStop = [](const MeEventPtr &e) { return e && unsigned(e->getLogicalChannel()) == MeStop; };
+
+    const auto show = [&](int flag, qint64 t) { renderDualRunningTime(row, flag, displayType, layout, &t, nullptr, 0); };
+    const auto gap = [&](int flag, qint64 t, const MeEventPtr &rec, bool recIsA) {
+        qint64 recTime = rec->getTicks().value_or(0);
+        if (startNotPresent)
+            recTime += meProperty(dual, recIsA ? "totalOffsetA" : "totalOffsetB").toLongLong();
+        qint64 difference = 0;
+        const int comparison = DateTime::compareTime(t, recTime, &difference);
+        qint64 shown = std::abs(difference);
+        qint64 second = t;
+        renderDualRunningTime(row, flag, displayType, layout, &shown, &second, comparison);
+    };
+    const auto branchA = [&]() {
+        if (recA)
+            gap(MePistaB, tB, recA, true);
+        else
+            show(MePistaB, tB);
+    };
+    const auto branchB = [&]() {
+        if (recB)
+            gap(MePistaR, tA, recB, false);
+        else
+            show(MePistaR, tA);
+    };
+
+    if (kind == MeDualTimer && meProperty(dual, "configuration").toInt() == 2) {
+        if (ra)
+            show(MePistaR, tA);
+        if (rb)
+            show(MePistaB, tB);
+        return;
+    }
+    if (ra) {
+        bool toStep6 = false;
+        if (stB == 2) {
+            if (isStop(recB) && stA != 2) {
+                if (!fB)
+                    gap(MePistaR, tA, recB, false);
+                return;
+            }
+            toStep6 = true;
+        } else if (current != MePistaR) {
+            toStep6 = true;
+        }
+        if (!toStep6) {
+            if (t0 && t10)
+                return;
+            if (t0 && !fR) {
+                branchA();
+                return;
+            }
+            if (!t10) {
+                if (fB) {
+                    show(0, tB);
+                } else if (displayType == 255) {
+                    show(MePistaR, tA);
+                    if (stB == 1)
+                        show(MePistaB, tB);
+                } else {
+                    show(0, tA);
+                }
+                return;
+            }
+            if (fB)
+                show(0, tB);
+            else
+                branchB();
+            return;
+        }
+    }
+    if (!rb)
+        return;
+    if (stA == 2) {
+        if (isStop(recA) && stB != 2 && !fR)
+            gap(MePistaB, tB, recA, true);
+        return;
+    }
+    if (current != MePistaB || (t0 && t10))
+        return;
+    if (t0 && !fR) {
+        branchA();
+        return;
+    }
+    if (!t10 || fB) {
+        if (fR) {
+            show(0, tA);
+        } else if (displayType == 255) {
+            if (stA == 1)
+                show(MePistaR, tA);
+            show(MePistaB, tB);
+        } else {
+            show(0, tB);
+        }
+        return;
+    }
+    branchB();
+}
+
+void CyclicDisplayboard::renderDualRunningTime(unsigned row, int trackFlag, int displayType, int layout,
+                                               const qint64 *time, const qint64 *secondTime, int comparison)
+{
+    if (!time)
+        return;
+    const char sign = signCharOf(comparison);
+    const RunningRace *race = runningRace();
+    const int leftSide = getTrackFlagOf(boost::none, boost::none);
+    const bool leftRed = leftSide != MePistaB;
+    if (displayType == 0) {
+        int column = 4;
+        if (trackFlag == MePistaR)
+            column = leftRed ? 0 : 9;
+        else if (trackFlag == MePistaB)
+            column = leftRed ? 9 : 0;
+        displayRunningTime(int(row) * 256 + column, *time, 0x900, racePrecision(), sign, boost::none);
+        return;
+    }
+    if (displayType == 1 || displayType == 13) {
+        const int y = int(row) * 24;
+        int x = 0, dy = 0;
+        uint font = 1;
+        if (layout == 2) {
+            dy = 12;
+            font = 2;
+            x = trackFlag == 0 ? 45 : ((trackFlag == MePistaR) == leftRed ? 8 : 98);
+        } else if (layout == 4) {
+            font = 4;
+            x = trackFlag == 0 ? 135 : ((trackFlag == MePistaR) == leftRed ? 0 : 180);
+        } else if (layout == 1) {
+            font = 4;
+        }
+        drawGraphicRunningTime(displayType, x, layout == 1 || layout == 2 || layout == 4 ? y + dy : 0, 0,
+                               racePrecision(), font, 0, *time, sign, boost::none);
+        return;
+    }
+    if (displayType != 255 || !serial || !race)
+        return;
+    QObject *dual = dualProgram();
+    const uint kind = programKind();
+    const bool red = trackFlag != MePistaB;
+    Result record;
+    record.Run = race->getCurrentRun();
+    if (kind == MeParallelSlalom && record.Run == 0)
+        record.Run = meProperty(dual, red ? "runA" : "runB").toUInt();
+    record.BibNumber = meProperty(dual, red ? "bibA" : "bibB").toUInt();
+    if (kind == MeDualTimer && meProperty(dual, "configuration").toInt() == 2) {
+        const quint32 first = meProperty(dual, red ? "bibNumber1" : "bibNumber3").toUInt();
+        const quint32 second = meProperty(dual, red ? "bibNumber2" : "bibNumber4").toUInt();
+        const MeEventPtr firstRecord = meEvent(dual, red ? "recordLane1" : "recordLane3");
+        const MeEventPtr secondRecord = meEvent(dual, red ? "recordLane2" : "recordLane4");
+        const bool firstStopped = firstRecord && unsigned(firstRecord->getLogicalChannel()) == MeStop;
+        const bool secondOpen = second == 64999 || !secondRecord || unsigned(secondRecord->getLogicalChannel()) != MeStop;
+        record.BibNumber = first == 64999 || (firstStopped && secondOpen) ? second : first;
+    }
+    QString mode;
+    switch (race->displayMode) {
+    case 1: mode = QStringLiteral("B"); break;
+    case 0:
+    case 3:
+    case 7: mode = QStringLiteral("A"); break;
+    case 2: mode = QStringLiteral("C"); break;
+    default: break;
+    }
+    const char track = red ? 'R' : 'B';
+    if (secondTime) {
+        record.RunTime = *secondTime;
+        serial->serial_outTime(record, mode, QStringLiteral("0"), track, 0, false);
+        const bool pairOnlyFirst = meProperty(dual, "isFirstPair").toBool() && !meProperty(dual, "isSecondPair").toBool();
+        if (race->getCurrentRun() != 0 && !pairOnlyFirst) {
+            record.RunTime = comparison < 0 ? -*time : *time;
+            serial->serial_outTime(record, QStringLiteral("T"), QStringLiteral("0"), track, 0, false);
+        }
+        return;
+    }
+    record.RunTime = *time;
+    serial->serial_outTime(record, mode, QStringLiteral("0"), track, 0, false);
 }
 
 } // namespace Vq::Kov3::UI

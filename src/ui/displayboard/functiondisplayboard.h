@@ -172,8 +172,54 @@ public:
     void sendClearOmega();
     void sendTimeOmega(qint64 time, int precision, bool running, bool onlySeconds);
 
-    // The result of a competitor, as the result renderers compute it; until
-    // they come it records the call and finds no result.
+    // ---- result and ranking renderers ----
+    // The options a caller hands to the ranking row writers: a time-only
+    // redraw (the cyclic refresh), the op of such redraws and clears, and
+    // the prefix of the time.
+    struct RankRowOptions
+    {
+        bool timeOnly = false;
+        uint timeOp = 128;
+        char prefix = 0;
+    };
+    // A text-tab field of 9 characters: rank, then number (or lane).
+    void displayRankNumberLane(const boost::optional<quint32> &bib, unsigned logicalChannel, unsigned run,
+                               const QVariant &group, unsigned row, int column, unsigned rank, bool labels,
+                               bool lookUp);
+    bool displayRankRow(unsigned position, unsigned row, unsigned fields, const QVariant &group);
+    bool displayLineProtocolRank(unsigned position, unsigned row, const QVariant &group);
+    bool displayRankPosition(int displayType, unsigned position, unsigned row, int widthUnits, const QVariant &group,
+                             unsigned subRow, uint op, unsigned highest);
+    bool displayRankPositionLane(int displayType, unsigned position, unsigned row, int widthUnits,
+                                 const QVariant &group, unsigned subRow, uint op, unsigned highest);
+    // One ranking entry on a board row by display type and row kind (1: three
+    // lines of font 1, 2: two lines of font 2, 4: one line of fonts 3 and 4);
+    // a null entry clears the row.
+    void displayRankLine(unsigned row, unsigned subRow, const RankingPtr &entry, int displayType, int kind,
+                         const RankRowOptions &options, uint op);
+    void displayRankLineText(unsigned row, unsigned subRow, const RankingPtr &entry, int displayType, int kind,
+                             const RankRowOptions &options, uint op);
+    void displayGapOrLaps(quint32 bib, quint32 run, unsigned row, unsigned fields, unsigned rank,
+                          const OptionalTicks &time, int precision, const OptionalTicks &penalty, int lapsBehind,
+                          const RankRowOptions &options);
+    void displayLapsBehind(int displayType, quint32 bib, quint32 run, unsigned row, int columns, unsigned subRow,
+                           unsigned rank, const OptionalTicks &time, int lapsBehind, const OptionalTicks &penalty,
+                           int precision, const RankRowOptions &options);
+    void displayLapsBehindLane(int displayType, quint32 bib, quint32 run, unsigned row, int columns, unsigned subRow,
+                               unsigned rank, const OptionalTicks &time, int lapsBehind, const OptionalTicks &penalty,
+                               int precision, const RankRowOptions &options);
+    void displayLapsBehindNumber(int displayType, quint32 bib, quint32 run, unsigned row, unsigned rank,
+                                 const OptionalTicks &time, int lapsBehind, const RankRowOptions &options);
+    void displayRankTime(unsigned row, unsigned subRow, const RankingPtr &entry, int displayType, int kind, uint op);
+    // Two-track text rows: the winner and the other track's difference.
+    void displayWinner(const DisplayboardCommand &command, unsigned row, const OptionalTicks &timeA,
+                       const OptionalTicks &timeB);
+    // The precision table of the two-track differences; false: nine blanks.
+    bool gapTimeMode(int precision, unsigned &mode, bool &leadingBlank) const;
+
+    // The result of a competitor: the time, the result record and the
+    // penalties; a text-tab row is written when a row is given, else the
+    // result goes to the serial link.
     virtual void displayResult(const DisplayboardCommand &command, OptionalTicks *time, int displayType,
                                const boost::optional<unsigned> &row, int column,
                                const boost::optional<unsigned> &flags, Result *result, qint64 *penaltyTicks,
@@ -255,8 +301,37 @@ protected:
                                             RankingPtr *row, RankingPtr *leader, RankingPtr *previous,
                                             RankingPtr *next);
     virtual RankingPtr rankingFirstValidRow(unsigned channel, const QVariant &group);
+    // The display values of a ranking row (time or gap, penalty, laps behind).
+    virtual void rankingRankTimes(const RankingPtr &row, const RankingPtr &leader, qint64 *netTime,
+                                  qint64 *penaltyTicks, int *penaltyPrecision, int *lapGap, bool gapToLeader);
+    // Whether the real-time ranking counts laps (mass start).
+    virtual bool rankingLapsMode();
+    // The events model's result of a run, and its over-time-limit test.
+    virtual void calcRunResultOf(const DisplayboardCommand &command, bool total, quint64 excludeFlags,
+                                 Result &result);
+    virtual bool isOverTimeLimitOf(quint32 bib, int run);
+    // Show jumping: the run's result, its time and its penalty.
+    virtual void getShowJumpingResult(const DisplayboardCommand &command, Result &result, OptionalTicks *time,
+                                      qint64 *penaltyTicks, int *penaltyPrecision, double *penaltySum);
+
+    // Whether a ranking model answers the look-ups.
+    virtual bool rankingActive();
 
 private:
+    void clearTabRowAt(int target);
+    void sendResultToSerial(const DisplayboardCommand &command, const OptionalTicks &time, const Result &result,
+                            double penaltySum);
+    bool displayRankPositionAs(int kind, int displayType, unsigned position, unsigned row, int widthUnits,
+                               const QVariant &group, unsigned subRow, uint op, unsigned highest);
+    void writeRankEntry(unsigned row, unsigned subRow, const RankingPtr &entry, int displayType, int kind,
+                        const RankRowOptions &options, uint op, bool withNumberRows);
+    void writeGraphicRankRow(int kind, int displayType, quint32 bib, quint32 run, unsigned row, int columns,
+                             unsigned subRow, unsigned rank, const OptionalTicks &time, int lapsBehind,
+                             const OptionalTicks &penalty, int precision, const RankRowOptions &options);
+    // Show-jumping tables other than "C" show the penalty where the time goes.
+    bool penaltyInTimeColumn(quint32 run);
+    QByteArray lapsBehindText(int lapsBehind) const;
+
     QPointer<RunningRace> m_raceGuard;
     // Used when no application holds the timers (a board made on its own).
     mutable std::array<TimerSoftware, 2> m_ownTimers;

@@ -1,0 +1,685 @@
+// What results, rankings and running times put on the boards: the result
+// engine by operation, display mode, program and board family, its serial
+// path, the ranking rows over a ranking fixture, and the refresh members of
+// the running displays under their guards at a fixed clock.
+
+#include "cyclicdisplayboard.h"
+#include "event.h"
+#include "kov3enum.h"
+#include "ranking.h"
+#include "result.h"
+#include "runningrace.h"
+#include "serial.h"
+#include "tickclock.h"
+
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+using namespace Vq::Kov3::UI;
+using K = Vq::Kov3::UI::Kov3Enum;
+
+namespace {
+
+constexpr qint64 Second = 50000;
+constexpr qint64 t6234 = 62 * Second + 34 * 500; // 1:02.34
+constexpr qint64 t7000 = 70 * Second;            // 1:10.00
+constexpr qint64 t12500 = 125 * Second;          // 2:05.00
+
+class FixedClock : public TickClock::Source
+{
+public:
+    QDateTime wallClock() const override { return QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC); }
+    qint64 monotonicNanoseconds() const override { return 0; }
+};
+
+// A program object of another program: what the board reads is set by the test.
+class FakeProgram : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE int getTableRankMode(int) { return tableRankMode; }
+    Q_INVOKABLE int getAddPreviousRuns(int) { return 0; }
+    int tableRankMode = 0;
+};
+
+using RankingPtr = FunctionDisplayboard::RankingPtr;
+
+RankingPtr rankingRow(qint64 bib, int rank, qint64 net, qint64 lap = 0, double penalty = 0)
+{
+    RankingPtr row(new Vq::Kov3::Entities::Ranking());
+    row->setBibNumber(bib);
+    row->setRun(1);
+    row->setNetTime(net);
+    row->setLap(lap);
+    row->setPenalty(penalty);
+    row->setProperty("Rank", rank);
+    return row;
+}
+
+// The board with the events and ranking models answered by the test.
+class Board : public CyclicDisplayboard
+{
+public:
+    using CyclicDisplayboard::CyclicDisplayboard;
+    Result runResult;
+    bool overTimeLimit = false;
+    QList<RankingPtr> ranking;
+    bool lapsMode = false;
+    bool active = true;
+    QString visualTag;
+
+protected:
+    void calcRunResultOf(const DisplayboardCommand &, bool, quint64, Result &result) override { result = runResult; }
+    bool isOverTimeLimitOf(quint32, int) override { return overTimeLimit; }
+    void getShowJumpingResult(const DisplayboardCommand &, Result &result, OptionalTicks *time, qint64 *, int *,
+                              double *) override
+    {
+        result = runResult;
+        *time = runResult.RunTime;
+    }
+    bool rankingActive() override { return active; }
+    bool rankingLapsMode() override { return lapsMode; }
+    bool rankingGetNthRankData(unsigned position, bool, const QVariant &, RankingPtr *nth, RankingPtr *leader) override
+    {
+        if (position == 0 || int(position) > ranking.size())
+            return false;
+        *nth = ranking.at(int(position) - 1);
+        if (leader)
+            *leader = ranking.first();
+        return true;
+    }
+    unsigned rankingRankingPosition(unsigned bib, unsigned, unsigned, const QVariant &, RankingPtr *, RankingPtr *,
+                                    RankingPtr *, RankingPtr *) override
+    {
+        for (const RankingPtr &r : ranking) {
+            if (r->getBibNumber() == qint64(bib))
+                return unsigned(r->property("Rank").toInt());
+        }
+        return 0;
+    }
+    void rankingRankTimes(const RankingPtr &row, const RankingPtr &leader, qint64 *netTime, qint64 *penaltyTicks,
+                          int *penaltyPrecision, int *lapGap, bool gapToLeader) override
+    {
+        if (netTime)
+            *netTime = gapToLeader && leader && leader != row ? row->getNetTime() - leader->getNetTime()
+                                                              : row->getNetTime();
+        if (penaltyTicks)
+            *penaltyTicks = qint64(row->getPenalty() * Second);
+        if (penaltyPrecision)
+            *penaltyPrecision = 3;
+        if (lapGap)
+            *lapGap = leader ? int(leader->getLap() - row->getLap()) : 0;
+    }
+    QVariant rowVisualTag(unsigned) override { return visualTag; }
+};
+
+// The texts the text-tab frames carry, as the alphanumeric emulator reads them.
+QStringList mirrored(const QSignalSpy &spy)
+{
+    QStringList result;
+    for (const QList<QVariant> &call : spy)
+        result << QStringLiteral("%1|%2|%3").arg(call.at(0).toInt()).arg(call.at(1).toInt()).arg(call.at(2).toString());
+    return result;
+}
+
+// Graphic drawings: type, x, y, font, op and text.
+QStringList drawings(const QSignalSpy &spy)
+{
+    QStringList result;
+    for (const QList<QVariant> &call : spy)
+        result << QStringLiteral("%1 %2,%3 f%6 op%5 [%4]")
+                      .arg(call.at(0).toInt())
+                      .arg(call.at(1).toInt())
+                      .arg(call.at(2).toInt())
+                      .arg(call.at(3).toString())
+                      .arg(call.at(4).toUInt())
+                      .arg(call.at(5).toUInt());
+    return result;
+}
+
+QByteArray sent(const QSignalSpy &spy)
+{
+    QByteArray all;
+    for (const QList<QVariant> &call : spy)
+        all += call.at(0).toByteArray();
+    return all;
+}
+
+DisplayboardCommand resultCommand(int operation, int mode, quint32 bib = 12)
+{
+    DisplayboardCommand c;
+    c.operation = operation;
+    c.displayMode = mode;
+    c.bib = bib;
+    c.run = 1;
+    c.logicalChannel = 0xFFFF;
+    return c;
+}
+
+} // namespace
+
+class TestDisplayboardRenderers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void displayResult_data();
+    void displayResult();
+    void resultToSerial();
+    void rankNumberLane_data();
+    void rankNumberLane();
+    void rankRows();
+    void graphicRankRows();
+    void lineProtocolRanksOnTheWire();
+    void winnerRow();
+    void refreshGuards_data();
+    void refreshGuards();
+    void refreshPlaces_data();
+    void refreshPlaces();
+    void refreshWithoutTicks();
+    void visualTag();
+    void dualTracks();
+
+private:
+    // Text drawn by the same writer on a fresh board, for the expected bytes.
+    QByteArray referenceTime(qint64 time, int column, unsigned format = 0x900);
+
+    std::unique_ptr<RunningRace> m_race;
+    std::unique_ptr<Board> m_board;
+    std::shared_ptr<FixedClock> m_clock;
+    FakeProgram m_program;
+};
+
+void TestDisplayboardRenderers::init()
+{
+    m_clock = std::make_shared<FixedClock>();
+    TickClock::setSource(m_clock);
+    m_race = std::make_unique<RunningRace>();
+    m_race->timePrecision = 2;
+    m_board = std::make_unique<Board>(m_race.get(), nullptr, false);
+}
+
+void TestDisplayboardRenderers::cleanup()
+{
+    for (QObject *&slot : m_race->otherProgramObjects)
+        slot = nullptr;
+    m_board.reset();
+    m_race.reset();
+    TickClock::setSource(nullptr);
+}
+
+QByteArray TestDisplayboardRenderers::referenceTime(qint64 time, int column, unsigned format)
+{
+    Board reference(m_race.get(), nullptr, false);
+    QSignalSpy out(&reference, &DeviceDisplayboard::sendSocketData);
+    reference.displayTime(2 * 256 + column, time, int(format), m_race->timePrecision, 0, boost::none, boost::none, false);
+    return sent(out);
+}
+
+void TestDisplayboardRenderers::displayResult_data()
+{
+    QTest::addColumn<uint>("program");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("displayType");
+    QTest::addColumn<quint32>("bib");
+    QTest::addColumn<bool>("withTotal");
+    QTest::addColumn<bool>("withLap");
+    QTest::addColumn<bool>("withRun");
+    QTest::addColumn<bool>("flag");        // run-block flag / over the time limit
+    QTest::addColumn<qint64>("expected");  // -1: no time; -2: nothing written; -3: nine blanks
+    QTest::addColumn<QString>("text");     // a fixed text instead of a time
+
+    const qint64 none = -1;
+    QTest::newRow("single run time") << 0u << 128 << int(K::SHOW_MANCHE) << 0 << 12u << true << true << true << false << t6234 << QString();
+    QTest::newRow("total chosen") << 0u << 128 << int(K::SHOW_TOTAL) << 0 << 12u << true << true << true << false << t12500 << QString();
+    QTest::newRow("total absent: run") << 0u << 128 << int(K::SHOW_TOTAL) << 0 << 12u << false << true << true << false << t6234 << QString();
+    QTest::newRow("lap absent: run") << 0u << 129 << int(K::SHOW_LAP) << 0 << 12u << true << false << true << false << t6234 << QString();
+    QTest::newRow("gap: lap time") << 0u << 130 << int(K::SHOW_GAP) << 0 << 12u << true << true << true << false << t7000 << QString();
+    QTest::newRow("no run time: nothing") << 0u << 128 << int(K::SHOW_MANCHE) << 0 << 12u << true << true << false << false << qint64(-2) << QString();
+    QTest::newRow("group: blanks") << 1u << 128 << int(K::SHOW_GROUP) << 0 << 12u << false << false << false << false << qint64(-3) << QString();
+    QTest::newRow("before start, gap: zero") << 0u << 37 << int(K::SHOW_GAP) << 0 << 12u << false << false << false << false << qint64(0) << QString();
+    QTest::newRow("dual timer, no competitor") << 6u << 128 << int(K::SHOW_MANCHE) << 0 << 64999u << true << true << true << false << qint64(-2) << QString();
+    QTest::newRow("dual timer, run blocked: run in total") << 6u << 128 << int(K::SHOW_TOTAL) << 0 << 12u << true << true << true << true << t6234 << QString();
+    QTest::newRow("parallel slalom, lap mode") << 3u << 131 << int(K::SHOW_LAP) << 0 << 12u << true << true << true << false << t7000 << QString();
+    QTest::newRow("show jumping eliminated") << 4u << 128 << int(K::SHOW_MANCHE) << 0 << 12u << false << false << true << true << none << QStringLiteral("Eliminated");
+    QTest::newRow("graphic: nothing written") << 0u << 128 << int(K::SHOW_MANCHE) << 1 << 12u << true << true << true << false << qint64(-2) << QString();
+    QTest::newRow("swimming run time") << 5u << 134 << int(K::SHOW_MANCHE) << 0 << 12u << false << false << true << false << t6234 << QString();
+    QTest::newRow("split, no bib") << 0u << 50 << int(K::SHOW_MANCHE) << 0 << 0u << true << true << true << false << qint64(-2) << QString();
+}
+
+void TestDisplayboardRenderers::displayResult()
+{
+    QFETCH(uint, program);
+    QFETCH(int, operation);
+    QFETCH(int, mode);
+    QFETCH(int, displayType);
+    QFETCH(quint32, bib);
+    QFETCH(bool, withTotal);
+    QFETCH(bool, withLap);
+    QFETCH(bool, withRun);
+    QFETCH(bool, flag);
+    QFETCH(qint64, expected);
+    QFETCH(QString, text);
+
+    m_race->setProgramKind(program);
+    m_race->otherProgramObjects[program == 0 ? RunningRace::SingleStartProgramSlot : program] = &m_program;
+    m_program.setProperty("isRunBlocked", flag && (program == 3 || program == 6));
+    m_board->overTimeLimit = flag && program == 4;
+    if (withRun)
+        m_board->runResult.RunTime = t6234;
+    if (withTotal)
+        m_board->runResult.TotalTime = t12500;
+    if (withLap)
+        m_board->runResult.LapTime = t7000;
+
+    DisplayboardCommand command = resultCommand(operation, mode, bib);
+    if (bib == 0)
+        command.bib.reset();
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    FunctionDisplayboard::OptionalTicks time;
+    Result result;
+    m_board->displayResult(command, &time, displayType, 2u, 0, boost::none, &result, nullptr, nullptr, nullptr);
+
+    if (expected == -2) {
+        QVERIFY(out.isEmpty());
+        if (bib == 64999 || bib == 0)
+            QVERIFY(!time && !result.RunTime);
+        if (displayType == 1)
+            QCOMPARE(time, FunctionDisplayboard::OptionalTicks(t6234));
+        return;
+    }
+    if (expected == -3) {
+        QVERIFY(!time);
+        QCOMPARE(sent(out), QByteArray("\x1b" "CS00" "         " "\x03" "4"));
+        return;
+    }
+    if (!text.isEmpty()) {
+        QVERIFY2(sent(out).contains(text.toLatin1()), sent(out).constData());
+        return;
+    }
+    QCOMPARE(time, FunctionDisplayboard::OptionalTicks(expected));
+    QCOMPARE(sent(out), referenceTime(expected, 0));
+}
+
+void TestDisplayboardRenderers::resultToSerial()
+{
+    Serial serial;
+    m_board->serial = &serial;
+    QSignalSpy line(&serial, &Serial::sendSocketData);
+    m_board->runResult.RunTime = t6234;
+    m_board->runResult.LogicalChannel = 3;
+    m_board->ranking = {rankingRow(7, 1, t6234 - Second), rankingRow(12, 2, t6234)};
+
+    // No port sends time lines: nothing leaves.
+    m_board->displayResult(resultCommand(128, K::SHOW_MANCHE), nullptr, 255, boost::none, 0, boost::none, nullptr,
+                           nullptr, nullptr, nullptr);
+    QVERIFY(line.isEmpty());
+
+    serial.setSerialTickType(1, 1);
+    serial.setOutputProtocol(SerialEnum::ZELK_PROTOCOL);
+    m_board->displayResult(resultCommand(128, K::SHOW_MANCHE), nullptr, 255, boost::none, 0, boost::none, nullptr,
+                           nullptr, nullptr, nullptr);
+    const SerialRunning record = serial.dynamicOutput(0);
+    QCOMPARE(record.time(), boost::optional<qint64>(t6234));
+    QCOMPARE(record.bib, boost::optional<uint>(12));
+    QCOMPARE(record.secondNumber, boost::optional<uint>(3)); // the lap of the result
+    // Mode "a" on the Zelk lines: the finish letter, the time and the rank.
+    QVERIFY2(sent(line).startsWith("012C        1:02.34 "), sent(line).constData());
+
+    // Display modes without a line of their own send no mode letter, so no line.
+    line.clear();
+    m_board->displayResult(resultCommand(128, K::SHOW_GROUP), nullptr, 255, boost::none, 0, boost::none, nullptr,
+                           nullptr, nullptr, nullptr);
+    QVERIFY(line.isEmpty());
+    m_board->serial = nullptr;
+}
+
+void TestDisplayboardRenderers::rankNumberLane_data()
+{
+    QTest::addColumn<unsigned>("rank");
+    QTest::addColumn<quint32>("bib");
+    QTest::addColumn<bool>("labels");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rank and number") << 5u << 42u << false << QStringLiteral("5     42 ");
+    QTest::newRow("labels, wide bib") << 5u << 1234u << true << QStringLiteral("R 5 N--- ");
+    QTest::newRow("labels") << 12u << 42u << true << QStringLiteral("R12 N 42");
+    QTest::newRow("no rank") << 0u << 42u << false << QStringLiteral("      42 ");
+    QTest::newRow("no rank, huge bib") << 0u << 12345u << false << QStringLiteral("    ---- ");
+    QTest::newRow("rank 99 with labels") << 99u << 42u << true << QStringLiteral("R   N 42");
+    QTest::newRow("rank 99 without labels") << 99u << 42u << false << QStringLiteral("99    42 ");
+    QTest::newRow("labels, no room") << 0u << 5000u << true << QStringLiteral("R-- N--- ");
+}
+
+void TestDisplayboardRenderers::rankNumberLane()
+{
+    QFETCH(unsigned, rank);
+    QFETCH(quint32, bib);
+    QFETCH(bool, labels);
+    QFETCH(QString, text);
+    QSignalSpy mirror(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
+    m_board->displayRankNumberLane(bib, 0xFFFF, 1, QVariant(), 3, 0, rank, labels, false);
+    QCOMPARE(mirrored(mirror), QStringList {QStringLiteral("3|0|%1").arg(text)});
+}
+
+void TestDisplayboardRenderers::rankRows()
+{
+    // A tie for second place, a competitor a lap behind, a disqualified one
+    // without a rank.
+    m_board->ranking = {rankingRow(7, 1, t6234), rankingRow(12, 2, t7000), rankingRow(15, 2, t7000),
+                        rankingRow(21, 4, t12500, 0), rankingRow(30, 0, t12500)};
+    m_board->ranking[3]->setLap(0);
+    m_board->ranking[0]->setLap(1);
+    m_board->ranking[1]->setLap(1);
+    m_board->ranking[2]->setLap(1);
+    m_board->ranking[4]->setLap(1);
+    m_board->lapsMode = true;
+    QSignalSpy mirror(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+
+    QVERIFY(m_board->displayRankRow(3, 1, 2, QVariant()));
+    QVERIFY2(mirrored(mirror).contains(QStringLiteral("1|0|2     15 ")), qPrintable(mirrored(mirror).join('\n')));
+    mirror.clear();
+    // A lap behind the leader in laps mode: the laps text in place of the time.
+    QVERIFY(m_board->displayRankRow(4, 1, 2, QVariant()));
+    QCOMPARE(mirrored(mirror).mid(0, 2),
+             (QStringList {QStringLiteral("1|0|4     21 "), QStringLiteral("1|9| -1 lap  ")}));
+    mirror.clear();
+    // Disqualified: the number without a rank.
+    QVERIFY(m_board->displayRankRow(5, 1, 2, QVariant()));
+    QCOMPARE(mirrored(mirror).first(), QStringLiteral("1|0|      30 "));
+    mirror.clear();
+    // Missing positions: 18 blanks for two fields, 36 for four, 36 without a ranking.
+    out.clear();
+    QVERIFY(!m_board->displayRankRow(9, 1, 2, QVariant()));
+    QVERIFY(sent(out).contains(QByteArray(18, ' ')) && !sent(out).contains(QByteArray(19, ' ')));
+    out.clear();
+    QVERIFY(!m_board->displayRankRow(9, 1, 4, QVariant()));
+    QVERIFY(sent(out).contains(QByteArray(36, ' ')));
+    out.clear();
+    m_board->active = false;
+    QVERIFY(!m_board->displayRankRow(1, 1, 2, QVariant()));
+    QVERIFY(sent(out).contains(QByteArray(36, ' ')));
+
+    // Gaps to the leader with '+' from the second position on.
+    m_board->active = true;
+    m_board->lapsMode = false;
+    m_board->isRankingTimeInGap = true;
+    mirror.clear();
+    QVERIFY(m_board->displayRankRow(2, 1, 2, QVariant()));
+    QVERIFY2(mirrored(mirror).join(',').contains(QStringLiteral("+")), qPrintable(mirrored(mirror).join(',')));
+}
+
+void TestDisplayboardRenderers::graphicRankRows()
+{
+    m_board->ranking = {rankingRow(7, 1, t6234), rankingRow(1234, 3, t7000)};
+    QSignalSpy drawn(m_board.get(), &DeviceDisplayboard::drawText);
+    QSignalSpy cleared(m_board.get(), &DeviceDisplayboard::resetRect);
+    // Kind 1, rank 3 and bib 1234 on a graphic board: the bib has no room.
+    m_board->displayRankLine(0, 1, m_board->ranking[1], 1, 1, {}, 128);
+    QVERIFY2(drawings(drawn).first().startsWith(QStringLiteral("1 0,8 f1 op128 [3 \u00ff   ]")), qPrintable(drawings(drawn).join('\n')));
+    QVERIFY(drawings(drawn).first().startsWith(QStringLiteral("1 0,8 f1 op128 [3 \u00ff   ]")));
+    drawn.clear();
+    // On the LED board the same bib is shown.
+    m_board->displayRankLine(0, 1, m_board->ranking[1], 13, 1, {}, 128);
+    QVERIFY2(drawings(drawn).first().contains(QStringLiteral("[3 \u00ff1234]")), qPrintable(drawings(drawn).join('\n')));
+    // Two-line rows of the rotating pages: position 1 on sub-row 0, a missing
+    // position beyond the highest clears its sub-row.
+    drawn.clear();
+    QVERIFY(m_board->displayRankPositionLane(1, 1, 2, 2, QVariant(), 0, 128, 0));
+    QVERIFY(drawings(drawn).first().startsWith(QStringLiteral("1 0,48 f2 op128 [1 \u00ff  7]")));
+    cleared.clear();
+    QVERIFY(!m_board->displayRankPositionLane(1, 2, 2, 2, QVariant(), 1, 128, 1));
+    QCOMPARE(cleared.count(), 1);
+    QCOMPARE(cleared.first().at(1).toInt(), 2 * 24 + 12);
+    // Kind 4 in laps mode with two laps behind: the laps text at x 114.
+    m_board->lapsMode = true;
+    drawn.clear();
+    m_board->displayLapsBehindNumber(1, 7, 1, 0, 2, t6234, 2, {});
+    QVERIFY(drawings(drawn).contains(QStringLiteral("1 114,0 f4 op128 [-2 laps ]")));
+}
+
+void TestDisplayboardRenderers::lineProtocolRanksOnTheWire()
+{
+    Board served(m_race.get(), nullptr, true);
+    QVERIFY(served.isListening());
+    served.ranking = {rankingRow(7, 1, t6234)};
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, DeviceDisplayboard::Port);
+    QVERIFY(peer.waitForConnected(5000));
+    QTRY_COMPARE(served.clientCount(), 1);
+    QVERIFY(served.displayLineProtocolRank(1, 2, QVariant()));
+    QVERIFY(!served.displayLineProtocolRank(2, 3, QVariant()));
+    // Row 2 is line "B": bib 7, the time, rank 1; row 3 ("C") is blanked.
+    QByteArray expected;
+    {
+        QSignalSpy out(&served, &DeviceDisplayboard::sendSocketData);
+        served.sendLineProtocolTime(2, 7, t6234, 1, 'D', 7);
+        served.clearLineProtocolRow(3);
+        expected = sent(out);
+        expected = expected + expected; // what the peer gets: the renderers' lines, then these again
+    }
+    QByteArray received;
+    QTRY_VERIFY((received += peer.readAll()).size() >= expected.size());
+    QCOMPARE(received, expected);
+    QVERIFY(received.startsWith("B007"));
+    QVERIFY(received.contains("C" + QByteArray(22, ' ') + "\r"));
+}
+
+void TestDisplayboardRenderers::winnerRow()
+{
+    m_race->setProgramKind(3);
+    m_race->otherProgramObjects[3] = &m_program;
+    m_race->currentRun = 1;
+    DisplayboardCommand command = resultCommand(128, K::SHOW_MANCHE, 12);
+    command.value3 = 12;
+    command.value4 = 15;
+    QSignalSpy mirror(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
+    // A faster: the winner text in A's half (column 9, the left side is not red here).
+    m_board->displayWinner(command, 1, t6234, t7000);
+    QVERIFY2(mirrored(mirror).contains(QStringLiteral("1|9| Winner  ")), qPrintable(mirrored(mirror).join('\n')));
+    // Equal times without start presence: SAMETIME at column 4.
+    mirror.clear();
+    m_program.setProperty("startMode", 2);
+    m_board->displayWinner(command, 1, t6234, t6234);
+    QVERIFY(mirrored(mirror).contains(QStringLiteral("1|4|SAMETIME")));
+}
+
+// ---- the refresh members ----
+
+namespace {
+struct RowStart
+{
+    quint32 bib = 12;
+    qint64 elapsed = t6234 + 5000; // the tick delay is taken off
+    int track = 0;
+    int displayType = 1;
+};
+
+void startRow(CyclicDisplayboard &board, unsigned row, const RowStart &start)
+{
+    RunningRowInfo info;
+    info.bib = start.bib;
+    info.start = TickClock::now() - start.elapsed;
+    info.run = 1;
+    info.track = start.track;
+    info.displayType = start.displayType;
+    board.setRunningRow(row, info);
+}
+} // namespace
+
+void TestDisplayboardRenderers::refreshGuards_data()
+{
+    using R = CyclicDisplayboard::Refresh;
+    QTest::addColumn<int>("member");
+    QTest::addColumn<uint>("program");
+    QTest::addColumn<bool>("flagA");
+    QTest::addColumn<bool>("flagB");
+    QTest::addColumn<bool>("timer0");
+    QTest::addColumn<bool>("firstArrival");
+    QTest::addColumn<bool>("draws");
+    QTest::newRow("A member, flag A") << int(R::ShowTabRunningTime) << 0u << true << false << false << false << true;
+    QTest::newRow("A member, no flag") << int(R::ShowTabRunningTime) << 0u << false << true << false << false << false;
+    QTest::newRow("A member, timer 0 outside the dual programs") << int(R::ShowTabRunningTime) << 0u << true << false << true << false << true;
+    QTest::newRow("A member, timer 0 in the dual timer") << int(R::ShowTabRunningTime) << 6u << true << false << true << false << false;
+    QTest::newRow("B member, flag B") << int(R::ShowTabRunningTimeB) << 0u << false << true << false << false << true;
+    QTest::newRow("B member, flag A only") << int(R::ShowTabRunningTimeB) << 0u << true << false << false << false << false;
+    QTest::newRow("pixel tab, timer 0") << int(R::ShowPixNumTime) << 0u << true << false << true << false << false;
+    QTest::newRow("line, flag A") << int(R::SendLineRunningTime) << 0u << true << false << false << false << true;
+    QTest::newRow("swimming after the first arrival") << int(R::ShowTabTimeAfterName) << 5u << true << false << false << true << false;
+    QTest::newRow("swimming before the first arrival") << int(R::ShowTabTimeAfterName) << 5u << true << false << false << false << true;
+    QTest::newRow("display clock, timer 0") << int(R::SendPendrelRunningTime) << 0u << true << false << true << false << false;
+    QTest::newRow("Gemini, flag A") << int(R::SendGeminiRunningTime) << 0u << true << false << false << false << true;
+}
+
+void TestDisplayboardRenderers::refreshGuards()
+{
+    QFETCH(int, member);
+    QFETCH(uint, program);
+    QFETCH(bool, flagA);
+    QFETCH(bool, flagB);
+    QFETCH(bool, timer0);
+    QFETCH(bool, firstArrival);
+    QFETCH(bool, draws);
+    m_race->setProgramKind(program);
+    m_race->otherProgramObjects[program == 0 ? RunningRace::SingleStartProgramSlot : program] = &m_program;
+    m_program.setProperty("firstArrival", firstArrival ? 1 : 0);
+    m_board->stopAfterFirstArrival = true;
+    m_race->isRunningTimeShownA = flagA;
+    m_race->isRunningTimeShownB = flagB;
+    if (timer0)
+        m_board->pauseTimer(0)->setCount(50);
+    else
+        m_board->pauseTimer(0)->stop();
+    startRow(*m_board, 2, {});
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    m_board->refreshMember(CyclicDisplayboard::Refresh(member), 2);
+    QCOMPARE(!out.isEmpty(), draws);
+    m_board->pauseTimer(0)->stop();
+}
+
+void TestDisplayboardRenderers::refreshPlaces_data()
+{
+    using R = CyclicDisplayboard::Refresh;
+    QTest::addColumn<int>("member");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QString>("drawn"); // text tab: "row|column|"; graphic: "type x,y f<font>"
+    // Text rows: "column format" of the running-time writer.
+    QTest::newRow("number and time, hundredths") << int(R::ShowTabNumTime) << 2 << QStringLiteral("3 0x600");
+    QTest::newRow("number and time, tenths") << int(R::ShowTabNumTime) << 3 << QStringLiteral("4 0x500");
+    QTest::newRow("time after the name") << int(R::ShowTabTimeAfterName) << 2 << QStringLiteral("9 0x900");
+    QTest::newRow("running time") << int(R::ShowTabRunningTime) << 3 << QStringLiteral("0 0x900");
+    QTest::newRow("graphic row") << int(R::DrawGraphicRunningTimeRow) << 2 << QStringLiteral("1 10,60 f2");
+    QTest::newRow("graphic top") << int(R::DrawGraphicRunningTimeTop) << 2 << QStringLiteral("1 10,51 f2");
+    QTest::newRow("graphic big") << int(R::DrawGraphicTimeBig) << 2 << QStringLiteral("1 0,48 f4");
+    QTest::newRow("graphic x 114") << int(R::DrawGraphicTimeX114) << 2 << QStringLiteral("1 114,48 f4");
+    QTest::newRow("graphic small") << int(R::DrawGraphicTimeSmall) << 2 << QStringLiteral("1 12,48 f1");
+}
+
+void TestDisplayboardRenderers::refreshPlaces()
+{
+    QFETCH(int, member);
+    QFETCH(int, precision);
+    QFETCH(QString, drawn);
+    m_race->timePrecision = uint(precision);
+    m_race->isRunningTimeShownA = true;
+    startRow(*m_board, 2, {});
+    QSignalSpy mirror(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
+    QSignalSpy graphic(m_board.get(), &DeviceDisplayboard::drawText);
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    m_board->refreshMember(CyclicDisplayboard::Refresh(member), 2);
+    if (!drawn.contains(QLatin1Char(','))) {
+        const QStringList place = drawn.split(QLatin1Char(' '));
+        Board reference(m_race.get(), nullptr, false);
+        QSignalSpy expected(&reference, &DeviceDisplayboard::sendSocketData);
+        reference.displayRunningTime(2 * 256 + place.at(0).toInt(), t6234, place.at(1).toInt(nullptr, 16), precision,
+                                     0, quint8(0));
+        QCOMPARE(sent(out), sent(expected));
+        return;
+    }
+    const QString all = mirrored(mirror).join('\n') + '\n' + drawings(graphic).join('\n');
+    QVERIFY2(all.contains(drawn), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("1:02")), qPrintable(all));
+}
+
+void TestDisplayboardRenderers::refreshWithoutTicks()
+{
+    // A reference event without a time: nothing is drawn, no exception leaves.
+    m_race->isRunningTimeShownA = true;
+    RunningRowInfo info;
+    info.bib = 12;
+    info.startEvent = QSharedPointer<Vq::Kov3::Entities::Event>::create();
+    m_board->setRunningRow(2, info);
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    for (int m = 0; m < int(CyclicDisplayboard::Refresh::PlanCount); ++m)
+        m_board->refreshMember(CyclicDisplayboard::Refresh(m), 2);
+    QVERIFY(out.isEmpty());
+    // Each member is bound through a closure of its own.
+    const auto a = m_board->boundMember(CyclicDisplayboard::Refresh::ShowTabRunningTime);
+    const auto b = m_board->boundMember(CyclicDisplayboard::Refresh::ShowTabNumTime);
+    QVERIFY(a.target_type() != b.target_type());
+    QVERIFY(a.target_type() == m_board->boundMember(CyclicDisplayboard::Refresh::ShowTabRunningTime).target_type());
+}
+
+void TestDisplayboardRenderers::visualTag()
+{
+    m_race->isRunningTimeShownA = true;
+    startRow(*m_board, 2, {});
+    QSignalSpy mirror(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
+    m_board->visualTag = QStringLiteral("_bd_visual7D");
+    m_board->showTabTimePenalty(2);
+    // Only the penalty, at column 0.
+    QCOMPARE(mirror.count(), 1);
+    QCOMPARE(mirror.first().at(1).toInt(), 0);
+    mirror.clear();
+    m_board->visualTag.clear();
+    m_board->showTabTimePenalty(2);
+    QStringList columns;
+    for (const QList<QVariant> &call : mirror)
+        columns << call.at(1).toString();
+    QVERIFY2(columns.contains(QStringLiteral("12")), qPrintable(columns.join(',')));
+}
+
+void TestDisplayboardRenderers::dualTracks()
+{
+    // The dual timer: red running, blue stopped with a finish; the red track
+    // shows its difference to blue's time with a sign.
+    m_race->setProgramKind(6);
+    m_race->otherProgramObjects[6] = &m_program;
+    m_race->isRunningTimeShownA = true;
+    m_race->isRunningTimeShownB = true;
+    const qint64 now = TickClock::now();
+    auto startA = QSharedPointer<Vq::Kov3::Entities::Event>::create();
+    startA->setTicks(now - 5000 - t6234);
+    auto startB = QSharedPointer<Vq::Kov3::Entities::Event>::create();
+    startB->setTicks(now - 5000 - t7000);
+    auto finishB = QSharedPointer<Vq::Kov3::Entities::Event>::create();
+    finishB->setTicks(t6234 - Second); // B's recorded time: one second less than A's running time
+    finishB->setLogicalChannel(0xFFFF);
+    m_program.setProperty("startEventA", QVariant::fromValue(startA));
+    m_program.setProperty("startEventB", QVariant::fromValue(startB));
+    m_program.setProperty("statusA", 1);
+    m_program.setProperty("statusB", 2);
+    m_program.setProperty("recordB", QVariant::fromValue(finishB));
+    QSignalSpy mirror(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
+    m_board->showTabTwoLanesTime(1);
+    QCOMPARE(mirror.count(), 1);
+    QVERIFY2(mirror.first().at(2).toString().contains(QLatin1Char('+')), qPrintable(mirrored(mirror).join('\n')));
+    QVERIFY2(mirror.first().at(2).toString().contains(QStringLiteral("1")), qPrintable(mirrored(mirror).join('\n')));
+
+    // Neither start: nothing.
+    mirror.clear();
+    m_program.setProperty("startEventA", QVariant());
+    m_program.setProperty("startEventB", QVariant());
+    m_board->showTabTwoLanesTime(1);
+    QVERIFY(mirror.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDisplayboardRenderers)
+#include "tst_displayboardrenderers.moc"
