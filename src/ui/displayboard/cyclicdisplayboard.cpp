@@ -599,8 +599,7 @@ void CyclicDisplayboard::feedSerialRunningTime(unsigned row)
             return;
         const uint kind = programKind();
         if (cyIsDual(kind)) {
-            // The two-track running line comes with the cyclic display functions.
-            PendingCalls::record(QStringLiteral("CyclicDisplayboard::displayDualTrackRunning 255 0"));
+            gatherDualRunningTimes(SerialFeedRow, 255, 0, 0);
             return;
         }
         if (!runningTimeShownA() && kind != CyPcOnline && kind != CyBackup)
