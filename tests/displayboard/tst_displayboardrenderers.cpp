@@ -185,6 +185,8 @@ private Q_SLOTS:
     void refreshWithoutTicks();
     void visualTag();
     void dualTracks();
+    void gapDisplays_data();
+    void gapDisplays();
 
 private:
     // Text drawn by the same writer on a fresh board, for the expected bytes.
@@ -664,8 +666,8 @@ void TestDisplayboardRenderers::dualTracks()
     finishB->setLogicalChannel(0xFFFF);
     m_program.setProperty("startEventA", QVariant::fromValue(startA));
     m_program.setProperty("startEventB", QVariant::fromValue(startB));
-    m_program.setProperty("statusA", 1);
-    m_program.setProperty("statusB", 2);
+    m_program.setProperty("lane1State", 1);
+    m_program.setProperty("lane2State", 2);
     m_program.setProperty("recordB", QVariant::fromValue(finishB));
     QSignalSpy mirror(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
     m_board->showTabTwoLanesTime(1);
@@ -679,6 +681,94 @@ void TestDisplayboardRenderers::dualTracks()
     m_program.setProperty("startEventB", QVariant());
     m_board->showTabTwoLanesTime(1);
     QVERIFY(mirror.isEmpty());
+}
+
+void TestDisplayboardRenderers::gapDisplays_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("stateB");
+    QTest::addColumn<bool>("timer0");
+    QTest::addColumn<bool>("timer1");
+    QTest::addColumn<QString>("expected"); // "clear", "gap <bib>" or "none"
+    QTest::newRow("text, both running, timers idle") << 0 << 1 << false << false << QStringLiteral("clear");
+    QTest::newRow("line, both running, timers idle") << 4 << 1 << false << false << QStringLiteral("clear");
+    QTest::newRow("graphic, both running, timers idle") << 1 << 1 << false << false << QStringLiteral("clear");
+    QTest::newRow("text, blue finished") << 0 << 2 << false << false << QStringLiteral("gap 12");
+    QTest::newRow("line, blue finished: red's bib") << 4 << 2 << false << false << QStringLiteral("gap 12");
+    QTest::newRow("graphic, blue finished") << 1 << 2 << false << false << QStringLiteral("gap 12");
+    QTest::newRow("line, red's result held: blue's bib") << 4 << 1 << true << false << QStringLiteral("gap 15");
+    QTest::newRow("text, timer 1 running, nothing stopped") << 0 << 1 << false << true << QStringLiteral("none");
+}
+
+void TestDisplayboardRenderers::gapDisplays()
+{
+    QFETCH(int, family);
+    QFETCH(int, stateB);
+    QFETCH(bool, timer0);
+    QFETCH(bool, timer1);
+    QFETCH(QString, expected);
+    m_race->setProgramKind(6);
+    m_race->otherProgramObjects[6] = &m_program;
+    m_race->isRunningTimeShownA = true;
+    m_race->isRunningTimeShownB = false;
+    const qint64 now = TickClock::now();
+    auto startA = QSharedPointer<Vq::Kov3::Entities::Event>::create();
+    startA->setTicks(now - 5000 - t7000);   // red runs 1:10.00
+    auto startB = QSharedPointer<Vq::Kov3::Entities::Event>::create();
+    startB->setTicks(now - 5000 - t12500);  // blue runs 2:05.00
+    auto finish = QSharedPointer<Vq::Kov3::Entities::Event>::create();
+    finish->setTicks(t6234);
+    finish->setLogicalChannel(0xFFFF);
+    m_program.setProperty("startEventA", QVariant::fromValue(startA));
+    m_program.setProperty("startEventB", QVariant::fromValue(startB));
+    m_program.setProperty("lane1State", 1);
+    m_program.setProperty("lane2State", stateB);
+    m_program.setProperty("lane1Bib", 12);
+    m_program.setProperty("lane2Bib", 15);
+    m_program.setProperty("isSideA", true);
+    m_program.setProperty(timer0 ? "recordA" : "recordB", QVariant::fromValue(finish));
+    if (timer0)
+        m_board->pauseTimer(0)->setCount(50);
+    if (timer1)
+        m_board->pauseTimer(1)->setCount(50);
+    RunningRowInfo info;
+    info.displayType = 1;
+    m_board->setRunningRow(2, info);
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    QSignalSpy drawn(m_board.get(), &DeviceDisplayboard::drawText);
+    const auto member = family == 0 ? CyclicDisplayboard::Refresh::ShowTabGapRunningGap
+        : family == 4               ? CyclicDisplayboard::Refresh::SendLineGapRunningGap
+                                    : CyclicDisplayboard::Refresh::DrawGraphicGapRunningGap;
+    m_board->refreshMember(member, 2);
+    m_board->pauseTimer(0)->stop();
+    m_board->pauseTimer(1)->stop();
+
+    Board reference(m_race.get(), nullptr, false);
+    QSignalSpy ref(&reference, &DeviceDisplayboard::sendSocketData);
+    QSignalSpy refDrawn(&reference, &DeviceDisplayboard::drawText);
+    // Red at 1:10.00 against blue's 1:02.34, or blue at 2:05.00 against red's 1:02.34.
+    const qint64 gap = timer0 ? t12500 - t6234 : t7000 - t6234;
+    if (expected == QLatin1String("none")) {
+        QVERIFY(out.isEmpty() && drawn.isEmpty());
+        return;
+    }
+    if (expected == QLatin1String("clear")) {
+        if (family == 0)
+            reference.clearTabRow(2);
+        else if (family == 4)
+            reference.clearLineProtocolRow(2);
+        else
+            reference.drawGraphicRunningTime(1, 10, 64, 0, 2, 1, 0, qint64(0), 0, boost::none);
+    } else if (family == 0) {
+        reference.displayRunningTime(2 * 256, gap, 0x900, 2, '+', boost::none);
+    } else if (family == 4) {
+        reference.sendLineProtocolTime(2, expected.mid(4).toUInt(), gap, 0, '1', 7);
+    } else {
+        reference.drawGraphicRunningTime(1, 10, 48, 0, 2, 1, 0, t7000, 0, boost::none);
+        reference.drawGraphicRunningTime(1, 10, 64, 0, 2, 1, 0, gap, '+', boost::none);
+    }
+    QCOMPARE(sent(out), sent(ref));
+    QCOMPARE(drawings(drawn), drawings(refDrawn));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayboardRenderers)

@@ -898,6 +898,10 @@ void CyclicDisplayboard::refreshMember(Refresh member, unsigned row)
     case Refresh::ShowDualTimeLayout4: gatherDualRunningTimes(row, runningRow(row).displayType, 4, 0); break;
     case Refresh::ShowDualTimeRed: gatherDualRunningTimes(row, runningRow(row).displayType, 1, MePistaR); break;
     case Refresh::ShowDualTimeBlue: gatherDualRunningTimes(row, runningRow(row).displayType, 1, MePistaB); break;
+    case Refresh::ShowTabGapRunningGap: refreshGapDisplay(row, 0); break;
+    case Refresh::DrawGraphicGapRunningGap: refreshGapDisplay(row, 1); break;
+    case Refresh::SendLineGapRunningGap: refreshGapDisplay(row, 4); break;
+    case Refresh::SendLineSpeedTrack: refreshSpeedTrack(); break;
     default: break;
     }
 }
@@ -1049,8 +1053,8 @@ void CyclicDisplayboard::gatherDualRunningTimes(unsigned row, int displayType, i
     }
     const bool ra = a && race->isRunningTimeShownA;
     const bool rb = b && race->isRunningTimeShownB;
-    const int stA = meProperty(dual, "statusA").toInt();
-    const int stB = meProperty(dual, "statusB").toInt();
+    const int stA = meProperty(dual, "lane1State").toInt();
+    const int stB = meProperty(dual, "lane2State").toInt();
     const MeEventPtr recA = meEvent(dual, "recordA");
     const MeEventPtr recB = meEvent(dual, "recordB");
     const int current = meProperty(dual, "currentTrackFlag").toInt();
@@ -1157,6 +1161,112 @@ void CyclicDisplayboard::gatherDualRunningTimes(unsigned row, int displayType, i
     branchB();
 }
 
+void CyclicDisplayboard::refreshGapDisplay(unsigned row, int family)
+{
+    const uint kind = programKind();
+    QObject *dual = dualProgram();
+    const RunningRace *race = runningRace();
+    if (!dual || !race || (kind != MeDualTimer && kind != MeParallelSlalom))
+        return;
+    const MeEventPtr a = meEvent(dual, "startEventA");
+    const MeEventPtr b = meEvent(dual, "startEventB");
+    if (!a || !b || !a->getTicks() || !b->getTicks())
+        return;
+    qint64 now = 0;
+    DateTime::getCurrentTicks(now);
+    now -= tickDelay;
+    qint64 tA = now - *a->getTicks();
+    qint64 tB = now - *b->getTicks();
+    if (kind == MeParallelSlalom && meProperty(dual, "startMode").toInt() != 2
+        && !meProperty(dual, "isRunBlocked").toBool() && race->displayMode == Kov3Enum::SHOW_TOTAL
+        && race->getCurrentRun() != 1) {
+        tA += meProperty(dual, "totalOffsetA").toLongLong();
+        tB += meProperty(dual, "totalOffsetB").toLongLong();
+    }
+    const int stA = meProperty(dual, "lane1State").toInt();
+    const int stB = meProperty(dual, "lane2State").toInt();
+    const MeEventPtr recA = meEvent(dual, "recordA");
+    const MeEventPtr recB = meEvent(dual, "recordB");
+    const bool t0 = applicationTimerActive(0);
+    const bool t1 = applicationTimerActive(1);
+    const bool t10 = applicationTimerActive(10);
+    const int displayType = runningRow(row).displayType == 13 ? 13 : 1;
+    const int y = int(row) * 24;
+    const int precision = racePrecision();
+    const char channel = isRunningTimeWithDecimal ? '2' : '1';
+    const quint32 bibA = meProperty(dual, "lane1Bib").toUInt();
+    const quint32 bibB = meProperty(dual, "lane2Bib").toUInt();
+    const auto isStop = [](const MeEventPtr &e) { return e && unsigned(e->getLogicalChannel()) == MeStop; };
+
+    if (stA != 2 && stB != 2 && !t10 && !t0 && !t1) {
+        if (family == 0)
+            clearTabRow(row);
+        else if (family == 4)
+            clearLineProtocolRow(row);
+        else
+            drawGraphicRunningTime(displayType, 10, y + 16, 0, precision, 1, 0, qint64(0), 0, boost::none);
+        return;
+    }
+    const auto showGap = [&](qint64 later, qint64 earlier, quint32 bib) {
+        qint64 difference = 0;
+        DateTime::compareTime(later, earlier, &difference);
+        const qint64 gap = std::abs(difference);
+        const char sign = gap != 0 ? '+' : char(0);
+        if (family == 0)
+            displayRunningTime(int(row) * 256, gap, 0x900, precision, sign, boost::none);
+        else if (family == 4)
+            sendLineProtocolTime(row, bib, gap, 0, channel, 7);
+        else
+            drawGraphicRunningTime(displayType, 10, y + 16, 0, precision, 1, 0, gap, '+', boost::none);
+    };
+    // Each side: while its timer holds the other track's result, the gap to
+    // that result; otherwise its own time (graphic) and the gap to the other
+    // track's finish.
+    const auto side = [&](bool shown, bool timerHeld, const MeEventPtr &ownRecord, const char *sideQuery, qint64 own,
+                          qint64 other, int otherState, const MeEventPtr &otherRecord, quint32 ownBib,
+                          quint32 otherBib, int graphicDy) {
+        if (!shown)
+            return;
+        if (timerHeld) {
+            if (ownRecord && ownRecord->getTicks() && meProperty(dual, sideQuery).toBool() && other > *ownRecord->getTicks())
+                showGap(other, *ownRecord->getTicks(), otherBib);
+            return;
+        }
+        if (family == 1)
+            drawGraphicRunningTime(displayType, 10, y + graphicDy, 0, precision, 1, 0, own, 0, boost::none);
+        if (otherState == 2 && isStop(otherRecord) && otherRecord->getTicks()
+            && (family != 1 || own > *otherRecord->getTicks()))
+            showGap(own, *otherRecord->getTicks(), ownBib);
+    };
+    side(race->isRunningTimeShownA, t0, recA, "isSideA", tA, tB, stB, recB, bibA, bibB, 0);
+    side(race->isRunningTimeShownB, t10, recB, "isSideB", tB, tA, stA, recA, bibB, bibA, 8);
+}
+
+void CyclicDisplayboard::refreshSpeedTrack()
+{
+    QObject *dual = dualProgram();
+    const RunningRace *race = runningRace();
+    if (!dual || !race)
+        return;
+    qint64 now = 0;
+    DateTime::getCurrentTicks(now);
+    now -= tickDelay;
+    const bool quad = programKind() == MeDualTimer && meProperty(dual, "configuration").toInt() == 2;
+    const auto half = [&](bool shown, bool held, const char *startName, const char *bibName, SpeedTrackHalf &out) {
+        const MeEventPtr start = meEvent(dual, startName);
+        if (!shown || held || !start || !start->getTicks())
+            return false;
+        out.runTime = now - *start->getTicks();
+        out.bib = quad ? 0xFFFDu : meProperty(dual, bibName).toUInt();
+        return true;
+    };
+    SpeedTrackHalf red, blue;
+    const bool withRed = half(race->isRunningTimeShownA, applicationTimerActive(11), "startEventA", "lane1Bib", red);
+    const bool withBlue = half(race->isRunningTimeShownB, applicationTimerActive(10), "startEventB", "lane2Bib", blue);
+    if (withRed || withBlue)
+        sendSpeedTrackRecord(withRed ? &red : nullptr, withBlue ? &blue : nullptr);
+}
+
 void CyclicDisplayboard::renderDualRunningTime(unsigned row, int trackFlag, int displayType, int layout,
                                                const qint64 *time, const qint64 *secondTime, int comparison)
 {
@@ -1201,8 +1311,8 @@ void CyclicDisplayboard::renderDualRunningTime(unsigned row, int trackFlag, int 
     Result record;
     record.Run = race->getCurrentRun();
     if (kind == MeParallelSlalom && record.Run == 0)
-        record.Run = meProperty(dual, red ? "runA" : "runB").toUInt();
-    record.BibNumber = meProperty(dual, red ? "bibA" : "bibB").toUInt();
+        record.Run = meProperty(dual, red ? "lane1Run" : "lane2Run").toUInt();
+    record.BibNumber = meProperty(dual, red ? "lane1Bib" : "lane2Bib").toUInt();
     if (kind == MeDualTimer && meProperty(dual, "configuration").toInt() == 2) {
         const quint32 first = meProperty(dual, red ? "bibNumber1" : "bibNumber3").toUInt();
         const quint32 second = meProperty(dual, red ? "bibNumber2" : "bibNumber4").toUInt();

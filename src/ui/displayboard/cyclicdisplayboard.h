@@ -87,6 +87,10 @@ public:
         ShowDualTimeLayout4,
         ShowDualTimeRed,
         ShowDualTimeBlue,
+        ShowTabGapRunningGap,
+        SendLineGapRunningGap,
+        DrawGraphicGapRunningGap,
+        SendLineSpeedTrack,
         Count,
     };
 
@@ -165,6 +169,10 @@ public:
     void showDualTimeLayout4(unsigned row) { refreshMember(Refresh::ShowDualTimeLayout4, row); }
     void showDualTimeRed(unsigned row) { refreshMember(Refresh::ShowDualTimeRed, row); }
     void showDualTimeBlue(unsigned row) { refreshMember(Refresh::ShowDualTimeBlue, row); }
+    void showTabGapRunningGap(unsigned row) { refreshMember(Refresh::ShowTabGapRunningGap, row); }
+    void sendLineGapRunningGap(unsigned row) { refreshMember(Refresh::SendLineGapRunningGap, row); }
+    void drawGraphicGapRunningGap(unsigned row) { refreshMember(Refresh::DrawGraphicGapRunningGap, row); }
+    void sendLineSpeedTrack(unsigned row) { refreshMember(Refresh::SendLineSpeedTrack, row); }
     // Both tracks' running times of the dual programs (trackFilter 0, QPISTA_R
     // or QPISTA_B), and one track's time (or two) drawn by board type; 255 is
     // the serial link.
@@ -182,6 +190,10 @@ protected:
     bool applicationTimerActive(int index) const;
     bool guardPasses(unsigned guard, unsigned row);
     void refreshByPlan(Refresh member, unsigned row);
+    // The gap between the two tracks of the dual programs; family 0 text
+    // tab, 1 graphic board, 4 the line protocol.
+    void refreshGapDisplay(unsigned row, int family);
+    void refreshSpeedTrack();
     // The two registrations, each entered without cyclicMutex held.
     int registerSerialFeed(const DisplayboardCommand &command, qint64 startAt, qint64 now, bool markRunning);
     int registerTrackRefresh(const DisplayboardCommand &command, int displayType, unsigned row,
