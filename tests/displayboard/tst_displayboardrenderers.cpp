@@ -11,6 +11,7 @@
 #include "runningrace.h"
 #include "serial.h"
 #include "tickclock.h"
+#include "timetobeatthread.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -186,6 +187,7 @@ private Q_SLOTS:
     void visualTag();
     void dualTracks();
     void gapDisplays_data();
+    void timeToBeatRepetition();
     void gapDisplays();
 
 private:
@@ -769,6 +771,51 @@ void TestDisplayboardRenderers::gapDisplays()
     }
     QCOMPARE(sent(out), sent(ref));
     QCOMPARE(drawings(drawn), drawings(refDrawn));
+}
+
+void TestDisplayboardRenderers::timeToBeatRepetition()
+{
+    // The running competitor would rank between bib 7 (ahead) and bib 12 (to beat).
+    TimeToBeatState state;
+    state.valid = true;
+    state.position = 2;
+    state.ahead = rankingRow(7, 1, t6234);
+    state.ahead->setLogicalChannel(0xFFFF);
+    state.toBeat = rankingRow(12, 2, t7000);
+    state.toBeat->setLogicalChannel(3); // a lap
+    state.leader = state.ahead;
+    m_race->publishTimeToBeat(state);
+    m_race->isRunningTimeShownA = true;
+    QSignalSpy mirror(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
+
+    // The previous-in-rank line is re-sent on three refreshes, then no more.
+    for (int i = 0; i < 5; ++i)
+        m_board->repeatPreviousInRank(1);
+    QStringList firstColumns;
+    for (const QList<QVariant> &call : mirror) {
+        if (call.at(1).toInt() == 0)
+            firstColumns << call.at(2).toString();
+    }
+    QCOMPARE(firstColumns, QStringList(3, QStringLiteral("1      7 ")));
+
+    // The next-in-rank entry is a lap: shown only when laps are ranked.
+    m_race->publishTimeToBeat(TimeToBeatState());
+    m_race->publishTimeToBeat(state);
+    mirror.clear();
+    m_board->repeatNextInRank(1);
+    QVERIFY(mirror.isEmpty());
+    m_board->isShowLapRank = true;
+    m_board->repeatNextInRank(1);
+    QVERIFY(mirrored(mirror).join('\n').contains(QStringLiteral("12")));
+
+    // The gap to the entry to beat on a graphic board: 1:02.34 running against 1:10.00, as a running time.
+    TimeToBeatState copy;
+    while (m_race->takeTimeToBeatRepeat(copy)) {
+    }
+    startRow(*m_board, 2, {});
+    QSignalSpy drawn(m_board.get(), &DeviceDisplayboard::drawText);
+    m_board->drawGraphicGapTime(2);
+    QVERIFY2(drawings(drawn).join(QLatin1Char(10)).contains(QStringLiteral("-7.")), qPrintable(drawings(drawn).join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayboardRenderers)

@@ -10,8 +10,10 @@
 #include "rankingslistmodelex.h"
 #include "result.h"
 #include "runningrace.h"
+#include "ranking.h"
 #include "serial.h"
 #include "timersoftware.h"
+#include "timetobeatthread.h"
 #include "utils.h"
 #include "vqexception.h"
 
@@ -684,6 +686,7 @@ namespace {
 using MeEventPtr = QSharedPointer<Entities::Event>;
 using Refresh = CyclicDisplayboard::Refresh;
 
+constexpr uint MeSimpleStopwatch = 2;
 constexpr uint MeParallelSlalom = 3;
 constexpr uint MeShowJumping = 4;
 constexpr uint MeSwimming = 5;
@@ -727,6 +730,20 @@ enum class MeWriter : quint8 {
     Longines,
     Omega,
     Telecron,
+    None,              // the rank-line repetition only
+    GapByType,         // the gap to the entry to beat; place.font is the width mode
+    LapsBehindLane,    // the running competitor's row with laps behind
+};
+
+// The rank lines a member re-sends while the time to beat's repeat counter runs.
+enum MeRepeat : quint8 {
+    RepeatNone,
+    RepeatPreviousText,   // the previous-in-rank line on the text tab
+    RepeatNextText,       // the next-in-rank line on the text tab
+    RepeatNextKind4,      // the next-in-rank line, one line of fonts 3 and 4
+    RepeatNextKind2,      // the next-in-rank line, two lines of font 2
+    RepeatPrevNextKind1,  // previous on sub-row 0 and next on sub-row 2, font 1
+    RepeatToBeatTime,     // the entry to beat's time, two lines of font 2
 };
 
 struct MePlace
@@ -746,6 +763,7 @@ struct MePlan
     MePlace place;
     MePlace second {}; // the penalty's place, for the writers that draw it
     bool letter = false;
+    MeRepeat repeat = RepeatNone;
 };
 
 // What each member does differently from the common template.
@@ -792,6 +810,15 @@ constexpr MePlan mePlans[] = {
     {Refresh::SendLonginesRunningTime, GuardA | GuardT0,  MeWriter::Longines, {}},
     {Refresh::SendOmegaRunningTime,    GuardA | GuardT0,  MeWriter::Omega,    {}},
     {Refresh::SendTelecronRunningTime, GuardA,            MeWriter::Telecron, {}},
+    // the time to beat: the rank lines while the repeat counter runs, then the time
+    {Refresh::RepeatPreviousInRank,      0,      MeWriter::None,           {}, {}, false, RepeatPreviousText},
+    {Refresh::RepeatNextInRank,          0,      MeWriter::None,           {}, {}, false, RepeatNextText},
+    {Refresh::RepeatNextInRankGraphic,   0,      MeWriter::None,           {}, {}, false, RepeatNextKind4},
+    {Refresh::DrawGraphicTimeNextToBeat, GuardA, MeWriter::GraphicRunFin,  {42, 12, 2, 48}, {}, false, RepeatNextKind2},
+    {Refresh::DrawGraphicTimePrevNext,   GuardA, MeWriter::GraphicRunFin,  {42, 8, 1, 48}, {}, false, RepeatPrevNextKind1},
+    {Refresh::DrawGraphicLapsBehind,     GuardA, MeWriter::LapsBehindLane, {}, {}, false, RepeatToBeatTime},
+    {Refresh::DrawGraphicGapTime,        GuardA, MeWriter::GapByType,      {0, 0, 2}},
+    {Refresh::DrawGraphicGapTimeWide,    GuardA, MeWriter::GapByType,      {0, 0, 1}},
 };
 // clang-format on
 
@@ -909,7 +936,9 @@ void CyclicDisplayboard::refreshMember(Refresh member, unsigned row)
 void CyclicDisplayboard::refreshByPlan(Refresh member, unsigned row)
 {
     const MePlan &plan = mePlans[size_t(member)];
-    if (!guardPasses(plan.guard, row))
+    if (plan.repeat != RepeatNone)
+        repeatRankLines(plan.repeat, row);
+    if (plan.writer == MeWriter::None || !guardPasses(plan.guard, row))
         return;
     qint64 time = 0, penaltyAsTime = 0;
     double penalty = 0;
@@ -1018,9 +1047,68 @@ void CyclicDisplayboard::refreshByPlan(Refresh member, unsigned row)
     case MeWriter::VR975: sendTimeVR975(time, precision, running, onlySeconds); break;
     case MeWriter::Longines: sendTimeLongines(time, precision, running, onlySeconds); break;
     case MeWriter::Omega: sendTimeOmega(time, precision, running, onlySeconds); break;
+    case MeWriter::None: break;
+    case MeWriter::GapByType: {
+        if (kind == MeSimpleStopwatch)
+            break;
+        const RunningRace *race = runningRace();
+        const TimeToBeatState state = race ? race->getTimeToBeat() : TimeToBeatState();
+        if (!state.toBeat)
+            break;
+        displayTimeByType(row, info.displayType, plan.place.font, time - state.toBeat->getNetTime(), precision, 0,
+                          true);
+        break;
+    }
+    case MeWriter::LapsBehindLane:
+        displayLapsBehindLane(info.displayType, info.bib, quint32(std::max(0, info.run)), row, 2, 0, 0, time, 0,
+                              OptionalTicks(penaltyAsTime), precision, {});
+        break;
     case MeWriter::Telecron: sendTimeTelecron(info.bib, time, running ? '0' : '1'); break;
     }
     Q_UNUSED(y)
+}
+
+void CyclicDisplayboard::repeatRankLines(int repeat, unsigned row)
+{
+    RunningRace *race = runningRace();
+    TimeToBeatState state;
+    // One snapshot: the counter's step and the entries under the one lock.
+    if (!race || !race->takeTimeToBeatRepeat(state))
+        return;
+    // A lap entry is shown only when the laps are ranked; a missing one clears the line.
+    const auto shown = [this](const RankingPtr &entry) {
+        return !entry || unsigned(entry->getLogicalChannel()) == MeStop || isShowLapRank;
+    };
+    const int displayType = runningRow(row).displayType == 13 ? 13 : 1;
+    const RankRowOptions options;
+    switch (repeat) {
+    case RepeatPreviousText:
+        if (shown(state.ahead))
+            displayRankLineText(row, 0, state.ahead, 0, 0, options, 0);
+        break;
+    case RepeatNextText:
+        if (shown(state.toBeat))
+            displayRankLine(row, 0, state.toBeat, 0, 0, options, 0);
+        break;
+    case RepeatNextKind4:
+        if (shown(state.toBeat))
+            displayRankLine(row, 0, state.toBeat, displayType, 4, options, 0);
+        break;
+    case RepeatNextKind2:
+        if (shown(state.toBeat))
+            displayRankLine(row, 0, state.toBeat, displayType, 2, options, 128);
+        break;
+    case RepeatPrevNextKind1:
+        if (shown(state.ahead))
+            displayRankLineText(row, 0, state.ahead, displayType, 1, options, 128);
+        if (shown(state.toBeat))
+            displayRankLine(row, 2, state.toBeat, displayType, 1, options, 128);
+        break;
+    case RepeatToBeatTime:
+        displayRankTime(row, 0, state.toBeat, displayType, 2, 128);
+        break;
+    default: break;
+    }
 }
 
 // ---------------------------------------------------------------------------

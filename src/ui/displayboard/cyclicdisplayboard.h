@@ -81,6 +81,14 @@ public:
         SendLonginesRunningTime,
         SendOmegaRunningTime,
         SendTelecronRunningTime,
+        RepeatPreviousInRank,
+        RepeatNextInRank,
+        RepeatNextInRankGraphic,
+        DrawGraphicTimeNextToBeat,
+        DrawGraphicTimePrevNext,
+        DrawGraphicLapsBehind,
+        DrawGraphicGapTime,
+        DrawGraphicGapTimeWide,
         PlanCount,
         ShowTabTwoLanesTime = PlanCount,
         ShowDualTimeLayout2,
@@ -164,6 +172,14 @@ public:
     void sendLonginesRunningTime(unsigned row) { refreshMember(Refresh::SendLonginesRunningTime, row); }
     void sendOmegaRunningTime(unsigned row) { refreshMember(Refresh::SendOmegaRunningTime, row); }
     void sendTelecronRunningTime(unsigned row) { refreshMember(Refresh::SendTelecronRunningTime, row); }
+    void repeatPreviousInRank(unsigned row) { refreshMember(Refresh::RepeatPreviousInRank, row); }
+    void repeatNextInRank(unsigned row) { refreshMember(Refresh::RepeatNextInRank, row); }
+    void repeatNextInRankGraphic(unsigned row) { refreshMember(Refresh::RepeatNextInRankGraphic, row); }
+    void drawGraphicTimeNextToBeat(unsigned row) { refreshMember(Refresh::DrawGraphicTimeNextToBeat, row); }
+    void drawGraphicTimePrevNext(unsigned row) { refreshMember(Refresh::DrawGraphicTimePrevNext, row); }
+    void drawGraphicLapsBehind(unsigned row) { refreshMember(Refresh::DrawGraphicLapsBehind, row); }
+    void drawGraphicGapTime(unsigned row) { refreshMember(Refresh::DrawGraphicGapTime, row); }
+    void drawGraphicGapTimeWide(unsigned row) { refreshMember(Refresh::DrawGraphicGapTimeWide, row); }
     void showTabTwoLanesTime(unsigned row) { refreshMember(Refresh::ShowTabTwoLanesTime, row); }
     void showDualTimeLayout2(unsigned row) { refreshMember(Refresh::ShowDualTimeLayout2, row); }
     void showDualTimeLayout4(unsigned row) { refreshMember(Refresh::ShowDualTimeLayout4, row); }
@@ -190,6 +206,8 @@ protected:
     bool applicationTimerActive(int index) const;
     bool guardPasses(unsigned guard, unsigned row);
     void refreshByPlan(Refresh member, unsigned row);
+    // Re-sends the rank lines of the time to beat while its repeat counter runs.
+    void repeatRankLines(int repeat, unsigned row);
     // The gap between the two tracks of the dual programs; family 0 text
     // tab, 1 graphic board, 4 the line protocol.
     void refreshGapDisplay(unsigned row, int family);
