@@ -14,6 +14,7 @@
 #include "timetobeatthread.h"
 
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -116,6 +117,12 @@ protected:
             *lapGap = leader ? int(leader->getLap() - row->getLap()) : 0;
     }
     QVariant rowVisualTag(unsigned) override { return visualTag; }
+    boost::optional<qlonglong> rowAskedData(unsigned) override { return askedData; }
+    QAbstractItemModel *startListModel() override { return startList; }
+
+public:
+    boost::optional<qlonglong> askedData;
+    QAbstractItemModel *startList = nullptr;
 };
 
 // The texts the text-tab frames carry, as the alphanumeric emulator reads them.
@@ -188,6 +195,9 @@ private Q_SLOTS:
     void dualTracks();
     void gapDisplays_data();
     void timeToBeatRepetition();
+    void rotatingPages();
+    void startList();
+    void ledForms();
     void gapDisplays();
 
 private:
@@ -816,6 +826,102 @@ void TestDisplayboardRenderers::timeToBeatRepetition()
     QSignalSpy drawn(m_board.get(), &DeviceDisplayboard::drawText);
     m_board->drawGraphicGapTime(2);
     QVERIFY2(drawings(drawn).join(QLatin1Char(10)).contains(QStringLiteral("-7.")), qPrintable(drawings(drawn).join('\n')));
+}
+
+void TestDisplayboardRenderers::rotatingPages()
+{
+    DisplayboardCommand describe;
+    describe.displayType = 1;
+    describe.operation = 34;
+    // Asked position without a value, swimming, two units.
+    m_race->setProgramKind(5);
+    QCOMPARE(m_board->displayRotatingRankTwo(describe, 3, 0, 2, 0, true).toString(),
+             QStringLiteral("n/n+1 Rank Lane Time Name"));
+    m_board->askedData = 5;
+    QCOMPARE(m_board->displayRotatingRankTwo(describe, 3, 0, 2, 0, true).toString(), QStringLiteral("5&6 Lane Time Name"));
+    // The three-position page's second sample row shows the number 1.
+    m_race->setProgramKind(0);
+    m_board->askedData = 7;
+    describe.operation = 38;
+    QVERIFY(m_board->displayRotatingRankThree(describe, 3, 0, 1, 0, true).toString().startsWith(QStringLiteral("1 123 ")));
+    // Width: 84 for one unit, the widest row at least 154.
+    describe.operation = 46;
+    m_board->widthSum = 10;
+    m_board->widthMax = 0;
+    m_board->displayRotatingRankTwo(describe, 3, 1, 1, 0, false);
+    QCOMPARE(m_board->widthSum, 94);
+    QCOMPARE(m_board->widthMax, 154u);
+    describe.operation = 32;
+    describe.displayType = 13;
+    QCOMPARE(m_board->displayRotatingRankTwo(describe, 3, 1, 1, 0, false).toString(), QStringLiteral("nDorLED"));
+
+    // Drawing: positions 2 and 3 on the two 12-pixel lines; position 3 is missing.
+    m_board->ranking = {rankingRow(7, 1, t6234), rankingRow(12, 2, t7000)};
+    DisplayboardCommand draw;
+    draw.operation = 128;
+    draw.displayType = 1;
+    m_board->askedData = 2;
+    QSignalSpy drawn(m_board.get(), &DeviceDisplayboard::drawText);
+    QSignalSpy cleared(m_board.get(), &DeviceDisplayboard::resetRect);
+    m_board->displayRotatingRankTwo(draw, 1, 0, 2, 0, true);
+    QVERIFY(drawings(drawn).first().startsWith(QStringLiteral("1 0,24 f2 op128 [2 \u00ff 12]")));
+    QCOMPARE(cleared.count(), 1);
+    QCOMPARE(cleared.first().at(1).toInt(), 24 + 12);
+}
+
+void TestDisplayboardRenderers::startList()
+{
+    QStandardItemModel list;
+    for (int bib : {101, 102, 1003, 104}) {
+        auto *item = new QStandardItem();
+        item->setData(bib, 258);
+        list.appendRow(item);
+    }
+    m_board->startList = &list;
+    DisplayboardCommand draw;
+    draw.operation = 133;
+    draw.displayType = 1;
+    QSignalSpy drawn(m_board.get(), &DeviceDisplayboard::drawText);
+    QSignalSpy cleared(m_board.get(), &DeviceDisplayboard::resetRect);
+    // From index 3 the fourth row on the first sub-row, the others cleared.
+    m_board->displayStartListThree(draw, 2, 3);
+    QVERIFY(drawings(drawn).contains(QStringLiteral("1 0,48 f1 op128 [104]")));
+    QCOMPARE(cleared.count() >= 2, true);
+    QStringList ys;
+    for (const QList<QVariant> &call : cleared)
+        ys << call.at(1).toString();
+    QVERIFY(ys.contains(QStringLiteral("56")) && ys.contains(QStringLiteral("64")));
+    // A bib above 999 leaves its field blank.
+    drawn.clear();
+    m_board->displayStartListThree(draw, 2, 2);
+    QVERIFY(drawings(drawn).contains(QStringLiteral("1 0,48 f1 op128 [   ]")));
+    DisplayboardCommand describe;
+    describe.operation = 34;
+    QCOMPARE(m_board->displayStartListThree(describe, 2, 3).toString(), QStringLiteral("4&5&6 Start list"));
+}
+
+void TestDisplayboardRenderers::ledForms()
+{
+    int calls = 0;
+    int typeSeen = -1;
+    const DisplayboardFunction plain = [&](DisplayboardCommand c, unsigned) {
+        ++calls;
+        typeSeen = c.displayType;
+        return QVariant(QStringLiteral("plain"));
+    };
+    DisplayboardCommand command;
+    command.operation = 32;
+    command.track = 0;
+    QCOMPARE(FunctionDisplayboard::asNSanLED(command, 1, plain).toString(), QStringLiteral("nSan LED"));
+    QCOMPARE(calls, 0);
+    command.track = 1;
+    QCOMPARE(FunctionDisplayboard::asNSanLED(command, 1, plain).toString(), QStringLiteral("plain"));
+    QCOMPARE(typeSeen, 15);
+    command.operation = 128;
+    command.track = 0;
+    FunctionDisplayboard::asNDorLED(command, 1, plain);
+    QCOMPARE(typeSeen, 13);
+    QCOMPARE(calls, 2);
 }
 
 QTEST_GUILESS_MAIN(TestDisplayboardRenderers)

@@ -10,6 +10,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+class QAbstractItemModel;
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -214,6 +216,16 @@ public:
     // Two-track text rows: the winner and the other track's difference.
     void displayWinner(const DisplayboardCommand &command, unsigned row, const OptionalTicks &timeA,
                        const OptionalTicks &timeB);
+    // Ranking pages of two and three positions on one graphic row, and the
+    // next three of the start list; they answer the describe operations too.
+    QVariant displayRotatingRankTwo(const DisplayboardCommand &command, unsigned row, unsigned position,
+                                    int widthUnits, unsigned highest, bool askPosition);
+    QVariant displayRotatingRankThree(const DisplayboardCommand &command, unsigned row, unsigned position,
+                                      int widthUnits, unsigned highest, bool askPosition);
+    QVariant displayStartListThree(const DisplayboardCommand &command, unsigned row, unsigned first);
+    // The LED forms of a catalogue entry: the graphic LED board (13) and the LED tab (15).
+    static QVariant asNDorLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped);
+    static QVariant asNSanLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped);
     // The precision table of the two-track differences; false: nine blanks.
     bool gapTimeMode(int precision, unsigned &mode, bool &leadingBlank) const;
 
@@ -316,6 +328,10 @@ protected:
 
     // Whether a ranking model answers the look-ups.
     virtual bool rankingActive();
+    // The asked value (Data) of the configured board row; none without one.
+    virtual boost::optional<qlonglong> rowAskedData(unsigned row);
+    // The race's next-to-start list (bibs in role 258); null without one.
+    virtual QAbstractItemModel *startListModel();
 
 private:
     void clearTabRowAt(int target);
@@ -331,6 +347,8 @@ private:
     // Show-jumping tables other than "C" show the penalty where the time goes.
     bool penaltyInTimeColumn(quint32 run);
     QByteArray lapsBehindText(int lapsBehind) const;
+    QVariant describeRotatingPage(const DisplayboardCommand &command, unsigned row, int positions, unsigned position,
+                                  bool positionSet, int widthUnits, bool askPosition);
 
     QPointer<RunningRace> m_raceGuard;
     // Used when no application holds the timers (a board made on its own).

@@ -3,6 +3,8 @@
 #include "functiondisplayboard.h"
 
 #include "datetime.h"
+#include "displayboard.h"
+#include "displayboardslistmodelex.h"
 #include "eventslistmodelex.h"
 #include "kov3enum.h"
 #include "pendingcalls.h"
@@ -13,6 +15,7 @@
 #include "serial.h"
 #include "utils.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -1272,6 +1275,225 @@ void FunctionDisplayboard::displayWinner(const DisplayboardCommand &command, uns
         clearTabRowAt(base + columnB);
         sendText(base + columnB, "%s", winner.constData());
     }
+}
+
+// ---------------------------------------------------------------------------
+// Rotating ranking pages, the start list and the LED forms
+
+boost::optional<qlonglong> FunctionDisplayboard::rowAskedData(unsigned row)
+{
+    DisplayboardsListModelEx *model = displayboardsModel.data();
+    if (!model)
+        return boost::none;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QSharedPointer<Entities::Displayboard> entity = model->at(i);
+        if (entity && entity->getRowIndex() == qlonglong(row))
+            return entity->getData();
+    }
+    return boost::none;
+}
+
+QAbstractItemModel *FunctionDisplayboard::startListModel()
+{
+    // The race's next-to-start list model is not an item model of this
+    // build yet: the page shows an empty list until it is.
+    return nullptr;
+}
+
+QVariant FunctionDisplayboard::describeRotatingPage(const DisplayboardCommand &command, unsigned row, int positions,
+                                                    unsigned p, bool set, int widthUnits, bool askPosition)
+{
+    namespace Op = DisplayboardOperation;
+    const bool two = positions == 2;
+    const bool wide = widthUnits >= 2;
+    const bool swimming = programKind() == ReSwimming;
+    const auto tr = [](const char *text) { return QCoreApplication::translate("FunctionDisplayboard", text); };
+    const QString what = swimming ? QStringLiteral("Lane") : QStringLiteral("Num");
+    const QString rankWhat = swimming ? QStringLiteral("Rank Lane") : QStringLiteral("Rank Num");
+    const QString tail = wide ? QStringLiteral(" Name") : QString();
+    QString name;
+    if (!set)
+        name = tr(qPrintable((two ? QStringLiteral("n/n+1 ") : QStringLiteral("n/n+1/n+2 ")) + rankWhat
+                             + QStringLiteral(" Time") + tail));
+    else if (two)
+        name = tr(qPrintable(QStringLiteral("%u&%u ") + what + QStringLiteral(" Time") + tail))
+                   .replace(QStringLiteral("%u&%u"), QStringLiteral("%1&%2").arg(p).arg(p + 1));
+    else
+        name = tr(qPrintable(QStringLiteral("%u&%u&%u ") + what + QStringLiteral(" Time") + tail))
+                   .replace(QStringLiteral("%u&%u&%u"), QStringLiteral("%1&%2&%3").arg(p).arg(p + 1).arg(p + 2));
+    const QString sample = getSampleTime(9, racePrecision(), false);
+    QObject *showJumping = programObjectOf(int(ReShowJumping));
+    const bool sjWide = showJumping && (reInvokeInt(showJumping, "getTableRankMode", 0) & 2);
+    switch (command.operation) {
+    case Op::BoardModel:
+        return two && DeviceDisplayboard::isLedBoard(command.displayType) ? QStringLiteral("nDorLED")
+                                                                            : QStringLiteral("Dorgan");
+    case Op::Number: return QString::number(widthUnits);
+    case Op::Name: return name;
+    case Op::FirstSampleRow:
+        if (!two)
+            return name;
+        return set ? tr(qPrintable(QStringLiteral("%1 123 %2") + tail)).arg(p).arg(sample)
+                   : tr(qPrintable(QStringLiteral("nRank 123 %1") + tail)).arg(sample);
+    case Op::Kind: return QStringLiteral("Static");
+    case Op::SecondSampleRow:
+        if (two)
+            return set ? tr(qPrintable(QStringLiteral("%1 123 %2") + tail)).arg(p + 1).arg(sample)
+                       : tr(qPrintable(QStringLiteral("n+1Rank 123 %1") + tail)).arg(sample);
+        // The three-position page shows the number 1 here whatever its position.
+        if (wide)
+            return set ? tr("%1 123 %2 Name").arg(1).arg(sample) : tr("n 123 %1 Name").arg(sample);
+        return set ? QStringLiteral("%1 123 %2").arg(1).arg(sample) : QStringLiteral("n 123 %1").arg(sample);
+    case Op::ProgramKinds: {
+        QVariantList kinds {0, 10, 1, 3, 5, 6, 8};
+        if (wide)
+            kinds << 4;
+        return kinds;
+    }
+    case Op::WidthQuery:
+        if (two) {
+            if (sjWide)
+                widthSum += 54;
+            widthSum += wide ? 154 : 84;
+            widthMax = std::max(widthMax, quint32(sjWide ? 208 : 154));
+        } else {
+            if (sjWide)
+                widthSum += 81;
+            widthSum += 126 + (wide ? 105 : 0);
+            widthMax = std::max(widthMax, quint32(sjWide ? 312 : 231));
+        }
+        return QVariant();
+    case Op::AskDataPrompt: return askPosition ? QVariant(tr("Enter the position")) : QVariant();
+    case Op::Clear:
+    case Op::ClearDual:
+        clearGraphicRect(command.displayType, 0, int(row) * 24, widthUnits * 90, 24, 0);
+        dropRowNames(row, true, true, !two);
+        return QVariant();
+    default: return QVariant();
+    }
+}
+
+QVariant FunctionDisplayboard::displayRotatingRankTwo(const DisplayboardCommand &command, unsigned row,
+                                                      unsigned position, int widthUnits, unsigned highest,
+                                                      bool askPosition)
+{
+    namespace Op = DisplayboardOperation;
+    unsigned p = position;
+    bool set = !command.listQuery;
+    if (askPosition && !command.listQuery) {
+        const boost::optional<qlonglong> data = rowAskedData(row);
+        set = bool(data);
+        p = data ? unsigned(std::max<qlonglong>(0, *data)) : 0u;
+    }
+    if (DisplayboardOperation::isDescribe(command.operation) || command.operation == Op::WidthQuery
+        || command.operation == Op::Clear || command.operation == Op::ClearDual)
+        return describeRotatingPage(command, row, 2, p, set, widthUnits, askPosition);
+    const int op = command.operation;
+    if (op != Op::BeforeStart && op != Op::Result && op != Op::ListsRefresh && op != Op::StartRunningTime)
+        return QVariant();
+    const QVariant group = command.group ? QVariant(*command.group) : QVariant();
+    displayRankPositionLane(command.displayType, p, row, widthUnits, group, 0, 128, highest);
+    displayRankPositionLane(command.displayType, p + 1, row, widthUnits, group, 1, 128, highest);
+    drawGraphicText(command.displayType, 0, 0, 0, 0, "");
+    return QVariant();
+}
+
+QVariant FunctionDisplayboard::displayRotatingRankThree(const DisplayboardCommand &command, unsigned row,
+                                                        unsigned position, int widthUnits, unsigned highest,
+                                                        bool askPosition)
+{
+    namespace Op = DisplayboardOperation;
+    unsigned p = position;
+    bool set = !command.listQuery;
+    if (askPosition && !command.listQuery) {
+        const boost::optional<qlonglong> data = rowAskedData(row);
+        set = bool(data);
+        p = data ? unsigned(std::max<qlonglong>(0, *data)) : 0u;
+    }
+    if (DisplayboardOperation::isDescribe(command.operation) || command.operation == Op::WidthQuery
+        || command.operation == Op::Clear || command.operation == Op::ClearDual)
+        return describeRotatingPage(command, row, 3, p, set, widthUnits, askPosition);
+    const int op = command.operation;
+    if (op != Op::BeforeStart && op != Op::Result && op != Op::ListsRefresh && op != Op::StartRunningTime)
+        return QVariant();
+    const QVariant group = command.group ? QVariant(*command.group) : QVariant();
+    for (unsigned i = 0; i < 3; ++i)
+        displayRankPosition(command.displayType, p + i, row, widthUnits, group, i, 128, highest);
+    drawGraphicText(command.displayType, 0, 0, 0, 0, "");
+    return QVariant();
+}
+
+QVariant FunctionDisplayboard::displayStartListThree(const DisplayboardCommand &command, unsigned row, unsigned k)
+{
+    namespace Op = DisplayboardOperation;
+    const auto tr = [](const char *text) { return QCoreApplication::translate("FunctionDisplayboard", text); };
+    switch (command.operation) {
+    case Op::BoardModel: return QStringLiteral("Dorgan");
+    case Op::Number: return QStringLiteral("1");
+    case Op::Name: return tr("%1&%2&%3 Start list").arg(k + 1).arg(k + 2).arg(k + 3);
+    case Op::FirstSampleRow: return tr("Start list");
+    case Op::Kind: return QStringLiteral("Static");
+    case Op::SecondSampleRow: return tr("%1&%2&%3 Num Name").arg(k + 1).arg(k + 2).arg(k + 3);
+    case Op::ProgramKinds: return QVariantList {0, 10, 1, 3, 5, 6, 4, 8};
+    case Op::WidthQuery:
+        widthSum += 153;
+        widthMax = std::max(widthMax, 153u);
+        return QVariant();
+    case Op::Clear:
+    case Op::ClearDual:
+        clearGraphicRect(command.displayType, 0, int(row) * 24, 90, 24, 0);
+        dropRowNames(row, true, true, true);
+        return QVariant();
+    case Op::BeforeStart:
+    case Op::Result:
+    case Op::ListsRefresh:
+    case Op::StartRunningTime: break;
+    default: return QVariant();
+    }
+    QAbstractItemModel *list = startListModel();
+    for (unsigned i = 0; i < 3; ++i) {
+        const int y = int(row) * 24 + 8 * int(i);
+        const int index = int(k + i);
+        if (list && index < list->rowCount()) {
+            const uint bib = list->data(list->index(index, 0), 258).toUInt();
+            if (bib > 999)
+                drawGraphicText(command.displayType, 0, y, 128, 1, "   ");
+            else
+                drawGraphicText(command.displayType, 0, y, 128, 1, "%3u", bib);
+            DisplayboardNameField field;
+            field.subRow = row * 3 + i;
+            field.font = 1;
+            field.displayType = command.displayType;
+            field.x = 22;
+            field.yOffset = 8 * int(i);
+            field.width = 13;
+            field.clear = 1;
+            field.clearWidth = 68;
+            field.op = 128;
+            displayName(command.displayMode, bib, quint32(std::max(0, command.run)), field);
+        } else {
+            clearGraphicRect(command.displayType, 0, y, 90, 8, 0);
+            dropRowNames(row, i == 0, i == 1, i == 2);
+        }
+    }
+    drawGraphicText(command.displayType, 0, 0, 0, 0, "");
+    return QVariant();
+}
+
+QVariant FunctionDisplayboard::asNDorLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped)
+{
+    command.displayType = 13;
+    if (command.operation == DisplayboardOperation::BoardModel && command.track == 0)
+        return QStringLiteral("nDorLED");
+    return wrapped ? wrapped(command, row) : QVariant();
+}
+
+QVariant FunctionDisplayboard::asNSanLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped)
+{
+    command.displayType = 15;
+    if (command.operation == DisplayboardOperation::BoardModel && command.track == 0)
+        return QStringLiteral("nSan LED");
+    return wrapped ? wrapped(command, row) : QVariant();
 }
 
 } // namespace Vq::Kov3::UI
