@@ -45,7 +45,16 @@ class FakeProgram : public QObject
 public:
     Q_INVOKABLE int getTableRankMode(int) { return tableRankMode; }
     Q_INVOKABLE int getAddPreviousRuns(int) { return 0; }
+    // The heat status: the lanes' flags (bit 0x2000: armed).
+    Q_INVOKABLE QVariantMap getHeatStatus()
+    {
+        QVariantList lanes;
+        for (uint flags : laneFlags)
+            lanes << QVariantMap {{QStringLiteral("flags"), flags}};
+        return {{QStringLiteral("lanes"), lanes}};
+    }
     int tableRankMode = 0;
+    QList<uint> laneFlags;
 };
 
 using RankingPtr = FunctionDisplayboard::RankingPtr;
@@ -120,7 +129,12 @@ protected:
     boost::optional<qlonglong> rowAskedData(unsigned) override { return askedData; }
     QAbstractItemModel *startListModel() override { return startList; }
 
+    int swimRankingCount() override { return swimCount; }
+    int swimCurrentLane() override { return swimLane; }
+
 public:
+    int swimCount = 0;
+    int swimLane = 0;
     boost::optional<qlonglong> askedData;
     QAbstractItemModel *startList = nullptr;
 };
@@ -198,6 +212,9 @@ private Q_SLOTS:
     void rotatingPages();
     void startList();
     void ledForms();
+    void swimmingRunningRow_data();
+    void swimmingRunningRow();
+    void rankPrefixes();
     void gapDisplays();
 
 private:
@@ -631,9 +648,14 @@ void TestDisplayboardRenderers::refreshWithoutTicks()
     info.startEvent = QSharedPointer<Vq::Kov3::Entities::Event>::create();
     m_board->setRunningRow(2, info);
     QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
-    for (int m = 0; m < int(CyclicDisplayboard::Refresh::PlanCount); ++m)
+    for (int m = 0; m < int(CyclicDisplayboard::Refresh::PlanCount); ++m) {
+        out.clear();
         m_board->refreshMember(CyclicDisplayboard::Refresh(m), 2);
-    QVERIFY(out.isEmpty());
+        // The rank and number fields come before the time and need none.
+        const bool numberFirst = m == int(CyclicDisplayboard::Refresh::ShowTabRankNumTime)
+            || m == int(CyclicDisplayboard::Refresh::ShowTabRankLaneTime);
+        QCOMPARE(out.count(), numberFirst ? 1 : 0);
+    }
     // Each member is bound through a closure of its own.
     const auto a = m_board->boundMember(CyclicDisplayboard::Refresh::ShowTabRunningTime);
     const auto b = m_board->boundMember(CyclicDisplayboard::Refresh::ShowTabNumTime);
@@ -922,6 +944,78 @@ void TestDisplayboardRenderers::ledForms()
     FunctionDisplayboard::asNDorLED(command, 1, plain);
     QCOMPARE(typeSeen, 13);
     QCOMPARE(calls, 2);
+}
+
+void TestDisplayboardRenderers::swimmingRunningRow_data()
+{
+    QTest::addColumn<int>("ranked");
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<bool>("staticRanking");
+    QTest::addColumn<int>("textRow");  // -1: on no row
+    QTest::addColumn<int>("lineRow");
+    QTest::newRow("empty ranking") << 0 << false << false << 1 << 0;
+    QTest::newRow("three ranked, lanes swimming") << 3 << false << false << 4 << 3;
+    QTest::newRow("three ranked, lane armed") << 3 << true << false << 1 << 0;
+    QTest::newRow("all lanes ranked") << 8 << false << false << -1 << -1;
+    QTest::newRow("static ranking, swimming on") << 3 << false << true << -1 << -1;
+    QTest::newRow("static ranking, armed") << 3 << true << true << 1 << 0;
+}
+
+void TestDisplayboardRenderers::swimmingRunningRow()
+{
+    QFETCH(int, ranked);
+    QFETCH(bool, armed);
+    QFETCH(bool, staticRanking);
+    QFETCH(int, textRow);
+    QFETCH(int, lineRow);
+    m_race->setProgramKind(5);
+    m_race->otherProgramObjects[5] = &m_program;
+    m_race->isRunningTimeShownA = true;
+    m_program.setProperty("totalLanes", 8);
+    m_program.setProperty("isStaticRankingOnDisplayboard", staticRanking);
+    m_program.laneFlags = {0, 0, armed ? 0x2000u : 0u};
+    m_board->swimCount = ranked;
+    m_board->swimLane = 2;
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    QList<int> textRows, lineRows;
+    for (unsigned row = 0; row < 10; ++row) {
+        startRow(*m_board, row, {});
+        out.clear();
+        m_board->showSwimRunningRow(row);
+        if (!out.isEmpty())
+            textRows << int(row);
+        out.clear();
+        m_board->sendLineSwimRunningRow(row);
+        if (!out.isEmpty())
+            lineRows << int(row);
+    }
+    QCOMPARE(textRows, textRow < 0 ? QList<int>() : QList<int> {textRow});
+    QCOMPARE(lineRows, lineRow < 0 ? QList<int>() : QList<int> {lineRow});
+}
+
+void TestDisplayboardRenderers::rankPrefixes()
+{
+    m_race->isRunningTimeShownA = false; // the number needs no flag
+    QSignalSpy mirror(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
+    RowStart start;
+    start.bib = 42;
+    startRow(*m_board, 1, start);
+    m_board->showTabRankNumTime(1);
+    QCOMPARE(mirrored(mirror), QStringList {QStringLiteral("1|0|      42 ")});
+    mirror.clear();
+    m_board->showTabRankLaneTime(1);
+    QCOMPARE(mirrored(mirror), QStringList {QStringLiteral("1|0|R   N 42")});
+    // From 1000 on, and in group display, no number fits.
+    start.bib = 1000;
+    startRow(*m_board, 1, start);
+    mirror.clear();
+    m_board->showTabRankLaneTime(1);
+    QCOMPARE(mirrored(mirror), QStringList {QStringLiteral("1|0|R   N--- ")});
+    start.bib = 12345;
+    startRow(*m_board, 1, start);
+    mirror.clear();
+    m_board->showTabRankNumTime(1);
+    QCOMPARE(mirrored(mirror), QStringList {QStringLiteral("1|0|         ")});
 }
 
 QTEST_GUILESS_MAIN(TestDisplayboardRenderers)

@@ -733,7 +733,15 @@ enum class MeWriter : quint8 {
     None,              // the rank-line repetition only
     GapByType,         // the gap to the entry to beat; place.font is the width mode
     LapsBehindLane,    // the running competitor's row with laps behind
+    LineLane,          // sendLineProtocolLaneTime on the swimming running row
+    TabPointTime,      // the penalty's seconds, then the running time
+    Osm6,              // the OSM6 and Ares tabs
 };
+
+// What a member writes before its time, whatever its guard.
+enum MePrefix : quint8 { PrefixNone, PrefixRankNumber, PrefixRankLane };
+// Which rows a member draws on: all, or only the swimming running row.
+enum MeRows : quint8 { RowsAll, RowsSwimFrom1, RowsSwimFrom0 };
 
 // The rank lines a member re-sends while the time to beat's repeat counter runs.
 enum MeRepeat : quint8 {
@@ -764,6 +772,9 @@ struct MePlan
     MePlace second {}; // the penalty's place, for the writers that draw it
     bool letter = false;
     MeRepeat repeat = RepeatNone;
+    MePrefix prefix = PrefixNone;
+    MeRows rows = RowsAll;
+    bool lapSinceIntermediate = false; // the simple stopwatch's time since its last intermediate
 };
 
 // What each member does differently from the common template.
@@ -819,6 +830,18 @@ constexpr MePlan mePlans[] = {
     {Refresh::DrawGraphicLapsBehind,     GuardA, MeWriter::LapsBehindLane, {}, {}, false, RepeatToBeatTime},
     {Refresh::DrawGraphicGapTime,        GuardA, MeWriter::GapByType,      {0, 0, 2}},
     {Refresh::DrawGraphicGapTimeWide,    GuardA, MeWriter::GapByType,      {0, 0, 1}},
+    // a number or rank field before the time after the name
+    {Refresh::ShowTabRankNumTime,  GuardA | GuardSwim, MeWriter::TabRunFin, {9, 0, 0x900}, {}, false, RepeatNone, PrefixRankNumber},
+    {Refresh::ShowTabRankLaneTime, GuardA | GuardSwim, MeWriter::TabRunFin, {9, 0, 0x900}, {}, false, RepeatNone, PrefixRankLane},
+    // the swimming running row
+    {Refresh::ShowSwimRunningRow,        GuardA, MeWriter::TabRunFin,     {9, 0, 0x900}, {}, false, RepeatNone, PrefixNone, RowsSwimFrom1},
+    {Refresh::ShowSwimRunningRowNarrow,  GuardA, MeWriter::TabRunFin,     {3, 0, 0x600}, {}, false, RepeatNone, PrefixNone, RowsSwimFrom1},
+    {Refresh::SendLineSwimRunningRow,    GuardA, MeWriter::LineLane,      {}, {}, false, RepeatNone, PrefixNone, RowsSwimFrom0},
+    {Refresh::DrawGraphicSwimRunningRow, GuardA, MeWriter::GraphicRunFin, {10, 12, 2, 0}, {}, false, RepeatNone, PrefixNone, RowsSwimFrom1},
+    // the simple stopwatch's laps, the penalty points, the OSM6 tabs
+    {Refresh::ShowTabLapRunningTime, GuardA, MeWriter::TabRunOnly,   {0, 0, 0x900}, {}, false, RepeatNone, PrefixNone, RowsAll, true},
+    {Refresh::ShowTabPointTime,      GuardA, MeWriter::TabPointTime, {3, 0, 0x600}},
+    {Refresh::SendOsm6RunningTime,   GuardA, MeWriter::Osm6,         {}},
 };
 // clang-format on
 
@@ -929,6 +952,7 @@ void CyclicDisplayboard::refreshMember(Refresh member, unsigned row)
     case Refresh::DrawGraphicGapRunningGap: refreshGapDisplay(row, 1); break;
     case Refresh::SendLineGapRunningGap: refreshGapDisplay(row, 4); break;
     case Refresh::SendLineSpeedTrack: refreshSpeedTrack(); break;
+    case Refresh::DrawGraphicTwoTracks: refreshTwoTracks(row); break;
     default: break;
     }
 }
@@ -938,6 +962,13 @@ void CyclicDisplayboard::refreshByPlan(Refresh member, unsigned row)
     const MePlan &plan = mePlans[size_t(member)];
     if (plan.repeat != RepeatNone)
         repeatRankLines(plan.repeat, row);
+    if (plan.prefix != PrefixNone)
+        writeRankPrefix(plan.prefix == PrefixRankLane, row);
+    if (plan.rows != RowsAll) {
+        const int first = plan.rows == RowsSwimFrom1 ? 1 : 0;
+        if (programKind() != MeSwimming || swimmingRunningRow(first) != int(row))
+            return;
+    }
     if (plan.writer == MeWriter::None || !guardPasses(plan.guard, row))
         return;
     qint64 time = 0, penaltyAsTime = 0;
@@ -949,6 +980,16 @@ void CyclicDisplayboard::refreshByPlan(Refresh member, unsigned row)
     if (!getRunningTime(row, &time, &penalty, &penaltyAsTime, &precision, &letter, &running, true, &onlySeconds))
         return;
     const RunningRowInfo info = runningRow(row);
+    if (plan.lapSinceIntermediate && programKind() == MeSimpleStopwatch) {
+        QObject *worker = meProperty(programObjectOf(int(MeSimpleStopwatch)), "worker").value<QObject *>();
+        const MeEventPtr intermediate = meEvent(worker, "intermediateEvent");
+        if (intermediate && !intermediate->getTicks())
+            return;
+        qint64 now = 0;
+        DateTime::getCurrentTicks(now);
+        if (intermediate)
+            time = now - *intermediate->getTicks() - tickDelay;
+    }
     const int displayType = info.displayType == 13 ? 13 : 1;
     const boost::optional<quint8> seconds = quint8(onlySeconds ? 1 : 0);
     const int y = int(row) * 24 + plan.place.dy;
@@ -1048,6 +1089,30 @@ void CyclicDisplayboard::refreshByPlan(Refresh member, unsigned row)
     case MeWriter::Longines: sendTimeLongines(time, precision, running, onlySeconds); break;
     case MeWriter::Omega: sendTimeOmega(time, precision, running, onlySeconds); break;
     case MeWriter::None: break;
+    case MeWriter::LineLane: sendLineProtocolLaneTime(row, time); break;
+    case MeWriter::TabPointTime:
+        sendText(tab, "%2d", int((penaltyAsTime / 50000) % 100));
+        displayRunningTime(tab + plan.place.x, time, plan.place.font, precision, 0, seconds);
+        break;
+    case MeWriter::Osm6: {
+        const bool ares = info.displayType == 14;
+        if (kind == MeSwimming) {
+            const int target = swimmingRunningRow(1);
+            if (target < 1)
+                break;
+            char buffer[32] = {};
+            const unsigned format = (racePrecision() == MePrecisionSec ? 5u : (isRunningTimeWithDecimal ? 3u : 4u))
+                | visualizationMode | 0x300u;
+            const unsigned start = DateTime::timeFormatter(time, buffer, int(sizeof buffer), format, onlySeconds, false,
+                                                           0, false, nullptr);
+            const QByteArray text = QByteArray(buffer + std::min<unsigned>(start, sizeof buffer - 1));
+            sendOsm6Line(unsigned(target - 1), "1   " + text);
+            break;
+        }
+        displayNumberRankPenalty(info.displayMode, info.bib, quint32(std::max(0, info.run)), 0, time,
+                                 OptionalTicks(penaltyAsTime), ares ? 1 : 0, QVariant(), QVariant(), false);
+        break;
+    }
     case MeWriter::GapByType: {
         if (kind == MeSimpleStopwatch)
             break;
@@ -1353,6 +1418,85 @@ void CyclicDisplayboard::refreshSpeedTrack()
     const bool withBlue = half(race->isRunningTimeShownB, applicationTimerActive(10), "startEventB", "lane2Bib", blue);
     if (withRed || withBlue)
         sendSpeedTrackRecord(withRed ? &red : nullptr, withBlue ? &blue : nullptr);
+}
+
+void CyclicDisplayboard::writeRankPrefix(bool lane, unsigned row)
+{
+    const RunningRowInfo info = runningRow(row);
+    const bool group = info.displayMode == Kov3Enum::SHOW_GROUP;
+    const int tab = int(row) * 256;
+    if (!lane) {
+        if (group || info.bib > 9999)
+            sendText(tab, "%s", "         ");
+        else
+            sendText(tab, "    %4.1u ", info.bib);
+        return;
+    }
+    const bool swimming = programKind() == MeSwimming;
+    const QString full = swimming ? QCoreApplication::translate("CyclicDisplayboard", "R   L%3.1u", "Rank, Lane")
+                                  : QCoreApplication::translate("CyclicDisplayboard", "R   N%3.1u", "Rank, Number");
+    const QString none = swimming ? QCoreApplication::translate("CyclicDisplayboard", "R   L--- ", "Rank, Lane")
+                                  : QCoreApplication::translate("CyclicDisplayboard", "R   N--- ", "Rank, Number");
+    if (group || info.bib >= 1000)
+        sendText(tab, "%s", none.toLatin1().constData());
+    else
+        sendText(tab, full.toLatin1().constData(), info.bib);
+}
+
+int CyclicDisplayboard::swimRankingCount()
+{
+    RankingsListModelEx *ranking = rankingModel.data();
+    return ranking ? int(ranking->countAll()) : 0;
+}
+
+int CyclicDisplayboard::swimCurrentLane()
+{
+    RankingsListModelEx *ranking = rankingModel.data();
+    return ranking ? ranking->property("currentLane").toInt() : 0;
+}
+
+int CyclicDisplayboard::swimmingRunningRow(int firstRow)
+{
+    QObject *swimming = programObjectOf(int(MeSwimming));
+    if (!swimming)
+        return -1;
+    // The heat status is a copy the program hands out.
+    QVariantMap status;
+    QMetaObject::invokeMethod(swimming, "getHeatStatus", Qt::DirectConnection, Q_RETURN_ARG(QVariantMap, status));
+    const int count = swimRankingCount();
+    const int lane = swimCurrentLane();
+    const QVariantList lanes = status.value(QStringLiteral("lanes")).toList();
+    const bool armed = lane >= 0 && lane < lanes.size()
+        && (lanes.at(lane).toMap().value(QStringLiteral("flags")).toUInt() & 0x2000u);
+    const bool staticRanking = meProperty(swimming, "isStaticRankingOnDisplayboard").toBool();
+    if (count == 0 || armed)
+        return firstRow;
+    if (staticRanking)
+        return -1;
+    const int next = count + 1;
+    return meProperty(swimming, "totalLanes").toInt() >= next ? next - 1 + firstRow : -1;
+}
+
+void CyclicDisplayboard::refreshTwoTracks(unsigned row)
+{
+    QObject *dual = dualProgram();
+    const RunningRace *race = runningRace();
+    if (!dual || !race)
+        return;
+    const MeEventPtr a = meEvent(dual, "startEventA");
+    const MeEventPtr b = meEvent(dual, "startEventB");
+    if (!a || !b || !a->getTicks() || !b->getTicks())
+        return;
+    qint64 now = 0;
+    DateTime::getCurrentTicks(now);
+    now -= tickDelay;
+    const int displayType = runningRow(row).displayType == 13 ? 13 : 1;
+    const int y = int(row) * 24;
+    if (race->isRunningTimeShownA && !applicationTimerActive(0))
+        drawGraphicRunningTime(displayType, 35, y, 0, racePrecision(), 2, 55, now - *a->getTicks(), 0, boost::none);
+    if (race->isRunningTimeShownB && !applicationTimerActive(10))
+        drawGraphicRunningTime(displayType, 35, y + 12, 0, racePrecision(), 2, 55, now - *b->getTicks(), 0,
+                               boost::none);
 }
 
 void CyclicDisplayboard::renderDualRunningTime(unsigned row, int trackFlag, int displayType, int layout,

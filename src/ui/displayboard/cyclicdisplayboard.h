@@ -89,6 +89,15 @@ public:
         DrawGraphicLapsBehind,
         DrawGraphicGapTime,
         DrawGraphicGapTimeWide,
+        ShowTabRankNumTime,
+        ShowTabRankLaneTime,
+        ShowSwimRunningRow,
+        ShowSwimRunningRowNarrow,
+        SendLineSwimRunningRow,
+        DrawGraphicSwimRunningRow,
+        ShowTabLapRunningTime,
+        ShowTabPointTime,
+        SendOsm6RunningTime,
         PlanCount,
         ShowTabTwoLanesTime = PlanCount,
         ShowDualTimeLayout2,
@@ -99,6 +108,7 @@ public:
         SendLineGapRunningGap,
         DrawGraphicGapRunningGap,
         SendLineSpeedTrack,
+        DrawGraphicTwoTracks,
         Count,
     };
 
@@ -189,6 +199,16 @@ public:
     void sendLineGapRunningGap(unsigned row) { refreshMember(Refresh::SendLineGapRunningGap, row); }
     void drawGraphicGapRunningGap(unsigned row) { refreshMember(Refresh::DrawGraphicGapRunningGap, row); }
     void sendLineSpeedTrack(unsigned row) { refreshMember(Refresh::SendLineSpeedTrack, row); }
+    void showTabRankNumTime(unsigned row) { refreshMember(Refresh::ShowTabRankNumTime, row); }
+    void showTabRankLaneTime(unsigned row) { refreshMember(Refresh::ShowTabRankLaneTime, row); }
+    void showSwimRunningRow(unsigned row) { refreshMember(Refresh::ShowSwimRunningRow, row); }
+    void showSwimRunningRowNarrow(unsigned row) { refreshMember(Refresh::ShowSwimRunningRowNarrow, row); }
+    void sendLineSwimRunningRow(unsigned row) { refreshMember(Refresh::SendLineSwimRunningRow, row); }
+    void drawGraphicSwimRunningRow(unsigned row) { refreshMember(Refresh::DrawGraphicSwimRunningRow, row); }
+    void showTabLapRunningTime(unsigned row) { refreshMember(Refresh::ShowTabLapRunningTime, row); }
+    void showTabPointTime(unsigned row) { refreshMember(Refresh::ShowTabPointTime, row); }
+    void sendOsm6RunningTime(unsigned row) { refreshMember(Refresh::SendOsm6RunningTime, row); }
+    void drawGraphicTwoTracks(unsigned row) { refreshMember(Refresh::DrawGraphicTwoTracks, row); }
     // Both tracks' running times of the dual programs (trackFilter 0, QPISTA_R
     // or QPISTA_B), and one track's time (or two) drawn by board type; 255 is
     // the serial link.
@@ -212,6 +232,14 @@ protected:
     // tab, 1 graphic board, 4 the line protocol.
     void refreshGapDisplay(unsigned row, int family);
     void refreshSpeedTrack();
+    void refreshTwoTracks(unsigned row);
+    void writeRankPrefix(bool lane, unsigned row);
+    // The swimming running row: the board row (counted from 1, or from 0 for
+    // the line protocol) that shows the running lane's time now; -1: none.
+    int swimmingRunningRow(int firstRow);
+    // The ranking's row count and its current lane (the rankings model's).
+    virtual int swimRankingCount();
+    virtual int swimCurrentLane();
     // The two registrations, each entered without cyclicMutex held.
     int registerSerialFeed(const DisplayboardCommand &command, qint64 startAt, qint64 now, bool markRunning);
     int registerTrackRefresh(const DisplayboardCommand &command, int displayType, unsigned row,
