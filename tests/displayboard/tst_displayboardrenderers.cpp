@@ -45,6 +45,7 @@ class FakeProgram : public QObject
 public:
     Q_INVOKABLE int getTableRankMode(int) { return tableRankMode; }
     Q_INVOKABLE int getAddPreviousRuns(int) { return 0; }
+    Q_INVOKABLE QString getTrackColorString(int track) { return track == 0 ? QStringLiteral("Red") : QStringLiteral("Blue"); }
     // The heat status: the lanes' flags (bit 0x2000: armed).
     Q_INVOKABLE QVariantMap getHeatStatus()
     {
@@ -77,6 +78,7 @@ class Board : public CyclicDisplayboard
 public:
     using CyclicDisplayboard::CyclicDisplayboard;
     Result runResult;
+    QMap<quint32, qint64> runTimes;
     bool overTimeLimit = false;
     QList<RankingPtr> ranking;
     bool lapsMode = false;
@@ -84,7 +86,12 @@ public:
     QString visualTag;
 
 protected:
-    void calcRunResultOf(const DisplayboardCommand &, bool, quint64, Result &result) override { result = runResult; }
+    void calcRunResultOf(const DisplayboardCommand &command, bool, quint64, Result &result) override
+    {
+        result = runResult;
+        if (command.bib && runTimes.contains(*command.bib))
+            result.RunTime = runTimes.value(*command.bib);
+    }
     bool isOverTimeLimitOf(quint32, int) override { return overTimeLimit; }
     void getShowJumpingResult(const DisplayboardCommand &, Result &result, OptionalTicks *time, qint64 *, int *,
                               double *) override
@@ -215,6 +222,8 @@ private Q_SLOTS:
     void swimmingRunningRow_data();
     void swimmingRunningRow();
     void rankPrefixes();
+    void twoTrackGapRow_data();
+    void twoTrackGapRow();
     void gapDisplays();
 
 private:
@@ -1016,6 +1025,41 @@ void TestDisplayboardRenderers::rankPrefixes()
     mirror.clear();
     m_board->showTabRankNumTime(1);
     QCOMPARE(mirrored(mirror), QStringList {QStringLiteral("1|0|         ")});
+}
+
+void TestDisplayboardRenderers::twoTrackGapRow_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<quint32>("bibB");
+    QTest::addColumn<QString>("expected"); // a part of the text at column 0
+    QTest::newRow("difference, red ahead") << 128 << 15u << QStringLiteral("R");
+    QTest::newRow("best time: red's") << 129 << 15u << QStringLiteral("R1:02.34");
+    QTest::newRow("second time: blue's") << 130 << 15u << QStringLiteral("B1:10.00");
+    QTest::newRow("blue lane empty: red's result") << 128 << 64999u << QStringLiteral("1:02.34");
+}
+
+void TestDisplayboardRenderers::twoTrackGapRow()
+{
+    QFETCH(int, operation);
+    QFETCH(quint32, bibB);
+    QFETCH(QString, expected);
+    m_race->setProgramKind(6);
+    m_race->otherProgramObjects[6] = &m_program;
+    m_race->currentRun = 1;
+    m_board->runTimes = {{12u, t6234}, {15u, t7000}};
+    DisplayboardCommand command = resultCommand(operation, K::SHOW_MANCHE, 12);
+    command.value1 = 2;
+    command.value2 = 2;
+    command.value3 = 12;
+    command.value4 = bibB;
+    QSignalSpy mirror(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
+    m_board->displayGapRunningGap(command, 1);
+    QString text;
+    for (const QList<QVariant> &call : mirror)
+        text += call.at(2).toString();
+    QVERIFY2(text.remove(QLatin1Char(' ')).contains(expected), qPrintable(text));
+    if (operation == 128 && bibB == 15u)
+        QVERIFY2(text.contains(QStringLiteral("7.66")), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayboardRenderers)

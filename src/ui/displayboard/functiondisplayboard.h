@@ -213,6 +213,8 @@ public:
     void displayLapsBehindNumber(int displayType, quint32 bib, quint32 run, unsigned row, unsigned rank,
                                  const OptionalTicks &time, int lapsBehind, const RankRowOptions &options);
     void displayRankTime(unsigned row, unsigned subRow, const RankingPtr &entry, int displayType, int kind, uint op);
+    // Two-track text rows: the difference, the best or the second time.
+    void displayGapRunningGap(const DisplayboardCommand &command, unsigned row);
     // Two-track text rows: the winner and the other track's difference.
     void displayWinner(const DisplayboardCommand &command, unsigned row, const OptionalTicks &timeA,
                        const OptionalTicks &timeB);

@@ -1210,6 +1210,76 @@ bool FunctionDisplayboard::gapTimeMode(int precision, unsigned &mode, bool &lead
     }
 }
 
+void FunctionDisplayboard::displayGapRunningGap(const DisplayboardCommand &command, unsigned row)
+{
+    namespace Op = DisplayboardOperation;
+    QObject *dual = dualProgram();
+    const RunningRace *race = runningRace();
+    int op = command.operation;
+    const bool remapped = (reProperty(dual, "isUsePhaseBracket").toBool() && reProperty(dual, "baseRun").toInt() == 0)
+        || (race && race->getCurrentRun() == 0);
+    if (remapped) {
+        if (op == Op::Result || op == Op::ThirdResultPage)
+            op = Op::SecondResultPage;
+        else if (op == Op::SecondResultPage || op == Op::ResultFollowUp)
+            op = Op::ThirdResultPage;
+    }
+    const auto resultOf = [&](const std::optional<quint32> &bib) {
+        OptionalTicks time;
+        if (!bib || *bib == ReNoCompetitor)
+            return time;
+        DisplayboardCommand track = command;
+        track.bib = bib;
+        displayResult(track, &time, 255, row, 0, boost::none, nullptr, nullptr, nullptr, nullptr);
+        return time;
+    };
+    const OptionalTicks a = resultOf(command.value3);
+    const OptionalTicks b = resultOf(command.value4);
+    const bool aDone = command.value1 && *command.value1 == 2;
+    const bool bDone = command.value2 && *command.value2 == 2;
+    const int base = int(row) * 256;
+    const auto letterOf = [&](int track) {
+        QString colour;
+        if (dual)
+            QMetaObject::invokeMethod(dual, "getTrackColorString", Qt::DirectConnection, Q_RETURN_ARG(QString, colour),
+                                      Q_ARG(int, track));
+        return colour.isEmpty() ? char(0) : colour.at(0).toLatin1();
+    };
+    unsigned mode = 0;
+    bool blank = false;
+    const bool known = gapTimeMode(racePrecision(), mode, blank);
+    const auto writeGapMode = [&](int target, const OptionalTicks &time, char prefix, unsigned extra) {
+        if (!known) {
+            clearTabRowAt(target);
+            return;
+        }
+        if (blank || (racePrecision() == RePrecisionCen && time && *time >= 0 && !raceOnlySeconds())) {
+            sendText(target, " ");
+            ++target;
+        }
+        sendTimeFrame(target, extra | mode, 0, time, nullptr, prefix, boost::none, false);
+    };
+    if (op == Op::Result || op == Op::ResultFollowUp) {
+        const bool states = command.value1 && command.value2;
+        if (states && a && b && ((aDone && bDone) || unsigned(command.logicalChannel) != ReStop)) {
+            const qint64 difference = std::abs(*a - *b);
+            writeGapMode(base, difference, letterOf(*a <= *b ? 0 : 1), ReGapMode);
+        } else if (command.value4 && *command.value4 == ReNoCompetitor && aDone && a) {
+            displayTime(base, a, 0x900, racePrecision(), 0, boost::none, boost::none, false);
+        } else if (command.value3 && *command.value3 == ReNoCompetitor && bDone && b) {
+            writeGapMode(base, b, 0, visualizationMode);
+        }
+        return;
+    }
+    if ((op == Op::SecondResultPage || op == Op::ThirdResultPage) && aDone && bDone && a && b) {
+        const bool smaller = op == Op::SecondResultPage;
+        const bool takeA = smaller ? *a <= *b : *a >= *b;
+        clearTabRowAt(base);
+        displayTime(base, takeA ? a : b, 0x900, racePrecision(), letterOf(takeA ? 0 : 1), boost::none, boost::none,
+                    false);
+    }
+}
+
 void FunctionDisplayboard::displayWinner(const DisplayboardCommand &command, unsigned row, const OptionalTicks &timeA,
                                          const OptionalTicks &timeB)
 {
