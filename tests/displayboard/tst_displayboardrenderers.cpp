@@ -223,6 +223,9 @@ private Q_SLOTS:
     void swimmingRunningRow();
     void rankPrefixes();
     void twoTrackGapRow_data();
+    void headerGaps_data();
+    void headerGaps();
+    void columnHeader();
     void twoTrackGapRow();
     void gapDisplays();
 
@@ -1060,6 +1063,64 @@ void TestDisplayboardRenderers::twoTrackGapRow()
     QVERIFY2(text.remove(QLatin1Char(' ')).contains(expected), qPrintable(text));
     if (operation == 128 && bibB == 15u)
         QVERIFY2(text.contains(QStringLiteral("7.66")), qPrintable(text));
+}
+
+void TestDisplayboardRenderers::headerGaps_data()
+{
+    QTest::addColumn<qint64>("gap");
+    QTest::addColumn<int>("x");          // -1: the number header instead
+    QTest::addColumn<QString>("digits"); // a part of the drawn gap
+    QTest::newRow("5 minutes at thousandths: hundredths") << qint64(300 * Second) << 23 << QStringLiteral("5:00.00");
+    QTest::newRow("12 minutes: tenths") << qint64(720 * Second) << 32 << QStringLiteral("12:00.0");
+    QTest::newRow("11 hours: no room") << qint64(11 * 3600 * Second) << -1 << QString();
+    QTest::newRow("3 seconds: the race's") << qint64(3 * Second) << 10 << QStringLiteral("3.000");
+}
+
+void TestDisplayboardRenderers::headerGaps()
+{
+    QFETCH(qint64, gap);
+    QFETCH(int, x);
+    QFETCH(QString, digits);
+    m_race->timePrecision = 1;
+    FunctionDisplayboard::RankHeader header;
+    header.row = 1;
+    header.position = 2;
+    header.previous = rankingRow(7, 1, t6234);
+    header.current = rankingRow(12, 2, t6234 + gap);
+    QSignalSpy drawn(m_board.get(), &DeviceDisplayboard::drawText);
+    m_board->displayRankHeaderRow(1, 12, 1, header);
+    const QStringList all = drawings(drawn);
+    QVERIFY2(all.first().startsWith(QStringLiteral("1 0,24 f2 op128 [R\u00ff  2]")), qPrintable(all.join('\n')));
+    if (x < 0) {
+        QVERIFY2(all.last().startsWith(QStringLiteral("1 40,24 f2 op128 [N\u00ff   12\u00ff]")), qPrintable(all.join('\n')));
+        return;
+    }
+    QVERIFY2(all.last().startsWith(QStringLiteral("1 %1,24 f2 op131").arg(x)), qPrintable(all.join('\n')));
+    QVERIFY2(all.last().contains(digits), qPrintable(all.join('\n')));
+}
+
+void TestDisplayboardRenderers::columnHeader()
+{
+    FunctionDisplayboard::RankHeader header;
+    header.row = 0;
+    header.position = 1;
+    header.current = rankingRow(7, 1, t6234);
+    header.previous = header.current;
+    QSignalSpy drawn(m_board.get(), &DeviceDisplayboard::drawText);
+    QSignalSpy cleared(m_board.get(), &DeviceDisplayboard::resetRect);
+    // The first position without a third entry: no reference, the gap stays blank.
+    m_board->displayColumnHeader(1, 7, 1, header);
+    QCOMPARE(drawings(drawn).size(), 1);
+    QCOMPARE(cleared.count(), 2);
+    // With the third entry the gap to it is drawn at x 100 without a sign.
+    header.third = rankingRow(12, 2, t7000);
+    drawn.clear();
+    m_board->displayColumnHeader(1, 7, 1, header);
+    const QStringList all = drawings(drawn);
+    QCOMPARE(all.size(), 3);
+    QVERIFY2(all.at(1).startsWith(QStringLiteral("1 100,0 f2")) && !all.at(1).contains(QLatin1Char('+')),
+             qPrintable(all.join('\n')));
+    QVERIFY2(all.at(2).startsWith(QStringLiteral("1 40,0 f2 op128 [N\u00ff    7\u00ff]")), qPrintable(all.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayboardRenderers)

@@ -213,6 +213,22 @@ public:
     void displayLapsBehindNumber(int displayType, quint32 bib, quint32 run, unsigned row, unsigned rank,
                                  const OptionalTicks &time, int lapsBehind, const RankRowOptions &options);
     void displayRankTime(unsigned row, unsigned subRow, const RankingPtr &entry, int displayType, int kind, uint op);
+    // What a graphic header shows: the mode (0 rank, 1 lap, other: rank
+    // without a position), the position, and the entries its gap is taken
+    // from (the current one, the one before it, a third as the reference of
+    // the first position).
+    struct RankHeader
+    {
+        unsigned row = 0;
+        int mode = 0;
+        unsigned position = 0;
+        RankingPtr current;
+        RankingPtr previous;
+        RankingPtr third;
+        uint op = 128;
+    };
+    void displayColumnHeader(int displayType, quint32 bib, quint32 run, const RankHeader &header);
+    void displayRankHeaderRow(int displayType, quint32 bib, int heat, const RankHeader &header);
     // Two-track text rows: the difference, the best or the second time.
     void displayGapRunningGap(const DisplayboardCommand &command, unsigned row);
     // Two-track text rows: the winner and the other track's difference.
@@ -349,6 +365,10 @@ private:
     // Show-jumping tables other than "C" show the penalty where the time goes.
     bool penaltyInTimeColumn(quint32 run);
     QByteArray lapsBehindText(int lapsBehind) const;
+    // The gap of a header and whether it has a reference entry.
+    bool headerGap(const RankHeader &header, qint64 &gap) const;
+    void drawHeaderText(int displayType, int x, int y, uint op, const QByteArray &letter, const QByteArray &text);
+    void drawNumberOrLaneHeader(int displayType, quint32 bib, int heat, int y, uint op);
     QVariant describeRotatingPage(const DisplayboardCommand &command, unsigned row, int positions, unsigned position,
                                   bool positionSet, int widthUnits, bool askPosition);
 

@@ -1210,6 +1210,113 @@ bool FunctionDisplayboard::gapTimeMode(int precision, unsigned &mode, bool &lead
     }
 }
 
+// ---------------------------------------------------------------------------
+// Graphic headers
+
+bool FunctionDisplayboard::headerGap(const RankHeader &header, qint64 &gap) const
+{
+    gap = 0;
+    if (!header.current)
+        return false;
+    if (header.previous && header.previous != header.current) {
+        gap = header.current->getNetTime() - header.previous->getNetTime();
+        return true;
+    }
+    // The first position: its reference is the third entry given; without
+    // one the gap has no reference and stays blank.
+    if (header.previous != header.current || !header.third)
+        return false;
+    const bool laps = reProperty(programObjectOf(0), "lastLapsMode").toInt() != 0 && header.third->getLap() != 0;
+    gap = laps ? 0 : header.current->getNetTime() - header.third->getNetTime();
+    return true;
+}
+
+void FunctionDisplayboard::drawHeaderText(int displayType, int x, int y, uint op, const QByteArray &letter,
+                                          const QByteArray &text)
+{
+    // The drawing formatter reads UTF-8; the narrow blank is Latin-1 in these texts.
+    drawGraphicText(displayType, x, y, op, 2, "%s", QString::fromLatin1(letter + text).toUtf8().constData());
+}
+
+void FunctionDisplayboard::drawNumberOrLaneHeader(int displayType, quint32 bib, int heat, int y, uint op)
+{
+    if (programKind() == ReSwimming) {
+        const boost::optional<quint32> lane = findSwimmingLaneOf(bib, heat);
+        if (!lane || *lane < 1 || *lane > 10)
+            return;
+        drawHeaderText(displayType, 40, y, op, reTr("L", "Lane"), reFormat("\xff%5.1u\xff", *lane));
+        return;
+    }
+    drawHeaderText(displayType, 40, y, op, reTr("N", "Number"), reFormat("\xff%5.1u\xff", bib));
+}
+
+void FunctionDisplayboard::displayColumnHeader(int displayType, quint32 bib, quint32 run, const RankHeader &header)
+{
+    const int y = int(header.row) * 24;
+    clearGraphicRect(displayType, 90, y, 90, 12, header.op);
+    if (header.mode == 0 && header.position) {
+        drawHeaderText(displayType, 0, y, header.op, reTr("R", "Rank"), reFormat("\xff%3.1u", header.position));
+        qint64 gap = 0;
+        if (headerGap(header, gap)) {
+            drawGraphicTime(displayType, 100, y, header.op, racePrecision(), 2, 0, gap,
+                            header.position == 1 ? char(0) : '+', quint8(raceOnlySeconds() ? 1 : 0));
+        } else {
+            clearGraphicRect(displayType, 90, y, 90, 12, header.op);
+            return;
+        }
+    } else if (header.mode == 1) {
+        drawHeaderText(displayType, 0, y, header.op, reTr("L", "Lap"), reFormat("\xff%3.1u", header.position));
+    } else {
+        drawHeaderText(displayType, 0, y, header.op, reTr("R", "Rank"), QByteArray("\xff   "));
+    }
+    drawNumberOrLaneHeader(displayType, bib, int(run), y, header.op);
+}
+
+void FunctionDisplayboard::displayRankHeaderRow(int displayType, quint32 bib, int heat, const RankHeader &header)
+{
+    const int y = int(header.row) * 24;
+    if (header.mode == 0 && !header.position) {
+        drawHeaderText(displayType, 0, y, header.op, reTr("R", "Rank"), QByteArray("\xff   "));
+        drawNumberOrLaneHeader(displayType, bib, heat, y, header.op);
+        return;
+    }
+    drawHeaderText(displayType, 0, y, header.op, header.mode == 1 ? reTr("L", "Lap") : reTr("R", "Rank"),
+                   reFormat("\xff%3.1u", header.position));
+    qint64 gap = 0;
+    if (!headerGap(header, gap))
+        return;
+    const qint64 c = std::abs(gap);
+    const int race = racePrecision();
+    int precision = race;
+    int x = 10;
+    if (c > 1800000000) {
+        // Ten hours and more: the gap has no room, the number shows instead.
+        drawNumberOrLaneHeader(displayType, bib, heat, y, header.op);
+        return;
+    }
+    if (c > 180000000) {
+        precision = RePrecisionSec;
+        x = 41;
+    } else if (c >= 30000000) {
+        precision = std::max(RePrecisionDec, race);
+        x = 32;
+    } else if (c >= 3000000) {
+        precision = std::max(RePrecisionCen, race);
+        x = 23;
+    } else if (c >= 500000) {
+        precision = std::max(RePrecisionMil, race);
+        x = 18;
+    }
+    clearGraphicRect(displayType, 40, y, 50, 12, 128);
+    const char sign = header.previous == header.current && c != 0 ? '-' : '+';
+    int gx = x;
+    int gy = y;
+    if (isLedBoard(displayType))
+        mapLedCoordinates(gx, gy);
+    drawGraphicTimeText(displayType, gx, gy, header.op | 3u, precision, 2, 0, c, sign,
+                        quint8(raceOnlySeconds() ? 1 : 0));
+}
+
 void FunctionDisplayboard::displayGapRunningGap(const DisplayboardCommand &command, unsigned row)
 {
     namespace Op = DisplayboardOperation;
