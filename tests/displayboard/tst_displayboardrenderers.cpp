@@ -3,6 +3,7 @@
 // path, the ranking rows over a ranking fixture, and the refresh members of
 // the running displays under their guards at a fixed clock.
 
+#include "boardframes.h"
 #include "cyclicdisplayboard.h"
 #include "event.h"
 #include "kov3enum.h"
@@ -226,6 +227,7 @@ private Q_SLOTS:
     void headerGaps_data();
     void headerGaps();
     void columnHeader();
+    void osm6RankLines();
     void twoTrackGapRow();
     void gapDisplays();
 
@@ -1121,6 +1123,26 @@ void TestDisplayboardRenderers::columnHeader()
     QVERIFY2(all.at(1).startsWith(QStringLiteral("1 100,0 f2")) && !all.at(1).contains(QLatin1Char('+')),
              qPrintable(all.join('\n')));
     QVERIFY2(all.at(2).startsWith(QStringLiteral("1 40,0 f2 op128 [N\u00ff    7\u00ff]")), qPrintable(all.join('\n')));
+}
+
+void TestDisplayboardRenderers::osm6RankLines()
+{
+    m_board->ranking = {rankingRow(7, 1, t6234), rankingRow(12, 2, t7000)};
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    // Two lines a position: lines 1 and 2 are position 1, lines 3 and 4 position 2.
+    for (unsigned line = 1; line <= 4; ++line)
+        QVERIFY(m_board->displayOsm6RankLine(14, line, line, QVariant(), 2));
+    QCOMPARE(out.count(), 4);
+    // The frame puts its first character apart from the rest.
+    QCOMPARE(out.at(0).at(0).toByteArray(), Vq::Kov3::UI::BoardFrames::osm6Line(1, "R1 "));
+    QVERIFY(out.at(1).at(0).toByteArray().contains(" 7 ") && out.at(1).at(0).toByteArray().contains("1:02.34"));
+    QCOMPARE(out.at(2).at(0).toByteArray(), Vq::Kov3::UI::BoardFrames::osm6Line(3, "R2 "));
+    QVERIFY(out.at(3).at(0).toByteArray().contains("12 ") && out.at(3).at(0).toByteArray().contains("1:10.00"));
+    // One line a position; a missing position writes the lane digit's blanks.
+    out.clear();
+    QVERIFY(m_board->displayOsm6RankLine(14, 2, 5, QVariant(), 1));
+    QVERIFY2(out.first().at(0).toByteArray().contains("N12 "), out.first().at(0).toByteArray().toHex().constData());
+    QVERIFY(!m_board->displayOsm6RankLine(14, 3, 6, QVariant(), 1));
 }
 
 QTEST_GUILESS_MAIN(TestDisplayboardRenderers)

@@ -229,6 +229,10 @@ public:
     };
     void displayColumnHeader(int displayType, quint32 bib, quint32 run, const RankHeader &header);
     void displayRankHeaderRow(int displayType, quint32 bib, int heat, const RankHeader &header);
+    // A 12-character line of the OSM6 and Ares tabs for a ranking position
+    // (two lines a position: the name, then the number and time).
+    bool displayOsm6RankLine(int displayType, unsigned position, unsigned line, const QVariant &group,
+                             unsigned linesPerPosition);
     // Two-track text rows: the difference, the best or the second time.
     void displayGapRunningGap(const DisplayboardCommand &command, unsigned row);
     // Two-track text rows: the winner and the other track's difference.

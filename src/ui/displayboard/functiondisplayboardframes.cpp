@@ -1211,6 +1211,86 @@ bool FunctionDisplayboard::gapTimeMode(int precision, unsigned &mode, bool &lead
 }
 
 // ---------------------------------------------------------------------------
+// OSM6 and Ares rank lines
+
+bool FunctionDisplayboard::displayOsm6RankLine(int displayType, unsigned position, unsigned line,
+                                               const QVariant &group, unsigned linesPerPosition)
+{
+    Q_UNUSED(displayType)
+    const bool twoLines = linesPerPosition == 2;
+    const unsigned rankPosition = twoLines ? (position - 1) / 2 + 1 : position;
+    RankingPtr entry, leader;
+    if (!rankingActive() || !rankingGetNthRankData(rankPosition, isShowLapRank, group, &entry, &leader) || !entry) {
+        displaySwimmingLaneDigit(line);
+        return false;
+    }
+    qint64 net = 0, penalty = 0;
+    int penaltyPrecision = 0, laps = 0;
+    rankingRankTimes(entry, leader, &net, &penalty, &penaltyPrecision, &laps, isRankingTimeInGap);
+    const int precision = racePrecision();
+    const bool onlySeconds = raceOnlySeconds();
+    const uint kind = programKind();
+    const qint64 bib = entry->getBibNumber();
+    const quint32 run = quint32(entry->getRun());
+    const unsigned rank = reRankOf(entry) ? reRankOf(entry) : rankPosition;
+    // The formatter's text from its first character, cut to the form's width.
+    const auto timeText = [&](qint64 ticks, unsigned lead, int p, bool seconds, int cut) {
+        char buffer[16] = {};
+        const unsigned flags = ((lead - 255u * unsigned(p)) | visualizationMode);
+        const unsigned start = DateTime::timeFormatter(ticks, buffer, int(sizeof buffer), flags, seconds, false, 0,
+                                                       false, nullptr);
+        QByteArray text(buffer + std::min<unsigned>(start, sizeof buffer - 1));
+        return cut > 0 ? text.left(cut) : text;
+    };
+    const RunningRace *race = runningRace();
+    const bool sjPenalty = kind == ReShowJumping
+        && (reInvokeInt(programObjectOf(int(ReShowJumping)), "getTableRankMode", int(run)) & 2);
+    const bool unitPoints = sjPenalty && race && race->getPointPrecision() == int(RK::POINT_PRECISION_UNIT)
+        && race->penaltyPointVisualizationMode == int(RK::PEN);
+    const auto penaltyForm = [&](unsigned lead, int cut) {
+        return sjPenalty ? timeText(penalty, lead, Utils::getPenaltyPrecision(), true, cut)
+                         : timeText(net, lead, precision, onlySeconds, cut);
+    };
+    QByteArray text;
+    if (kind == ReSwimming) {
+        char buffer[16] = {};
+        const unsigned start = DateTime::timeFormatter(net, buffer, int(sizeof buffer),
+                                                       visualizationMode | unsigned(precision) | 0x300u, onlySeconds,
+                                                       false, 0, false, nullptr);
+        text = reFormat("%01d %01lld %s", int(rank % 10), (long long)(bib % 10),
+                        buffer + std::min<unsigned>(start, sizeof buffer - 1));
+    } else if (!twoLines) {
+        if (unitPoints)
+            text = reFormat("%dN%3lldR%01lldT%3lld", int(rank), (long long)(bib % 1000), (long long)(penalty / 50000),
+                            (long long)(net / 50000));
+        else if (sjPenalty)
+            text = reFormat("%dN%3lld %s", int(rank), (long long)(bib % 1000), penaltyForm(0x700, 6).constData());
+        else if (bib < 100)
+            text = reFormat("%dN%2lld %s", int(rank), (long long)bib, timeText(net, 0x700, precision, onlySeconds, 6).constData());
+        else
+            text = reFormat("%dN   %s", int(rank), timeText(net, 0x700, precision, onlySeconds, 6).constData());
+    } else if (position % 2 == 1) {
+        QString name;
+        DisplayboardNameField field;
+        field.width = 9;
+        field.out = &name;
+        displayName(0, quint32(bib), run, field);
+        text = reTr("R%u %s", "Ranking").replace("%u", QByteArray::number(rank)).replace("%s", name.toLatin1());
+    } else if (unitPoints) {
+        text = reFormat("%3lld %01lld %s", (long long)(bib % 1000), (long long)((penalty / 50000) % 10),
+                        timeText(penalty, 0x700, precision, onlySeconds, 6).constData());
+    } else if (sjPenalty) {
+        text = reFormat("%3lld %s", (long long)(bib % 1000), penaltyForm(0x500, 8).constData());
+    } else if (bib < 1000) {
+        text = reFormat("%3lld %s", (long long)bib, timeText(net, 0x500, precision, onlySeconds, 8).constData());
+    } else {
+        text = reFormat("    %s", timeText(net, 0x500, precision, onlySeconds, 8).constData());
+    }
+    sendOsm6Line(line, text);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Graphic headers
 
 bool FunctionDisplayboard::headerGap(const RankHeader &header, qint64 &gap) const
