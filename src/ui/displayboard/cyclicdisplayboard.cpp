@@ -992,7 +992,6 @@ void CyclicDisplayboard::refreshByPlan(Refresh member, unsigned row)
     }
     const int displayType = info.displayType == 13 ? 13 : 1;
     const boost::optional<quint8> seconds = quint8(onlySeconds ? 1 : 0);
-    const int y = int(row) * 24 + plan.place.dy;
     const int tab = int(row) * 256;
     const uint kind = programKind();
     const char channel = isRunningTimeWithDecimal ? '2' : '1';
@@ -1130,7 +1129,6 @@ void CyclicDisplayboard::refreshByPlan(Refresh member, unsigned row)
         break;
     case MeWriter::Telecron: sendTimeTelecron(info.bib, time, running ? '0' : '1'); break;
     }
-    Q_UNUSED(y)
 }
 
 void CyclicDisplayboard::repeatRankLines(int repeat, unsigned row)

@@ -618,7 +618,6 @@ void FunctionDisplayboard::displayResult(const DisplayboardCommand &command, Opt
     outPenaltySum = 0;
     const unsigned format = flags ? *flags : 0x900u;
     const uint kind = programKind();
-    const RunningRace *race = runningRace();
 
     if (reIsDual(kind) && (!command.bib || *command.bib == ReNoCompetitor))
         return;
@@ -700,7 +699,6 @@ void FunctionDisplayboard::displayResult(const DisplayboardCommand &command, Opt
         return;
     }
     sendResultToSerial(command, outTime, res, outPenaltySum);
-    Q_UNUSED(race)
 }
 
 void FunctionDisplayboard::clearTabRowAt(int target)
