@@ -187,6 +187,79 @@ QtObject {
         signal isLowBatteryChanged(bool value)
         signal isShutDownRequiredChanged(bool value)
 
+        // The MENU key's drawer, least form until the full menu with its heat strip
+        // and shortcuts lands: it leaves the race or opens the settings tree.
+        Drawer {
+            id: drawer
+            objectName: "drawer"
+            width: 320
+            height: mainForm.height
+            edge: Qt.LeftEdge
+            interactive: false
+            background: Rectangle {
+                color: Style.colorLevel1_Base
+            }
+
+            readonly property var entries: [
+                { "action": "exit", "text": qsTr("Exit race") },
+                { "action": "settings", "text": qsTr("Settings") }
+            ]
+
+            function run(action) {
+                close()
+                if (action === "exit")
+                    mainForm.backPressed(true)
+                else if (action === "settings")
+                    mainForm.pushMenu("menuItems/SettingsMenu.qml", { "isTimeKeepingMenu": false })
+            }
+
+            onOpened: {
+                drawerList.currentIndex = 0
+                drawerList.forceActiveFocus()
+            }
+            onClosed: {
+                if (stack.currentItem && drawerList.activeFocus)
+                    stack.currentItem.forceActiveFocus()
+            }
+
+            ListView {
+                id: drawerList
+                objectName: "drawerList"
+                anchors.fill: parent
+                anchors.topMargin: 60
+                model: drawer.entries
+                keyNavigationEnabled: true
+                delegate: Rectangle {
+                    required property var modelData
+                    required property int index
+                    width: drawerList.width
+                    height: 70
+                    color: ListView.isCurrentItem ? Style.colorLevel2_Over : "transparent"
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 24
+                        text: modelData.text
+                        color: Style.colorLevel6_Base
+                        font.family: Style.fontSemiBold
+                        font.pixelSize: 28
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: drawer.run(modelData.action)
+                    }
+                }
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                        drawer.run(drawer.entries[currentIndex].action)
+                        event.accepted = true
+                    } else if (event.key === Kov3Enum.QKEY_MENU || event.key === Qt.Key_Escape) {
+                        drawer.close()
+                        event.accepted = true
+                    }
+                }
+            }
+        }
+
         onWidthChanged: appXScale = width / appWidth
         onHeightChanged: appYScale = height / appHeight
 

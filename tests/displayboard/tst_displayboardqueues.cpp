@@ -1156,14 +1156,21 @@ void TestDisplayboardQueues::serialRunningFeed()
     QCOMPARE(b.handler.registrations().size(), 1);
 
     b.clock->advance(50000);
+    QSignalSpy line(&serial, &Serial::sendSocketData);
     b.handler.fire(5);
     const qint64 shown = TickClock::now() - 5000;
-    QCOMPARE(PendingCalls::take(),
-             QStringList {QStringLiteral("Serial::serial_outTime 1 1 %1 A 0 0 0 0").arg(shown)});
+    // The feed fills the link's running-time record and sends its line.
+    const SerialRunning record = serial.dynamicOutput(0);
+    QCOMPARE(record.time(), boost::optional<qint64>(shown));
+    QCOMPARE(record.bib, boost::optional<uint>(1));
+    QCOMPARE(record.run, boost::optional<uint>(1));
+    QCOMPARE(line.count(), 1);
+    QVERIFY(line.first().at(0).toByteArray().startsWith("001."));
     // No port sends ticks: the feed says nothing.
     serial.setSerialTickType(1, 0);
+    line.clear();
     b.handler.fire(5);
-    QVERIFY(PendingCalls::take().isEmpty());
+    QVERIFY(line.isEmpty());
     b.board->clear(false, false);
     QVERIFY(!b.handler.cyclicEvent(5));
     b.board->serial = nullptr;

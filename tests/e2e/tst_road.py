@@ -229,7 +229,8 @@ class Orvix:
 
     def leave_race(self):
         self.mark()
-        self.key("F1")
+        self.key("Menu")
+        self.key("Return")
         self.wait_page("initialPage")
         self.wait_log("closeRace")
 

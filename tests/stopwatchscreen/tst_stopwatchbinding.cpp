@@ -65,8 +65,6 @@ void TestStopwatchBinding::formSignalsReachTheWorkers()
 
     // The bib entry runs in a thread of its own, which connects the field hand-over.
     QTest::qWait(500);
-    if (nativeThreadsNamed(QStringLiteral("HandleBibNumberThread")) == 0)
-        QEXPECT_FAIL("", "the bib-entry worker is not part of this build", Continue);
     QVERIFY(QObject::disconnect(form.get(), SIGNAL(checkBibNumberFocus(int, QVariant)), nullptr, nullptr));
 
     closeRace();

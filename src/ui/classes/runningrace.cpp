@@ -665,6 +665,17 @@ void RunningRace::publishTimeToBeat(const TimeToBeatState &state)
         return;
     *timeToBeatState = state;
     ++timeToBeatChanges;
+    timeToBeatRepeat = TimeToBeatRepeats;
+}
+
+bool RunningRace::takeTimeToBeatRepeat(TimeToBeatState &copy)
+{
+    QMutexLocker locker(&timeToBeatMutex);
+    if (timeToBeatRepeat <= 0)
+        return false;
+    --timeToBeatRepeat;
+    copy = timeToBeatState ? *timeToBeatState : TimeToBeatState();
+    return true;
 }
 
 void RunningRace::requestTimeToBeatReset()

@@ -463,6 +463,13 @@ public:
     void publishTimeToBeat(const TimeToBeatState &state);
     void requestTimeToBeatReset();
     int timeToBeatCounter() const;
+    // The rank lines of a changed time to beat are re-sent on this many
+    // refreshes of the running displays.
+    static constexpr int TimeToBeatRepeats = 3;
+    // One snapshot for the rank-line repetition: while the repeat counter is
+    // above 0 it is decremented and the entries copied under the one lock;
+    // false (copy untouched) once it has run out. Taken after cyclicMutex.
+    bool takeTimeToBeatRepeat(TimeToBeatState &copy);
     // Every object the race has built and owns, for checks.
     QList<QObject *> ownedObjects() const;
     // The context properties that the race publishes.
@@ -660,6 +667,7 @@ public:
     std::shared_ptr<TimeToBeatState> timeToBeatState; // empty: no state yet
     bool timeToBeatReset = false;
     int timeToBeatChanges = 0;
+    int timeToBeatRepeat = 0; // guarded by timeToBeatMutex
     uint programKind = 255;
     AthletesListModelEx *athletesModel = nullptr;
     EventsListModelEx *eventsModel = nullptr;

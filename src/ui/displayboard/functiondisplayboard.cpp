@@ -458,36 +458,6 @@ unsigned FunctionDisplayboard::getRankingPosition(unsigned bib, unsigned logical
     return 0;
 }
 
-bool FunctionDisplayboard::rankingGetNthRankData(unsigned position, bool showLap, const QVariant &group,
-                                                 RankingPtr *nth, RankingPtr *leader)
-{
-    PendingCalls::record(QStringLiteral("RankingsListModelEx::getNthRankData %1 %2 %3")
-                             .arg(position)
-                             .arg(showLap)
-                             .arg(group.isValid() ? group.toString() : QStringLiteral("-")));
-    if (nth)
-        nth->reset();
-    if (leader)
-        leader->reset();
-    return false;
-}
-
-unsigned FunctionDisplayboard::rankingRankingPosition(unsigned bib, unsigned run, unsigned channel,
-                                                      const QVariant &group, RankingPtr *row, RankingPtr *leader,
-                                                      RankingPtr *previous, RankingPtr *next)
-{
-    PendingCalls::record(QStringLiteral("RankingsListModelEx::rankingPosition %1 %2 %3 %4")
-                             .arg(bib)
-                             .arg(run)
-                             .arg(channel)
-                             .arg(group.isValid() ? group.toString() : QStringLiteral("-")));
-    for (RankingPtr *p : {row, leader, previous, next}) {
-        if (p)
-            p->reset();
-    }
-    return 0;
-}
-
 FunctionDisplayboard::RankingPtr FunctionDisplayboard::rankingFirstValidRow(unsigned channel, const QVariant &group)
 {
     PendingCalls::record(QStringLiteral("RankingsListModelEx::getRankData first %1 %2")

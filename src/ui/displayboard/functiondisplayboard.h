@@ -10,6 +10,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+class QAbstractItemModel;
+
 #include <array>
 #include <atomic>
 #include <functional>
@@ -172,8 +174,86 @@ public:
     void sendClearOmega();
     void sendTimeOmega(qint64 time, int precision, bool running, bool onlySeconds);
 
-    // The result of a competitor, as the result renderers compute it; until
-    // they come it records the call and finds no result.
+    // ---- result and ranking renderers ----
+    // The options a caller hands to the ranking row writers: a time-only
+    // redraw (the cyclic refresh), the op of such redraws and clears, and
+    // the prefix of the time.
+    struct RankRowOptions
+    {
+        bool timeOnly = false;
+        uint timeOp = 128;
+        char prefix = 0;
+    };
+    // A text-tab field of 9 characters: rank, then number (or lane).
+    void displayRankNumberLane(const boost::optional<quint32> &bib, unsigned logicalChannel, unsigned run,
+                               const QVariant &group, unsigned row, int column, unsigned rank, bool labels,
+                               bool lookUp);
+    bool displayRankRow(unsigned position, unsigned row, unsigned fields, const QVariant &group);
+    bool displayLineProtocolRank(unsigned position, unsigned row, const QVariant &group);
+    bool displayRankPosition(int displayType, unsigned position, unsigned row, int widthUnits, const QVariant &group,
+                             unsigned subRow, uint op, unsigned highest);
+    bool displayRankPositionLane(int displayType, unsigned position, unsigned row, int widthUnits,
+                                 const QVariant &group, unsigned subRow, uint op, unsigned highest);
+    // One ranking entry on a board row by display type and row kind (1: three
+    // lines of font 1, 2: two lines of font 2, 4: one line of fonts 3 and 4);
+    // a null entry clears the row.
+    void displayRankLine(unsigned row, unsigned subRow, const RankingPtr &entry, int displayType, int kind,
+                         const RankRowOptions &options, uint op);
+    void displayRankLineText(unsigned row, unsigned subRow, const RankingPtr &entry, int displayType, int kind,
+                             const RankRowOptions &options, uint op);
+    void displayGapOrLaps(quint32 bib, quint32 run, unsigned row, unsigned fields, unsigned rank,
+                          const OptionalTicks &time, int precision, const OptionalTicks &penalty, int lapsBehind,
+                          const RankRowOptions &options);
+    void displayLapsBehind(int displayType, quint32 bib, quint32 run, unsigned row, int columns, unsigned subRow,
+                           unsigned rank, const OptionalTicks &time, int lapsBehind, const OptionalTicks &penalty,
+                           int precision, const RankRowOptions &options);
+    void displayLapsBehindLane(int displayType, quint32 bib, quint32 run, unsigned row, int columns, unsigned subRow,
+                               unsigned rank, const OptionalTicks &time, int lapsBehind, const OptionalTicks &penalty,
+                               int precision, const RankRowOptions &options);
+    void displayLapsBehindNumber(int displayType, quint32 bib, quint32 run, unsigned row, unsigned rank,
+                                 const OptionalTicks &time, int lapsBehind, const RankRowOptions &options);
+    void displayRankTime(unsigned row, unsigned subRow, const RankingPtr &entry, int displayType, int kind, uint op);
+    // What a graphic header shows: the mode (0 rank, 1 lap, other: rank
+    // without a position), the position, and the entries its gap is taken
+    // from (the current one, the one before it, a third as the reference of
+    // the first position).
+    struct RankHeader
+    {
+        unsigned row = 0;
+        int mode = 0;
+        unsigned position = 0;
+        RankingPtr current;
+        RankingPtr previous;
+        RankingPtr third;
+        uint op = 128;
+    };
+    void displayColumnHeader(int displayType, quint32 bib, quint32 run, const RankHeader &header);
+    void displayRankHeaderRow(int displayType, quint32 bib, int heat, const RankHeader &header);
+    // A 12-character line of the OSM6 and Ares tabs for a ranking position
+    // (two lines a position: the name, then the number and time).
+    bool displayOsm6RankLine(int displayType, unsigned position, unsigned line, const QVariant &group,
+                             unsigned linesPerPosition);
+    // Two-track text rows: the difference, the best or the second time.
+    void displayGapRunningGap(const DisplayboardCommand &command, unsigned row);
+    // Two-track text rows: the winner and the other track's difference.
+    void displayWinner(const DisplayboardCommand &command, unsigned row, const OptionalTicks &timeA,
+                       const OptionalTicks &timeB);
+    // Ranking pages of two and three positions on one graphic row, and the
+    // next three of the start list; they answer the describe operations too.
+    QVariant displayRotatingRankTwo(const DisplayboardCommand &command, unsigned row, unsigned position,
+                                    int widthUnits, unsigned highest, bool askPosition);
+    QVariant displayRotatingRankThree(const DisplayboardCommand &command, unsigned row, unsigned position,
+                                      int widthUnits, unsigned highest, bool askPosition);
+    QVariant displayStartListThree(const DisplayboardCommand &command, unsigned row, unsigned first);
+    // The LED forms of a catalogue entry: the graphic LED board (13) and the LED tab (15).
+    static QVariant asNDorLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped);
+    static QVariant asNSanLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped);
+    // The precision table of the two-track differences; false: nine blanks.
+    bool gapTimeMode(int precision, unsigned &mode, bool &leadingBlank) const;
+
+    // The result of a competitor: the time, the result record and the
+    // penalties; a text-tab row is written when a row is given, else the
+    // result goes to the serial link.
     virtual void displayResult(const DisplayboardCommand &command, OptionalTicks *time, int displayType,
                                const boost::optional<unsigned> &row, int column,
                                const boost::optional<unsigned> &flags, Result *result, qint64 *penaltyTicks,
@@ -255,8 +335,47 @@ protected:
                                             RankingPtr *row, RankingPtr *leader, RankingPtr *previous,
                                             RankingPtr *next);
     virtual RankingPtr rankingFirstValidRow(unsigned channel, const QVariant &group);
+    // The display values of a ranking row (time or gap, penalty, laps behind).
+    virtual void rankingRankTimes(const RankingPtr &row, const RankingPtr &leader, qint64 *netTime,
+                                  qint64 *penaltyTicks, int *penaltyPrecision, int *lapGap, bool gapToLeader);
+    // Whether the real-time ranking counts laps (mass start).
+    virtual bool rankingLapsMode();
+    // The events model's result of a run, and its over-time-limit test.
+    virtual void calcRunResultOf(const DisplayboardCommand &command, bool total, quint64 excludeFlags,
+                                 Result &result);
+    virtual bool isOverTimeLimitOf(quint32 bib, int run);
+    // Show jumping: the run's result, its time and its penalty.
+    virtual void getShowJumpingResult(const DisplayboardCommand &command, Result &result, OptionalTicks *time,
+                                      qint64 *penaltyTicks, int *penaltyPrecision, double *penaltySum);
+
+    // Whether a ranking model answers the look-ups.
+    virtual bool rankingActive();
+    // The asked value (Data) of the configured board row; none without one.
+    virtual boost::optional<qlonglong> rowAskedData(unsigned row);
+    // The race's next-to-start list (bibs in role 258); null without one.
+    virtual QAbstractItemModel *startListModel();
 
 private:
+    void clearTabRowAt(int target);
+    void sendResultToSerial(const DisplayboardCommand &command, const OptionalTicks &time, const Result &result,
+                            double penaltySum);
+    bool displayRankPositionAs(int kind, int displayType, unsigned position, unsigned row, int widthUnits,
+                               const QVariant &group, unsigned subRow, uint op, unsigned highest);
+    void writeRankEntry(unsigned row, unsigned subRow, const RankingPtr &entry, int displayType, int kind,
+                        const RankRowOptions &options, uint op, bool withNumberRows);
+    void writeGraphicRankRow(int kind, int displayType, quint32 bib, quint32 run, unsigned row, int columns,
+                             unsigned subRow, unsigned rank, const OptionalTicks &time, int lapsBehind,
+                             const OptionalTicks &penalty, int precision, const RankRowOptions &options);
+    // Show-jumping tables other than "C" show the penalty where the time goes.
+    bool penaltyInTimeColumn(quint32 run);
+    QByteArray lapsBehindText(int lapsBehind) const;
+    // The gap of a header and whether it has a reference entry.
+    bool headerGap(const RankHeader &header, qint64 &gap) const;
+    void drawHeaderText(int displayType, int x, int y, uint op, const QByteArray &letter, const QByteArray &text);
+    void drawNumberOrLaneHeader(int displayType, quint32 bib, int heat, int y, uint op);
+    QVariant describeRotatingPage(const DisplayboardCommand &command, unsigned row, int positions, unsigned position,
+                                  bool positionSet, int widthUnits, bool askPosition);
+
     QPointer<RunningRace> m_raceGuard;
     // Used when no application holds the timers (a board made on its own).
     mutable std::array<TimerSoftware, 2> m_ownTimers;

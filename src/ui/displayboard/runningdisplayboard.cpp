@@ -460,6 +460,23 @@ QVariant RunningDisplayboard::callRowFunction(int row, const DisplayboardCommand
     return function(command, unsigned(row));
 }
 
+QVariant RunningDisplayboard::rowVisualTag(unsigned row)
+{
+    DisplayboardFunction function;
+    {
+        std::lock_guard<std::mutex> locker(m_rowFunctionsMutex);
+        function = rowFunctions.value(int(row));
+    }
+    if (!function)
+        return QVariant();
+    DisplayboardCommand query;
+    query.operation = DisplayboardOperation::VisualVariant;
+    query.displayType = 255;
+    query.logicalChannel = 0xFFFB;
+    query.flag = 1;
+    return function(query, 0);
+}
+
 void RunningDisplayboard::recreateBdispFunctions()
 {
     // Built aside and swapped whole: the dispatchers read copies of the map.

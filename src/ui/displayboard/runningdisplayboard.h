@@ -208,6 +208,10 @@ public:
     std::array<std::atomic_bool, TrackCount> m_lockedFlags {};
     std::atomic<int> m_lockedCompetitorRefreshes {0};
 
+protected:
+    // Asks the row's catalogue entry for its visual tag (operation 47).
+    QVariant rowVisualTag(unsigned row) override;
+
 private:
     enum class Pauses { None, Full, Zero, Half, Third };
     // One command queued with the race's run and display mode unless given.

@@ -258,17 +258,18 @@ public:
     bool serial_outDownloadJumping(const boost::optional<uint> &run, uint &counter);
     bool serial_outDownloadTimes(const boost::optional<uint> &run, const boost::optional<uint> &group,
                                  char kindLetter, uint &counter);
-    // The running-time state fed by the displayboard (0 idle, 2 running time)
-    // and the time line of a display record built from a result (mode "a",
-    // "b", "c", "t", second text "0" or "p", track letter 0, 'R' or 'B'):
-    // the displayboard's feed, not yet joined to the dynamic output records
-    // below; the state is kept and each line noted.
-    void setRunningTimeState(int state) { m_runningTimeState = state; }
-    int runningTimeState() const { return m_runningTimeState; }
+    // The displayboard's feed of dynamic output record 0: its state (0 idle,
+    // 2 running time), and a time line built from a result (mode "a", "b",
+    // "c", "t", second text "0" or "p"/"P", track letter 0, 'R' or 'B'; flag
+    // forces every port with ticks, group picks the short bib field). The
+    // result's RunTime is the time shown.
+    void setRunningTimeState(int state);
+    int runningTimeState() const;
     void serial_outTime(const Result &record, const QString &mode, const QString &second, char track, int flag,
                         bool group);
-    // Whether output protocol number 1 to 7 is enabled.
-    bool hasOutputProtocol(int number) const { return int(getOutputProtocol()) == number; }
+    // Whether output number 1 to 7 (a port type) sends time lines: its tick
+    // type is not SER_TICK_DISABLED.
+    bool hasOutputProtocol(int number) const;
 
     // ---- text output (any thread) ----
     void serialOutText(uint channelMask, uint port, const QString &text);
@@ -434,7 +435,6 @@ private:
     std::array<SerialRunning, 3> m_serRunning;
     mutable std::array<std::recursive_mutex, 3> m_serRunningLock;
     std::atomic<SerialEnum::ProtocolType> outputProtocol {SerialEnum::ZELK_VEDO_PROTOCOL};
-    std::atomic<int> m_runningTimeState {0};
     std::atomic<SerialEnum::USBDataTransferMode> usbDataTransferMode {SerialEnum::USB_DATA_TRANFER_NORMAL};
     std::atomic<RunningRace *> race {nullptr};
 

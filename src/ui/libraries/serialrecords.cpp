@@ -246,6 +246,66 @@ QString srGroupField(uint group)
     return QString::number(group).rightJustified(2, QLatin1Char('0')).left(2);
 }
 
+// The channel, time and state letter of a record of the Zelk event lines,
+// the same for the live records and for the replies to a peer's requests.
+enum class SrZelkKind { Impulse, Speed, RunTime };
+struct SrZelkFields
+{
+    QString channel;
+    QString time;
+    char letter = ' ';
+    SrZelkKind kind = SrZelkKind::Impulse;
+};
+
+// False when the record has no channel on these lines.
+bool srZelkFields(char kind, uint logicalChannel, uint run, uint physicalChannel, uint programKind, qint64 flags,
+                  qint64 ticks, double measurement, int precision, SrZelkFields &out)
+{
+    const QChar marker = physicalChannel == 5 || physicalChannel == 7 ? QLatin1Char('M') : QLatin1Char(' ');
+    const bool starProgram = (programKind == 7 || programKind == 11) && (flags & SrStarFlag);
+    if (srIsOneOf(kind, "0CKQSa")) {
+        out.kind = SrZelkKind::Impulse;
+        out.channel = srImpulseChannel(logicalChannel);
+        if (out.channel.isEmpty())
+            return false;
+        out.channel += marker;
+        out.time = DateTime::displayTime(ticks, 0);
+        if (flags & SrAnnFlag)
+            out.letter = 'c';
+        else if (starProgram)
+            out.letter = '*';
+        else if (flags & SrMemoFlag)
+            out.letter = 'm';
+        else if (kind == 'Q' || (flags & SrSqFlag))
+            out.letter = 'd';
+        else if (kind == 'S')
+            out.letter = '?';
+        else if (flags & SrKeybFlag)
+            out.letter = 'i';
+        return true;
+    }
+    if (kind == '4') {
+        out.kind = SrZelkKind::Speed;
+        out.channel = QStringLiteral("kmh");
+        out.time = srFormat("%12.2f ", measurement);
+        return true;
+    }
+    out.kind = SrZelkKind::RunTime;
+    out.channel = srRunTimeChannel(kind, logicalChannel, run, marker);
+    if (out.channel.isEmpty())
+        return false;
+    out.time = DateTime::displayTime(ticks, uint(precision) + 0x80);
+    if (flags & SrAnnFlag)
+        out.letter = 'c';
+    else if (starProgram)
+        out.letter = '*';
+    else if (flags & SrSqFlag)
+        out.letter = 'd';
+    else if (flags & SrKeybFlag)
+        out.letter = 'i';
+    return true;
+}
+
 } // namespace
 
 // ---- channel codes and program letter ----
@@ -386,49 +446,13 @@ void Serial::serial_outRecord(uint channelMask, qint64 ticks, double measurement
                 return;
             record = srTimeLine(bib, letter, t, open ? open->timePrecision : 2, rank);
         } else if (protocol == SerialEnum::ZELK_VEDO_PROTOCOL || protocol == SerialEnum::ZELK_TAVEX_PROTOCOL) {
-            const QChar marker = physicalChannel == 5 || physicalChannel == 7 ? QLatin1Char('M') : QLatin1Char(' ');
-            const bool starProgram = (programKind == 7 || programKind == 11) && (flags & SrStarFlag);
-            QString channel;
-            QString time;
-            QString tail = QStringLiteral("    ");
-            char letter = ' ';
-            if (srIsOneOf(kind, "0CKQSa")) {
-                channel = srImpulseChannel(logicalChannel);
-                if (channel.isEmpty())
-                    return;
-                channel += marker;
-                time = DateTime::displayTime(ticks, 0);
-                if (flags & SrAnnFlag)
-                    letter = 'c';
-                else if (starProgram)
-                    letter = '*';
-                else if (flags & SrMemoFlag)
-                    letter = 'm';
-                else if (kind == 'Q' || (flags & SrSqFlag))
-                    letter = 'd';
-                else if (kind == 'S')
-                    letter = '?';
-                else if (flags & SrKeybFlag)
-                    letter = 'i';
-            } else if (kind == '4') {
-                channel = QStringLiteral("kmh");
-                time = srFormat("%12.2f ", measurement);
-            } else {
-                channel = srRunTimeChannel(kind, logicalChannel, run, marker);
-                if (channel.isEmpty())
-                    return;
-                time = DateTime::displayTime(ticks, uint(open ? open->timePrecision : 0) + 0x80);
-                if (flags & SrAnnFlag)
-                    letter = 'c';
-                else if (starProgram)
-                    letter = '*';
-                else if (flags & SrSqFlag)
-                    letter = 'd';
-                else if (flags & SrKeybFlag)
-                    letter = 'i';
-                tail = srRankField(rank);
-            }
-            sendZelkEvent(mask, 0, letter, bib, channel, time, srGroupField(printedGroup), tail);
+            SrZelkFields fields;
+            if (!srZelkFields(kind, logicalChannel, run, physicalChannel, programKind, flags, ticks, measurement,
+                              open ? open->timePrecision : 0, fields))
+                return;
+            // The live records carry the rank only behind a run time.
+            const QString tail = fields.kind == SrZelkKind::RunTime ? srRankField(rank) : QStringLiteral("    ");
+            sendZelkEvent(mask, 0, fields.letter, bib, fields.channel, fields.time, srGroupField(printedGroup), tail);
             return;
         } else {
             record = QStringLiteral("\x10R  ") + QLatin1Char(getProgramLetter()) + QLatin1Char('O')
@@ -500,49 +524,13 @@ void Serial::serial_outScheduled(char id, uint sequence, const SerialPortInfo &p
             return;
         }
         if (protocol == SerialEnum::ZELK_VEDO_PROTOCOL || protocol == SerialEnum::ZELK_TAVEX_PROTOCOL) {
-            const QChar marker = physicalChannel == 5 || physicalChannel == 7 ? QLatin1Char('M') : QLatin1Char(' ');
-            const bool starProgram = (programKind == 7 || programKind == 11) && (flags & SrStarFlag);
-            QString channel;
-            QString time;
-            QString tail = srRankField(value);
-            char letter = ' ';
-            if (srIsOneOf(kind, "0CKQSa")) {
-                channel = srImpulseChannel(logicalChannel);
-                if (channel.isEmpty())
-                    return;
-                channel += marker;
-                time = DateTime::displayTime(ticks, 0);
-                if (flags & SrAnnFlag)
-                    letter = 'c';
-                else if (starProgram)
-                    letter = '*';
-                else if (flags & SrMemoFlag)
-                    letter = 'm';
-                else if (kind == 'Q' || (flags & SrSqFlag))
-                    letter = 'd';
-                else if (kind == 'S')
-                    letter = '?';
-                else if (flags & SrKeybFlag)
-                    letter = 'i';
-            } else if (kind == '4') {
-                channel = QStringLiteral("kmh");
-                time = srFormat("%12.2f ", measurement);
-            } else {
-                channel = srRunTimeChannel(kind, logicalChannel, run, marker);
-                if (channel.isEmpty())
-                    return;
-                time = DateTime::displayTime(ticks, uint(open ? open->timePrecision : 0) + 0x80);
-                if (flags & SrAnnFlag)
-                    letter = 'c';
-                else if (starProgram)
-                    letter = '*';
-                else if (flags & SrSqFlag)
-                    letter = 'd';
-                else if (flags & SrKeybFlag)
-                    letter = 'i';
-                tail = QStringLiteral("    ");
-            }
-            sendZelkLine(portInfo, letter, bib, channel, time, srGroupField(printedGroup), tail);
+            SrZelkFields fields;
+            if (!srZelkFields(kind, logicalChannel, run, physicalChannel, programKind, flags, ticks, measurement,
+                              open ? open->timePrecision : 0, fields))
+                return;
+            // A reply carries the peer's value where the live record has its rank.
+            const QString tail = fields.kind == SrZelkKind::RunTime ? QStringLiteral("    ") : srRankField(value);
+            sendZelkLine(portInfo, fields.letter, bib, fields.channel, fields.time, srGroupField(printedGroup), tail);
             return;
         }
         const QString head = QStringLiteral("\x12R ") + QLatin1Char(getProgramLetter()) + QLatin1Char('F')

@@ -13,6 +13,7 @@
 #include "eventslistmodelex.h"
 #include "groupslistmodelex.h"
 #include "rankingslistmodelex.h"
+#include "result.h"
 #include "runningrace.h"
 #include "vqexception.h"
 
@@ -434,6 +435,42 @@ void Serial::sendTick(int track)
     } catch (const std::exception &e) {
         Exceptions::inlineExceptionHandler(e.what(), "Vq::Kov3::UI::Serial::sendTick", __FILE__, __LINE__);
     }
+}
+
+void Serial::setRunningTimeState(int state)
+{
+    withDynamicOutput(0, [state](SerialRunning &r) { r.state = uint(std::max(0, state)); });
+}
+
+int Serial::runningTimeState() const
+{
+    return int(dynamicOutput(0).state);
+}
+
+bool Serial::hasOutputProtocol(int number) const
+{
+    return number >= int(SerialEnum::SER_PCA) && number <= int(SerialEnum::SER_USB_2)
+        && getSerialTickType(uint(number)) != SerialEnum::SER_TICK_DISABLED;
+}
+
+void Serial::serial_outTime(const Result &result, const QString &mode, const QString &second, char track, int flag,
+                            bool group)
+{
+    // Filled and sent under the record's lock, so that a concurrent feed
+    // never sends a half-written record.
+    std::lock_guard<std::recursive_mutex> locker(m_serRunningLock[0]);
+    SerialRunning &record = m_serRunning[0];
+    record.time() = result.RunTime;
+    record.bib = result.BibNumber;
+    record.run = result.Run;
+    record.logicalChannel = result.LogicalChannel;
+    record.secondNumber = result.LapNumber;
+    record.rank = result.Rank && *result.Rank > 0 ? boost::optional<uint>(uint(*result.Rank)) : boost::none;
+    record.value1 = result.TotalPenalty;
+    record.value2 = result.EventPenalty;
+    record.value3 = result.TimePenalty;
+    record.value4 = result.TimeCorrection;
+    serial_outTime(record, mode, second, track, flag != 0, group);
 }
 
 void Serial::serial_outTime(int index, const QString &mode, const QString &text, char value, bool force,
