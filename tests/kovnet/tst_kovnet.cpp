@@ -51,6 +51,22 @@ QString newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+// count new events shaped like model: bibs 1 to 999 in turn, one a second.
+QJsonArray newEventsLike(const QJsonObject &model, int count)
+{
+    QJsonArray data;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (int i = 0; i < count; ++i) {
+        QJsonObject e = model;
+        e.insert("idEvent", newUuid());
+        e.insert("BibNumber", 1 + i % 999);
+        e.insert("Ticks", T0 + qint64(i) * S);
+        e.insert("LastModifiedDate", now);
+        data.append(e);
+    }
+    return data;
+}
+
 int storedEvents()
 {
     QSqlQuery query(qx::QxSqlDatabase::getDatabase());
@@ -531,16 +547,7 @@ void TestKovNet::longListInSmallReads()
     peer.drain();
     const QJsonObject model = peer.last(QStringLiteral("Events")).value("Data").toArray().at(0).toObject();
     constexpr int Count = 20000;
-    QJsonArray data;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (int i = 0; i < Count; ++i) {
-        QJsonObject e = model;
-        e.insert("idEvent", newUuid());
-        e.insert("BibNumber", 1 + i % 999);
-        e.insert("Ticks", T0 + qint64(i) * S);
-        e.insert("LastModifiedDate", now);
-        data.append(e);
-    }
+    const QJsonArray data = newEventsLike(model, Count);
     const QString id = newUuid();
     const QByteArray frame = frameOf(QStringLiteral("Events"), QString(), id, data);
     const int before = storedEvents();
@@ -574,16 +581,7 @@ void TestKovNet::closeWhileApplyingLongList()
     peer.drain();
     const QJsonObject model = peer.last(QStringLiteral("Events")).value("Data").toArray().at(0).toObject();
     constexpr int Count = 12000;
-    QJsonArray data;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (int i = 0; i < Count; ++i) {
-        QJsonObject e = model;
-        e.insert("idEvent", newUuid());
-        e.insert("BibNumber", 1 + i % 999);
-        e.insert("Ticks", T0 + qint64(i) * S);
-        e.insert("LastModifiedDate", now);
-        data.append(e);
-    }
+    const QJsonArray data = newEventsLike(model, Count);
     const int before = storedEvents();
     peer.write(frameOf(QStringLiteral("Events"), QString(), newUuid(), data));
     QTRY_VERIFY_WITH_TIMEOUT(storedEvents() == before + Count, 120000);

@@ -1,6 +1,7 @@
 #include "programpresets.h"
 
 #include "application.h"
+#include "configurationsbiz.h"
 #include "eventflags.h"
 #include "kov3enum.h"
 #include "printer.h"
@@ -9,6 +10,19 @@
 #include "vqexception.h"
 
 namespace Vq::Kov3::UI::ProgramPresets {
+
+void adoptConfiguration(RunningRace *race, const QString &idConfiguration)
+{
+    if (!race)
+        return;
+    const auto raceEntity = race->getRace();
+    const auto chosen = Biz::ConfigurationsBiz().getSingle(idConfiguration, false);
+    if (!raceEntity || !chosen)
+        return;
+    const auto current = raceEntity->getIdConfiguration();
+    if (!current || current->getIdConfiguration() != chosen->getIdConfiguration())
+        raceEntity->setIdConfiguration(chosen);
+}
 
 void applyTimingChannels(RunningRace *race)
 {

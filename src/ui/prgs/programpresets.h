@@ -14,6 +14,10 @@ namespace ProgramPresets {
 // the logical channels each line kind carries.
 void applyTimingChannels(RunningRace *race);
 
+// The race entity takes the chosen stored configuration, unless it holds it
+// already; an unknown code changes nothing.
+void adoptConfiguration(RunningRace *race, const QString &idConfiguration);
+
 // The program part of the race header: the preset's name, then, when the
 // printer prints the configuration, the reference times, the net-time
 // accuracy and the rounding. translate gives the texts in the program's own

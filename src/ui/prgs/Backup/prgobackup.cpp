@@ -191,13 +191,7 @@ void PrgOBackup::setIdConfiguration(const QString &idConfiguration)
     try {
         if (!m_race)
             return;
-        const auto raceEntity = m_race->getRace();
-        const auto chosen = Biz::ConfigurationsBiz().getSingle(idConfiguration, false);
-        if (raceEntity && chosen) {
-            const auto current = raceEntity->getIdConfiguration();
-            if (!current || current->getIdConfiguration() != chosen->getIdConfiguration())
-                raceEntity->setIdConfiguration(chosen);
-        }
+        ProgramPresets::adoptConfiguration(m_race, idConfiguration);
         applyPreset();
         applyConfigurationCode(idConfiguration);
         m_race->saveRaceParameters(QString(), false);

@@ -282,13 +282,7 @@ void PrgOStopwatch::setIdConfiguration(const QString &idConfiguration)
     try {
         if (!m_race)
             return;
-        const auto raceEntity = m_race->getRace();
-        const auto chosen = Biz::ConfigurationsBiz().getSingle(idConfiguration, false);
-        if (raceEntity && chosen) {
-            const auto current = raceEntity->getIdConfiguration();
-            if (!current || current->getIdConfiguration() != chosen->getIdConfiguration())
-                raceEntity->setIdConfiguration(chosen);
-        }
+        ProgramPresets::adoptConfiguration(m_race, idConfiguration);
         applyBaseConfiguration();
         applyPresetByCode(idConfiguration);
         m_race->saveRaceParameters(QString(), false);
