@@ -9,6 +9,7 @@
 #include "obackupthread.h"
 #include "printer.h"
 #include "programpresets.h"
+#include "programthread.h"
 #include "race.h"
 #include "raweventslistmodel.h"
 #include "runningdisplayboard.h"
@@ -211,15 +212,8 @@ void PrgOBackup::init(QObject *form)
         m_race->isRestartPending = m_race->isNewRace == 1;
         m_form = form;
 
-        auto *thread = new QThread();
-        thread->setObjectName(QStringLiteral("OBackupThread"));
         m_worker = new OBackupThread(this, form, nullptr);
-        m_worker->moveToThread(thread);
-        connect(thread, &QThread::started, m_worker, &OBackupThread::process);
-        connect(m_worker, &OBackupThread::finished, m_worker, []() { Dal_QxORM::closeThreadConnection(); },
-                Qt::DirectConnection);
-        connect(m_worker, &OBackupThread::finished, thread, &QThread::quit, Qt::DirectConnection);
-        thread->start(QThread::InheritPriority);
+        startProgramThread(m_worker, QStringLiteral("OBackupThread"));
 
         if (form) {
             m_formConnections << connect(form, SIGNAL(destroyed(QObject *)), this, SLOT(onQmlDestroyed(QObject *)));

@@ -1,6 +1,7 @@
 #include "prgostopwatch.h"
 
 #include "programpresets.h"
+#include "programthread.h"
 #include "application.h"
 #include "basedal_qxorm_orvix.h"
 #include "configuration.h"
@@ -302,15 +303,8 @@ void PrgOStopwatch::init(QObject *form)
         m_race->isRestartPending = m_race->isNewRace == 1;
         m_form = form;
 
-        auto *thread = new QThread();
-        thread->setObjectName(QStringLiteral("OStopwatchThread"));
         m_worker = new OStopwatchThread(this, form, nullptr);
-        m_worker->moveToThread(thread);
-        connect(thread, &QThread::started, m_worker, &OStopwatchThread::process);
-        connect(m_worker, &OStopwatchThread::finished, m_worker, []() { Dal_QxORM::closeThreadConnection(); },
-                Qt::DirectConnection);
-        connect(m_worker, &OStopwatchThread::finished, thread, &QThread::quit, Qt::DirectConnection);
-        thread->start(QThread::InheritPriority);
+        startProgramThread(m_worker, QStringLiteral("OStopwatchThread"));
 
         if (form) {
             m_formConnections << connect(form, SIGNAL(destroyed(QObject *)), this, SLOT(onQmlDestroyed(QObject *)));
