@@ -270,6 +270,25 @@ void KeyControl::clearKeysUnlessKept(int entryMode)
         application->keyEmitter()->clearKeys();
 }
 
+bool KeyControl::beginEntry(int *pressedKey, bool *pressedShift, int entryMode,
+                            const boost::optional<quint32> &timeout, TimerSoftware *timeoutTimer,
+                            quint64 endKeyMask, quint64 abortKeyMask)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_endKeys.clear();
+        m_quitRequested = false;
+        m_pressedKeyOut = pressedKey;
+        m_pressedShiftOut = pressedShift;
+        m_timeoutTimer = timeoutTimer;
+    }
+    clearKeysUnlessKept(entryMode);
+    armTimeout(timeout, timeoutTimer);
+    bool cancelArmed = false;
+    buildEndKeys(endKeyMask, abortKeyMask, cancelArmed);
+    return cancelArmed;
+}
+
 void KeyControl::buildEndKeys(quint64 endKeyMask, quint64 abortKeyMask, bool &cancelArmed)
 {
     const quint64 mask = endKeyMask | (abortKeyMask & keyControlFunctionKeyBits);
@@ -356,18 +375,8 @@ boost::optional<quint32> KeyControl::getInt(bool isFocused, bool isCanLostFocus,
             *pressedKey = timeoutKey;
         return defaultValue;
     }
-    {
-        QMutexLocker locker(&m_mutex);
-        m_endKeys.clear();
-        m_quitRequested = false;
-        m_pressedKeyOut = pressedKey;
-        m_pressedShiftOut = pressedShift;
-        m_timeoutTimer = timeoutTimer;
-    }
-    clearKeysUnlessKept(entryMode);
-    armTimeout(timeout, timeoutTimer);
-    bool cancelArmed = false;
-    buildEndKeys(endKeyMask, abortKeyMask, cancelArmed);
+    const bool cancelArmed = beginEntry(pressedKey, pressedShift, entryMode, timeout, timeoutTimer, endKeyMask,
+                                        abortKeyMask);
     if (entryMode == 4)
         Q_EMIT setText(result ? QString::number(*result) : QString());
     clearWakeQueue();
@@ -460,18 +469,8 @@ qint64 KeyControl::getTime(bool isFocused, bool isCanLostFocus, const boost::opt
             *pressedKey = timeoutKey;
         return *defaultTime;
     }
-    {
-        QMutexLocker locker(&m_mutex);
-        m_endKeys.clear();
-        m_quitRequested = false;
-        m_pressedKeyOut = pressedKey;
-        m_pressedShiftOut = pressedShift;
-        m_timeoutTimer = timeoutTimer;
-    }
-    clearKeysUnlessKept(entryMode);
-    armTimeout(timeout, timeoutTimer);
-    bool cancelArmed = false;
-    buildEndKeys(endKeyMask, abortKeyMask, cancelArmed);
+    const bool cancelArmed = beginEntry(pressedKey, pressedShift, entryMode, timeout, timeoutTimer, endKeyMask,
+                                        abortKeyMask);
     if (entryMode == 4) {
         QString zeros = before;
         for (QChar &c : zeros) {

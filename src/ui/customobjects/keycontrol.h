@@ -120,6 +120,10 @@ private:
     // Copies the field's shown text now (in the GUI thread) and waits for it.
     QString fetchShownText();
     void copyShownText(QObject *field);
+    // The opening every entry shares: out-pointers, key queue, timeout and end keys; returns whether
+    // Escape cancels.
+    bool beginEntry(int *pressedKey, bool *pressedShift, int entryMode, const boost::optional<quint32> &timeout,
+                    TimerSoftware *timeoutTimer, quint64 endKeyMask, quint64 abortKeyMask);
     void buildEndKeys(quint64 endKeyMask, quint64 abortKeyMask, bool &cancelArmed);
     void armTimeout(const boost::optional<quint32> &timeout, TimerSoftware *timer);
     void clearSignalFlag(TimerSoftware *timer);
