@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include "../testpaths.h"
+#include "../xvfbserver.h"
 
 class TestShellProcess : public QObject
 {
@@ -23,7 +24,6 @@ class TestShellProcess : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void splashThenScaledWindow();
     void raceLeftOpenComesBackOnce();
     void unreadableLastRace();
@@ -56,48 +56,24 @@ private:
     QImage grab(const QString &windowId) const;
     QString run(const QString &program, const QStringList &arguments) const;
 
-    QProcess m_xvfb;
+    testsupport::XvfbServer m_xvfb;
     QString m_display;
 };
 
 void TestShellProcess::initTestCase()
 {
     // The scripts install these (xvfb, x11-utils, x11-apps, imagemagick).
-    for (const char *tool : {"Xvfb", "xwininfo", "xwd", "convert"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
-    }
+    const QString missing = testsupport::missingTool({"Xvfb", "xwininfo", "xwd", "convert"});
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(missing)));
     // A screen wide and tall enough for the window at twice its size.
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("2560x2048x24"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QVERIFY2(m_xvfb.waitForStarted(), "Xvfb");
-    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine() || m_xvfb.waitForReadyRead(100), 10000);
-    m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine()).trimmed();
-    QVERIFY(m_display.size() > 1);
-}
-
-void TestShellProcess::cleanupTestCase()
-{
-    m_xvfb.terminate();
-    m_xvfb.waitForFinished(5000);
+    QVERIFY2(m_xvfb.start(QStringLiteral("2560x2048x24")), "Xvfb");
+    m_display = m_xvfb.display();
 }
 
 QProcessEnvironment TestShellProcess::environment(const QTemporaryDir &home, const QString &action) const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    env.insert(QStringLiteral("ORVIX_SILENT"), QStringLiteral("1"));
-    env.remove(QStringLiteral("ORVIX_TEST_ACTION"));
-    if (!action.isEmpty())
-        env.insert(QStringLiteral("ORVIX_TEST_ACTION"), action);
-    return env;
+    return m_xvfb.programEnvironment(home.path(), action);
 }
 
 void TestShellProcess::start(QProcess &process, const QTemporaryDir &home, const QString &action,

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include "../testpaths.h"
+#include "../xvfbserver.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ class TestStopwatchScreenProcess : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void competitorTimedOnTheScreen();
 
 private:
@@ -51,46 +51,22 @@ private:
         return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    QProcess m_xvfb;
+    testsupport::XvfbServer m_xvfb;
     QString m_display;
 };
 
 void TestStopwatchScreenProcess::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "xwininfo", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
-    }
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QVERIFY2(m_xvfb.waitForStarted(), "Xvfb");
-    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine() || m_xvfb.waitForReadyRead(100), 10000);
-    m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine()).trimmed();
-    QVERIFY(m_display.size() > 1);
-}
-
-void TestStopwatchScreenProcess::cleanupTestCase()
-{
-    m_xvfb.terminate();
-    m_xvfb.waitForFinished(5000);
+    const QString missing = testsupport::missingTool({"Xvfb", "xwininfo", "xdotool"});
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(missing)));
+    QVERIFY2(m_xvfb.start(QStringLiteral("1280x1024x24")), "Xvfb");
+    m_display = m_xvfb.display();
 }
 
 QProcessEnvironment TestStopwatchScreenProcess::environment(const QTemporaryDir &home, const QString &action) const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    env.insert(QStringLiteral("ORVIX_SILENT"), QStringLiteral("1"));
-    env.remove(QStringLiteral("ORVIX_TEST_ACTION"));
-    if (!action.isEmpty())
-        env.insert(QStringLiteral("ORVIX_TEST_ACTION"), action);
-    return env;
+    return m_xvfb.programEnvironment(home.path(), action);
 }
 
 void TestStopwatchScreenProcess::start(QProcess &process, const QTemporaryDir &home, const QString &action)
