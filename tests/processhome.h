@@ -21,6 +21,8 @@ class ProcessHome
 {
 public:
     QString dataFolder() const { return m_dir.filePath(QStringLiteral("data/ZELK/Orvix")); }
+    // The program's settings file (an INI file the test may write before the start).
+    QString settingsFile() const { return m_dir.filePath(QStringLiteral("config/ZELK/Orvix.conf")); }
     QString log() const
     {
         QFile file(dataFolder() + QStringLiteral("/Orvix.log"));

@@ -149,7 +149,7 @@ void KovNetThread::onNetDataReady(const QString &netData)
         sendData(netData);
 }
 
-QString KovNetThread::idOf(const QString &framed)
+KovNetMessage KovNetThread::messageOf(const QString &framed)
 {
     QByteArray bytes = framed.toUtf8();
     if (bytes.startsWith(KovNetFrameReader::Tab))
@@ -158,7 +158,9 @@ QString KovNetThread::idOf(const QString &framed)
         bytes.chop(1);
     KovNetMessage message;
     QString error;
-    return KovNetMessages::read(bytes, message, error) ? message.id : QString();
+    if (!KovNetMessages::read(bytes, message, error))
+        return KovNetMessage();
+    return message;
 }
 
 void KovNetThread::writeToPeer(const QByteArray &bytes)
@@ -175,8 +177,14 @@ void KovNetThread::sendData(const QString &netData)
     if (!m_timer)
         return;
     if (!netData.isNull()) {
+        const KovNetMessage message = messageOf(netData);
         m_queue.append(netData);
-        m_queueIds.append(idOf(netData));
+        m_queueIds.append(message.id);
+        // One line a message on each side: what crossed the link can be counted afterwards.
+        qDebug().noquote() << netNow()
+                + QStringLiteral("Mirroring link: message %1 (%2, %3 rows) queued")
+                      .arg(message.id, message.type.left(40))
+                      .arg(message.data.size());
         if (m_queue.size() == 1) {
             m_outstandingId = m_queueIds.first();
             writeToPeer(netData.toUtf8());
@@ -261,6 +269,11 @@ void KovNetThread::handleFrame(const QByteArray &frame)
         return;
     }
     writeToPeer(KovNetMessages::acknowledgement(message.id).toUtf8());
+    if (applied == KovNet::Applied::Stored)
+        qDebug().noquote() << netNow()
+                + QStringLiteral("Mirroring link: message %1 (%2, %3 rows) applied")
+                      .arg(message.id, message.type.left(40))
+                      .arg(message.data.size());
     m_appliedIds.append(message.id);
     while (m_appliedIds.size() > RememberedIds)
         m_appliedIds.removeFirst();

@@ -62,7 +62,7 @@ private:
     void writeToPeer(const QByteArray &bytes);
     void setPeer(QTcpSocket *socket);
     void handleFrame(const QByteArray &frame);
-    static QString idOf(const QString &framed);
+    static KovNetMessage messageOf(const QString &framed);
 
     KovNet *m_link;
     RunningRace *m_race;

@@ -1,0 +1,237 @@
+// Two real programs on one machine keep one race through the mirroring link:
+// a master (link on, master role) times a stopwatch race through its event
+// generator while a slave (link on) connected to it on loopback times a
+// competitor of its own. Afterwards both race files hold the same events,
+// every change crossed the link once (the "queued" lines of one side against
+// the "applied" lines of the other), and a slave killed in the middle of the
+// master's push and started again ends with everything once.
+
+#include "processhome.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+// Bibs from 1 up at the start, the finish expecting the first on course,
+// stops stored at once, no confirm windows.
+const QString kpSettings = QStringLiteral(
+    "prg:startAutoSearch=1,prg:stopAutoSearch=1,prg:isStopAutoStore=true,prg:confirmTimeStart=0,"
+    "prg:confirmTimeLap=0,prg:confirmTimeStop=0,prg:isSkipIsOutAcceptanceWindow=false");
+
+void kpWriteLinkSettings(const testsupport::ProcessHome &home, bool master)
+{
+    QSettings settings(home.settingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("MirroringLinkActive"), true);
+    settings.setValue(QStringLiteral("MirroringLinkMaster"), master);
+    settings.sync();
+}
+
+// The stored events as "id bib channel flags ticks", sorted; the owner bit
+// (this device made the event) differs between the two sides by design.
+QStringList kpEvents(const QString &file)
+{
+    if (file.isEmpty())
+        return {};
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sqlite3,sys\n"
+                                 "db=sqlite3.connect('file:%s?mode=ro'%sys.argv[1],uri=True)\n"
+                                 "for r in db.execute('SELECT idEvent,BibNumber,LogicalChannel,Flag,Ticks FROM Events'):\n"
+                                 "  print('%s %d %d %x %d'%(r[0],r[1],r[2],r[3]&~0x220000,r[4] or 0))\n"),
+                  file});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return {QStringLiteral("unreadable: ") + QString::fromUtf8(python.readAllStandardError())};
+    QStringList rows = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    rows.sort();
+    return rows;
+}
+
+// How many messages of this kind the log shows as queued or applied.
+int kpCount(const QString &log, const QString &what, const QString &type)
+{
+    // An empty list (the push of an empty race) is acknowledged and changes nothing.
+    const QRegularExpression line(
+        QStringLiteral("Mirroring link: message \\S+ \\(%1, [1-9]\\d* rows\\) %2").arg(type, what));
+    int count = 0;
+    for (auto it = line.globalMatch(log); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
+void kpStop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(process.processId()), SIGTERM);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+// Waits until the file holds at least this many events, at most timeoutMs; the count.
+int kpWaitEvents(const testsupport::ProcessHome &home, int atLeast, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int count = 0;
+    while ((count = int(kpEvents(home.raceFile()).size())) < atLeast && !timer.hasExpired(timeoutMs))
+        QTest::qSleep(500);
+    return count;
+}
+
+// Waits until both files hold the same events (the link settles), at most timeoutMs.
+bool kpSettle(const testsupport::ProcessHome &a, const testsupport::ProcessHome &b, int expected, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!timer.hasExpired(timeoutMs)) {
+        const QStringList left = kpEvents(a.raceFile());
+        if (left.size() >= expected && left == kpEvents(b.raceFile()))
+            return true;
+        QTest::qSleep(500);
+    }
+    return false;
+}
+
+} // namespace
+
+class TestKovNetProcess : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void timedRaceMirrored();
+    void slaveKilledDuringThePush();
+};
+
+void TestKovNetProcess::timedRaceMirrored()
+{
+    testsupport::ProcessHome master;
+    testsupport::ProcessHome slave;
+    kpWriteLinkSettings(master, true);
+    kpWriteLinkSettings(slave, false);
+
+    // The master lets about nine seconds pass (releases make nothing) while its
+    // slave connects, then times six: starts, then the finishes.
+    QString masterSteps = QStringLiteral("every=300,") + kpSettings + QStringLiteral(",prg:init");
+    for (int i = 0; i < 30; ++i)
+        masterSteps += QStringLiteral(",561R");
+    masterSteps += QStringLiteral(",560F,560F,560F,560F,560F,560F,561F,561F,561F,561F,561F,561F");
+    auto masterProcess = master.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                                       {QStringLiteral("ORVIX_TEST_RACE"), QStringLiteral("holdoff=0")},
+                                       {QStringLiteral("ORVIX_TEST_IMPULSES"), masterSteps}});
+    QVERIFY(masterProcess->waitForStarted());
+    QVERIFY2(master.waitFor(QStringLiteral("Test action newRace done")), qPrintable(master.log().right(3000)));
+
+    // The slave times one competitor of its own: a start and a finish.
+    auto slaveProcess = slave.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                                     {QStringLiteral("ORVIX_TEST_RACE"), QStringLiteral("holdoff=0")},
+                                     {QStringLiteral("ORVIX_TEST_IMPULSES"),
+                                      QStringLiteral("every=400,") + kpSettings
+                                          + QStringLiteral(",prg:init,560F,561R,561R,561F")}});
+    QVERIFY(slaveProcess->waitForStarted());
+    QVERIFY2(master.waitFor(QStringLiteral("Mirroring link: slave connected")), qPrintable(master.log().right(3000)));
+    QVERIFY2(slave.waitFor(QStringLiteral("Test impulses done 4")), qPrintable(slave.log().right(3000)));
+    QVERIFY2(master.waitFor(QStringLiteral("Test impulses done 42"), 120000), qPrintable(master.log().right(3000)));
+
+    // Two of the slave, twelve of the master.
+    QVERIFY2(kpSettle(master, slave, 14, 60000),
+             qPrintable(kpEvents(master.raceFile()).join(QLatin1Char('\n')) + QStringLiteral("\n--\n")
+                        + kpEvents(slave.raceFile()).join(QLatin1Char('\n'))));
+
+    // Each side applied what the other queued (the last acknowledgements may
+    // still be on their way), and nothing came back: an event applied from the
+    // link is not sent again.
+    const auto crossed = [](const testsupport::ProcessHome &from, const testsupport::ProcessHome &to) {
+        QElapsedTimer timer;
+        timer.start();
+        int queued = 0;
+        int applied = 0;
+        do {
+            queued = kpCount(from.log(), QStringLiteral("queued"), QStringLiteral("Events"));
+            applied = kpCount(to.log(), QStringLiteral("applied"), QStringLiteral("Events"));
+            if (queued == applied)
+                break;
+            QTest::qSleep(500);
+        } while (!timer.hasExpired(30000));
+        return qMakePair(queued, applied);
+    };
+    const auto masterToSlave = crossed(master, slave);
+    QVERIFY(masterToSlave.first > 0);
+    QCOMPARE(masterToSlave.second, masterToSlave.first);
+    const auto slaveToMaster = crossed(slave, master);
+    QCOMPARE(slaveToMaster.second, slaveToMaster.first);
+    const QString slaveLog = slave.log();
+    // The slave queued only its own changes: its two events (each stored, then confirmed or
+    // ranked) and its pushes on connecting — never one per master event.
+    QVERIFY2(kpCount(slaveLog, QStringLiteral("queued"), QStringLiteral("Events")) < 12,
+             qPrintable(QString::number(kpCount(slaveLog, QStringLiteral("queued"), QStringLiteral("Events")))));
+
+    kpStop(*slaveProcess);
+    kpStop(*masterProcess);
+}
+
+void TestKovNetProcess::slaveKilledDuringThePush()
+{
+    testsupport::ProcessHome master;
+    testsupport::ProcessHome slave;
+    kpWriteLinkSettings(master, true);
+    kpWriteLinkSettings(slave, false);
+
+    // A master with a race of 150 timed athletes, no slave yet.
+    QString presses;
+    for (int i = 0; i < 150; ++i)
+        presses += QStringLiteral(",560F");
+    for (int i = 0; i < 150; ++i)
+        presses += QStringLiteral(",561F");
+    auto masterProcess = master.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                                       {QStringLiteral("ORVIX_TEST_RACE"), QStringLiteral("holdoff=0")},
+                                       {QStringLiteral("ORVIX_TEST_IMPULSES"),
+                                        kpSettings + QStringLiteral(",prg:init") + presses}});
+    QVERIFY(masterProcess->waitForStarted());
+    QVERIFY2(master.waitFor(QStringLiteral("Test impulses done 300"), 300000), qPrintable(master.log().right(3000)));
+    const int stored = kpWaitEvents(master, 300, 120000);
+    QVERIFY2(stored >= 300, qPrintable(QString::number(stored)));
+
+    // The slave connects and dies while the master's changes still stream in
+    // (the master kept every change made while no slave was there, and sends
+    // them one at a time behind its push).
+    auto slaveProcess = slave.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")}});
+    QVERIFY(slaveProcess->waitForStarted());
+    QVERIFY2(slave.waitFor(QStringLiteral("Test action newRace done")), qPrintable(slave.log().right(3000)));
+    QVERIFY2(slave.waitFor(QStringLiteral("rows) applied")), qPrintable(slave.log().right(3000)));
+    slaveProcess->kill();
+    slaveProcess->waitForFinished(5000);
+    const int before = int(kpEvents(slave.raceFile()).size());
+    QVERIFY2(before > 0 && before < stored, qPrintable(QString::number(before)));
+
+    // Started again, it brings back the race it was killed in, and gets everything once.
+    slaveProcess = slave.start({});
+    QVERIFY(slaveProcess->waitForStarted());
+    const bool settled = kpSettle(master, slave, stored, 120000);
+    QVERIFY2(settled,
+             qPrintable(QStringLiteral("master %1 slave %2")
+                            .arg(kpEvents(master.raceFile()).size())
+                            .arg(kpEvents(slave.raceFile()).size())));
+    // Once: no event twice under another id, and the master holds no echo.
+    QStringList instants;
+    for (const QString &row : kpEvents(slave.raceFile()))
+        instants << row.section(QLatin1Char(' '), 1);
+    instants.removeDuplicates();
+    QCOMPARE(instants.size(), kpEvents(slave.raceFile()).size());
+    QCOMPARE(kpEvents(master.raceFile()).size(), stored);
+
+    kpStop(*slaveProcess);
+    kpStop(*masterProcess);
+}
+
+QTEST_GUILESS_MAIN(TestKovNetProcess)
+#include "tst_kovnetprocess.moc"
