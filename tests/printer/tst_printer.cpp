@@ -22,6 +22,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlEngine>
+#include <QSettings>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpSocket>
@@ -153,6 +155,8 @@ private Q_SLOTS:
     void portBytes();
     void portClients();
     void endToEnd();
+    void releaseVersionAtStartUp_data();
+    void releaseVersionAtStartUp();
 
 private:
     void useRace(int programKind, bool groupMode = false);
@@ -1000,6 +1004,69 @@ void TestPrinter::endToEnd()
                              60000);
     QCOMPARE(events(a), expected);
     QCOMPARE(events(b), expected);
+}
+
+// The real program prints its release version when it shows the start page;
+// with the printer switched off it prints the notice of that and nothing else.
+void TestPrinter::releaseVersionAtStartUp_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("printer on") << true;
+    QTest::newRow("printer off") << false;
+}
+
+void TestPrinter::releaseVersionAtStartUp()
+{
+    QFETCH(bool, enabled);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    {
+        QSettings settings(home.filePath(QStringLiteral("config/ZELK/Orvix.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("IsPrinterEnabled"), enabled);
+        settings.setValue(QStringLiteral("RadioChannel"), 5);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ORVIX_SILENT"), QStringLiteral("1"));
+    env.remove(QStringLiteral("ORVIX_TEST_ACTION"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
+    QVERIFY(program.waitForStarted(10000));
+    auto stopProgram = qScopeGuard([&program]() {
+        program.terminate();
+        if (!program.waitForFinished(20000))
+            program.kill();
+    });
+    QTcpSocket client;
+    bool connected = false;
+    for (int attempt = 0; attempt < 300 && !connected; ++attempt) {
+        client.connectToHost(QHostAddress::LocalHost, Printer::DefaultPort);
+        connected = client.waitForConnected(200);
+        if (!connected) {
+            client.abort();
+            QTest::qWait(50);
+        }
+    }
+    QVERIFY(connected);
+    QByteArray received;
+    const QByteArray last = enabled ? QByteArrayLiteral("(1010000)") : QByteArrayLiteral("PRINTER OFF");
+    QTRY_VERIFY_WITH_TIMEOUT((received += client.readAll()).contains(last), 60000);
+    QTest::qWait(500);
+    received += client.readAll();
+    if (enabled) {
+        QVERIFY2(received.contains("Version "), received.constData());
+        QVERIFY2(received.contains("Stavik Ch./Group Id:\r\n5 (1010000)"), received.constData());
+        QVERIFY(!received.contains("PRINTER OFF"));
+    } else {
+        QCOMPARE(received, QByteArrayLiteral("PRINTER OFF\r\n\r\n"));
+    }
 }
 
 QTEST_MAIN(TestPrinter)

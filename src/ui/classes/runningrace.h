@@ -50,6 +50,13 @@ class ParameterStore;
 class PointsListModelEx;
 class PrgOBackup;
 class PrgOStopwatch;
+class PrgDualTimer;
+class PrgParallelSlalom;
+class PrgPcOnline;
+class PrgShowJumping;
+class PrgSimpleStopwatch;
+class PrgSingleStart;
+class PrgTrainingLight;
 class Printer;
 class RankingsListModelEx;
 class ResultsListModel;
@@ -688,6 +695,15 @@ public:
     std::array<QObject *, 12> otherProgramObjects {};
     PrgOStopwatch *prgOStopwatch = nullptr;
     PrgOBackup *prgOBackup = nullptr;
+    // The programs that cannot be opened in this build: always null in a running
+    // race, set by tests that print their configuration.
+    PrgSingleStart *prgSingleStart = nullptr;
+    PrgDualTimer *prgDualTimer = nullptr;
+    PrgParallelSlalom *prgParallelSlalom = nullptr;
+    PrgPcOnline *prgPcOnline = nullptr;
+    PrgShowJumping *prgShowJumping = nullptr;
+    PrgSimpleStopwatch *prgSimpleStopwatch = nullptr;
+    PrgTrainingLight *prgTrainingLight = nullptr;
     // The automatic start sequences, in order; empty with a new race.
     QList<AutoStartSequence> autoStartSequences;
     int rankingType = 0;

@@ -277,11 +277,6 @@ void Printer::stopPrinting()
 {
 }
 
-void Printer::printReleaseVersion()
-{
-    qDebug() << "Printer::printReleaseVersion";
-}
-
 // ---------------------------------------------------------------------------
 // Paper-back timer
 

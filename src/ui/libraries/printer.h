@@ -153,6 +153,25 @@ public:
     Q_INVOKABLE void printReferenceTimes();
     Q_INVOKABLE void printReleaseVersion();
 
+    // ---- configuration printouts ----
+    // "Yes" or "No" (translated) with the line end that closes a label.
+    QString getYesNoString(bool flag) const;
+    Q_INVOKABLE void printSpeedBases(bool printRadioSpeed);
+    Q_INVOKABLE void printAllSpeedBases();
+    Q_INVOKABLE void printTimePrecision();
+    Q_INVOKABLE void printTotalTimesShowMode();
+    Q_INVOKABLE void printConfigSoftwarePseg();
+    void printConfigSoftwareSimpleStopwatch();
+    void printConfigSoftwareParallelSlalom();
+    void printConfigSoftwareShowJumping();
+    void printConfigSoftwareDualTimer();
+    void printConfigSoftwarePcOnline();
+    void printConfigSoftwareTrainingLight();
+    Q_INVOKABLE void printConfigDisplayboard();
+    Q_INVOKABLE void printEnableNamePrintout();
+    Q_INVOKABLE void printRunForTotalTime();
+    Q_INVOKABLE void printGlobalConfiguration();
+
     // ---- Line output ----
     // Whether a printout may print now: the printer is on (or the printout
     // under way is forced) and the battery holds.
@@ -286,6 +305,15 @@ private:
     // unset time gives the formatter's empty time.
     static QString timeText(const boost::optional<qint64> &ticks, uint format, bool onlySeconds, char sign = 0);
     static bool isBatteryTooLow();
+    // The net-time precision as printed ("1/100s"), empty outside the table.
+    static QString precisionText(int timePrecision);
+    // "Run", "Total" or "Lap" (only withLap) with a line end; empty for other modes.
+    QString displayModeText(int displayMode, bool withLap) const;
+    // "Show net Times:" and the display mode's text.
+    void printDisplayModeLine(int displayMode, bool withLap);
+    void clearLastBib();
+    // A carriage return and a line feed, when the printer prints.
+    void printClosingFeed();
     static QString physicalChannelLabel(uint physicalChannel);
     int programKind() const;
     // The open race's program object of a kind; null unless that program runs.
