@@ -34,6 +34,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include "../processhome.h"
 #include "../testpaths.h"
 
 using namespace Vq::Kov3;
@@ -1018,31 +1019,18 @@ void TestPrinter::releaseVersionAtStartUp_data()
 void TestPrinter::releaseVersionAtStartUp()
 {
     QFETCH(bool, enabled);
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
+    testsupport::ProcessHome home;
     {
-        QSettings settings(home.filePath(QStringLiteral("config/ZELK/Orvix.conf")), QSettings::IniFormat);
+        QSettings settings(home.settingsFile(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("IsPrinterEnabled"), enabled);
         settings.setValue(QStringLiteral("RadioChannel"), 5);
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ORVIX_SILENT"), QStringLiteral("1"));
-    env.remove(QStringLiteral("ORVIX_TEST_ACTION"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
-    QVERIFY(program.waitForStarted(10000));
+    const auto program = home.start({});
+    QVERIFY(program->waitForStarted(10000));
     auto stopProgram = qScopeGuard([&program]() {
-        program.terminate();
-        if (!program.waitForFinished(20000))
-            program.kill();
+        program->terminate();
+        if (!program->waitForFinished(20000))
+            program->kill();
     });
     QTcpSocket client;
     bool connected = false;
