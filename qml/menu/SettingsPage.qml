@@ -191,6 +191,10 @@ MenuItem {
 
                     Text {
                         objectName: "settingLabel"
+                        width: parent.width
+                        // A long label shrinks rather than run under the arrow.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 14
                         text: model.text
                         font.family: Style.fontDefault
                         font.bold: true
@@ -222,6 +226,8 @@ MenuItem {
                 isSelected: focus || settingRow.isCurrent
                 backgroundColor: isSelected ? Style.colorFocusA_Base : Style.colorLevel1_Base
                 maximumLength: 5
+                // The first digit typed replaces the number shown.
+                selectAllWhenFocused: true
                 inputMethodHints: Qt.ImhDigitsOnly
                 validator: IntValidator {
                     bottom: model.minValue !== undefined ? model.minValue : 0
