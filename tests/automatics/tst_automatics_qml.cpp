@@ -107,6 +107,13 @@ public:
         return QJsonDocument::fromJson(python.readAllStandardOutput()).object().toVariantMap();
     }
 
+    // How often the live ranking was asked to be recomputed.
+    Q_INVOKABLE int rankingRedos() const
+    {
+        RankingsListModelEx *live = m_race ? m_race->getRealTimeRankingModel() : nullptr;
+        return live ? live->redoCount() : -1;
+    }
+
 private:
     // As the application opens a race, without the intake's threads: the
     // pages need the race's objects only.

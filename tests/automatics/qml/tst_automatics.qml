@@ -392,6 +392,26 @@ Item {
             compare(setup.storedSettings()[key], expected)
         }
 
+        // The ranking is redone after a change of the classement only; the
+        // race's parameters are stored on every leave.
+        function test_classementRedoesRanking_data() {
+            return [{ tag: "untouched", change: false }, { tag: "changed", change: true }]
+        }
+
+        function test_classementRedoesRanking(data) {
+            setup.openNewRace("ST_ST")
+            currentRace.isSendConfigurationFromNet = true
+            var page = openPage(stopwatchFolder + "AutomaticsClassificationMenu.qml")
+            if (data.change)
+                choose(page, 0, 2)
+            compare(page.isDataForRankingChanged, data.change)
+            var redos = setup.rankingRedos()
+            verify(redos >= 0)
+            leave(page)
+            compare(setup.rankingRedos(), redos + (data.change ? 1 : 0))
+            compare(setup.storedSettings()["BestTimeOfRuns"], data.change ? "2" : "0")
+        }
+
         // The heat is stored by the race itself; the list of heats follows the
         // number of heats.
         function test_heats() {
