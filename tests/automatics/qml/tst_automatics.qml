@@ -298,6 +298,8 @@ Item {
             return [
                 { tag: "start above 100", config: "ST_AS", page: stopwatchFolder + "AutomaticsStartMenu.qml",
                   row: 1, text: "101", read: function() { return prgOStopwatch.confirmTimeStart }, key: "ConfirmTimeStart" },
+                { tag: "intermediate above 100", config: "ST_NS", page: stopwatchFolder + "AutomaticsIntermediateMenu.qml",
+                  row: 1, text: "999", read: function() { return prgOStopwatch.confirmTimeLap }, key: "ConfirmTimeLap" },
                 { tag: "finish above 100", config: "ST_AS", page: stopwatchFolder + "AutomaticsFinishMenu.qml",
                   row: 2, text: "250", read: function() { return prgOStopwatch.confirmTimeStop }, key: "ConfirmTimeStop" },
                 { tag: "backup empty", config: "BK_ST", page: backupPage, row: 0, text: "",
@@ -390,6 +392,22 @@ Item {
             }
             leave(page)
             compare(setup.storedSettings()[key], expected)
+        }
+
+        // A touch on a choice row opens its choices; a touch on a choice picks it.
+        function test_touch() {
+            setup.openNewRace("ST_AS")
+            var page = openPage(stopwatchFolder + "AutomaticsFinishMenu.qml")
+            mouseClick(page.listView.itemAtIndex(0))
+            tryVerify(function() { return stack.currentItem.objectName === "SelectionMenu" }, 2000)
+            var selection = stack.currentItem
+            tryVerify(function() { return selection.listView.itemAtIndex(1) !== null }, 2000)
+            compare(selection.listView.currentIndex, 3, "the current value is the current row")
+            mouseClick(selection.listView.itemAtIndex(1))
+            tryVerify(function() { return stack.currentItem === page }, 2000)
+            compare(prgOStopwatch.stopAutoSearch, STEnum.SEARCH_STOP_AUTO_FINISH)
+            compare(shownText(page, 0), "Finish")
+            verify(page.somethingChanged)
         }
 
         // The ranking is redone after a change of the classement only; the
