@@ -511,18 +511,20 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
         }
         const quint64 flag = quint64(e->getFlag());
         const uint sequence = kind == 7 || kind == 11 ? uint(e->getRowIndex() + 1) : slot.number;
-        const auto write = [&](char letter, qint64 ticks, uint value, bool withText) {
-            serial.serial_outScheduled(slot.id, sequence, slot.replyPort, ticks, 0, uint(e->getBibNumber()), group,
+        const auto write = [&](char letter, qint64 ticks, uint value, bool withText, double measure = 0) {
+            serial.serial_outScheduled(slot.id, sequence, slot.replyPort, ticks, measure, uint(e->getBibNumber()), group,
                                        uint(e->getRun()), uint(e->getPhysicalChannel()),
                                        uint(e->getLogicalChannel()), letter, mark, value, e->getAux(),
                                        qint64(flag), withText ? EventsListModelEx::getInfo(e) : QString());
         };
-        const auto result = [&]() {
+        const auto resultOf = [&](const QSharedPointer<Entities::Event> &of) {
             Result r;
-            events->calcRunResult(QVariant(), uint(e->getBibNumber()), uint(e->getRun()), uint(e->getLogicalChannel()),
-                                  e, 0, r, nullptr, 0, kind == 5 ? SchedulerSwimmingManual : 0);
+            events->calcRunResult(QVariant(), uint(of->getBibNumber()), uint(of->getRun()),
+                                  uint(of->getLogicalChannel()), of, 0, r, nullptr, 0,
+                                  kind == 5 ? SchedulerSwimmingManual : 0);
             return r;
         };
+        const auto result = [&]() { return resultOf(e); };
         switch (code) {
         case '*':
         case '0': {
@@ -561,10 +563,44 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
                 write('2', *r.TotalTime, 0, false);
             break;
         }
-        case '3': {
+        case '3':
+        case 't': {
             const Result r = result();
-            if (r.LapTime)
+            if (r.LapTime && (code == '3' || kind != 4))
                 write('3', *r.LapTime, 0, false);
+            break;
+        }
+        case 'L': {
+            // The lap time of the bib's last lap in that run.
+            const auto lastLap = events->searchLastLap(int(e->getBibNumber()), int(e->getRun()), SchedulerLap,
+                                                       SchedulerDefaultNand);
+            if (lastLap) {
+                const Result r = resultOf(lastLap);
+                if (r.LapTime)
+                    write('3', *r.LapTime, 0, false);
+            }
+            break;
+        }
+        case '4': {
+            const Result r = result();
+            if (e->getRadioSpeed() && e->getLogicalChannel() != 0 && r.RadioSpeed && kind != 4)
+                write('4', *e->getRadioSpeed(), 0, false, *r.RadioSpeed);
+            break;
+        }
+        case '5':
+            if (e->getRadioSpeed())
+                write('5', *e->getRadioSpeed(), 0, false);
+            break;
+        case '9': {
+            const Result r = result();
+            if (r.AverageSpeed)
+                write('9', 0, 0, false, *r.AverageSpeed);
+            break;
+        }
+        case 'T': {
+            const Result r = result();
+            if (r.AverageSpeedStSp && r.RunTime)
+                write('T', *r.RunTime, 0, false, *r.AverageSpeedStSp);
             break;
         }
         case 'R': {
