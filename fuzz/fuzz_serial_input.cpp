@@ -22,7 +22,6 @@ public:
 
     bool stopRequested() override { return false; }
     bool hasRace() override { return race; }
-    int programKind() override { return 0; }
     void importEvent(const SerialImportedEvent &event) override
     {
         FUZZ_CHECK(event.run < 999);

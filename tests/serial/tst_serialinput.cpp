@@ -35,7 +35,6 @@ public:
 
     bool stopRequested() override { return false; }
     bool hasRace() override { return race; }
-    int programKind() override { return 0; }
     bool weatherProbeInUse() override { return probe; }
     void importEvent(const SerialImportedEvent &event) override { events.append(event); }
     void applySettings(const SerialSettingsCommand &command) override { settings.append(command); }

@@ -27,7 +27,6 @@ constexpr char Sub = 0x1A;
 constexpr char Esc = 0x1B;
 constexpr char Soh = 0x01;
 constexpr uint InterpreterPcCode = 217; // the source code of events read from a port
-constexpr int InterpreterSwimmingKind = 5;
 constexpr qint64 InterpreterTicksPerDay = 4320000000LL;
 
 bool interpreterIsAlnum(char c)
@@ -197,12 +196,9 @@ void SerialInterpreter::dispatch(char lead, const SerialPortInfo &port)
         if (race && real && m_serial.getOutputProtocol() == SerialEnum::ZELK_TAVEX_PROTOCOL)
             readZelkLine(port);
         break;
-    case Can:
+    default:
         // Swimming heat lines, JSON and Bluetooth frames, lines to print, list
         // uploads and the weather probe have readers of their own.
-        Q_UNUSED(InterpreterSwimmingKind)
-        break;
-    default:
         break;
     }
 }

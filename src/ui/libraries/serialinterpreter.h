@@ -65,7 +65,6 @@ public:
     // The application or the race is closing, or the worker is told to quit.
     virtual bool stopRequested() = 0;
     virtual bool hasRace() = 0;
-    virtual int programKind() = 0;
     virtual bool weatherProbeInUse() { return false; }
     virtual void importEvent(const SerialImportedEvent &event) = 0;
     virtual void applySettings(const SerialSettingsCommand &command) = 0;

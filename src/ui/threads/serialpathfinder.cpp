@@ -82,6 +82,13 @@ bool SerialPathFinder::isParked() const
     return m_parked;
 }
 
+void SerialPathFinder::releaseRace(const RunningRace *race)
+{
+    QThread *own = thread();
+    while (race && m_raceInUse.load() == race && QThread::currentThread() != own && own && own->isRunning())
+        Utils::processEvents(10);
+}
+
 QSharedPointer<RunningRace> SerialPathFinder::currentRace() const
 {
     QMutexLocker locker(&m_raceMutex);
@@ -109,16 +116,23 @@ void SerialPathFinder::process()
             continue;
         m_busy = true;
         try {
+            const QSharedPointer<RunningRace> race = application ? application->runningRace() : nullptr;
+            // Marked in use before the closing flag is read: a close either
+            // sees the mark and waits, or this pass sees the flag.
+            m_raceInUse = race.data();
             {
                 QMutexLocker locker(&m_raceMutex);
-                m_race = application ? application->runningRace() : nullptr;
+                m_race = race && !application->isRaceClosing() ? race : nullptr;
             }
             m_interpreter->servePort(**item);
         } catch (const std::exception &e) {
             Exceptions::inlineExceptionHandler(e.what(), "Vq::Kov3::UI::SerialPathFinder::process", __FILE__, __LINE__);
         }
-        QMutexLocker locker(&m_raceMutex);
-        m_race.reset();
+        {
+            QMutexLocker locker(&m_raceMutex);
+            m_race.reset();
+        }
+        m_raceInUse = nullptr;
     }
     m_busy = false;
     Dal_QxORM::closeThreadConnection();
@@ -133,12 +147,6 @@ bool SerialPathFinder::stopRequested()
 bool SerialPathFinder::hasRace()
 {
     return !currentRace().isNull();
-}
-
-int SerialPathFinder::programKind()
-{
-    const auto race = currentRace();
-    return race ? int(race->getProgramKind()) : 255;
 }
 
 bool SerialPathFinder::weatherProbeInUse()

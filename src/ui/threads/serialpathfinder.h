@@ -39,6 +39,9 @@ public:
     void resumeThread();
     bool isBusy() const { return m_busy.load(); }
     bool isParked() const;
+    // The race's close: returns once no pass works on that race (events are
+    // served meanwhile, so a pass waiting for the GUI thread can end).
+    void releaseRace(const RunningRace *race);
 
     // A status request for every port (code 8000) and a group-table request, as from a peer.
     Q_INVOKABLE void sendRequestStatusIppica();
@@ -50,7 +53,6 @@ public:
     // ---- what the interpreter asks of the race ----
     bool stopRequested() override;
     bool hasRace() override;
-    int programKind() override;
     bool weatherProbeInUse() override;
     void importEvent(const SerialImportedEvent &event) override;
     void applySettings(const SerialSettingsCommand &command) override;
@@ -84,6 +86,7 @@ private:
     Serial *m_serial = nullptr;
     mutable QMutex m_raceMutex;
     QSharedPointer<RunningRace> m_race;
+    std::atomic<const RunningRace *> m_raceInUse {nullptr};
     std::unique_ptr<SerialInterpreter> m_interpreter;
 };
 

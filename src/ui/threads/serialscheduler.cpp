@@ -134,6 +134,13 @@ void SerialScheduler::resumeThread()
     m_condition.wakeAll();
 }
 
+void SerialScheduler::releaseRace(const RunningRace *race)
+{
+    QThread *own = thread();
+    while (race && m_raceInUse.load() == race && QThread::currentThread() != own && own && own->isRunning())
+        Utils::processEvents(10);
+}
+
 void SerialScheduler::process()
 {
     qDebug().noquote() << QStringLiteral("Started %1").arg(QThread::currentThread()->objectName());
@@ -163,10 +170,12 @@ void SerialScheduler::process()
         }
         try {
             const QSharedPointer<RunningRace> race = application->runningRace();
+            m_raceInUse = race.data();
             serve(request, race && !application->isRaceClosing() ? race.data() : nullptr, *finder, *serial);
         } catch (const std::exception &e) {
             Exceptions::inlineExceptionHandler(e.what(), "Vq::Kov3::UI::SerialScheduler::process", __FILE__, __LINE__);
         }
+        m_raceInUse = nullptr;
     }
     Dal_QxORM::closeThreadConnection();
     ThreadWorker::quitHandler();
@@ -497,7 +506,8 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
     };
     while (index >= 0) {
         QThread::msleep(10);
-        if (!checkForBreak(0x11, request, finder))
+        // A long answer stops when the race starts closing.
+        if ((application && application->isRaceClosing()) || !checkForBreak(0x11, request, finder))
             return;
         QSharedPointer<Entities::Event> e;
         if (!events->getEventAtIndex(index, e) || !e)

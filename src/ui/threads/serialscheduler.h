@@ -30,6 +30,8 @@ public:
 
     void suspendThread();
     void resumeThread();
+    // The race's close: returns once no request is served on that race.
+    void releaseRace(const RunningRace *race);
 
     // One request, on the race (null: none open) and the queue it came from.
     void serve(const QSharedPointer<SerialRequest> &request, RunningRace *race, SerialPathFinder &finder,
@@ -55,6 +57,7 @@ private:
     QWaitCondition m_condition;
     bool m_suspend = false;
     bool m_parked = false;
+    std::atomic<const RunningRace *> m_raceInUse {nullptr};
 };
 
 } // namespace Vq::Kov3::UI
