@@ -255,6 +255,7 @@ void Application::startAllThreads()
     m_handleEventsThread = createWorkerThread<HandleEvents>(QStringLiteral("HandleEvents thread"));
     m_handleEventsThread->thread()->start(QThread::InheritPriority);
     m_serialPathFinder = createWorkerThread<SerialPathFinder>(QStringLiteral("SerialPathFinder thread"));
+    setContextProperty(QStringLiteral("serialPathFinder"), m_serialPathFinder);
     m_serialPathFinder->thread()->start(QThread::InheritPriority);
     m_serialSchedulerFinder = createWorkerThread<SerialScheduler>(QStringLiteral("SerialScheduler thread"));
     m_serialSchedulerFinder->thread()->start(QThread::InheritPriority);
@@ -276,6 +277,7 @@ void Application::startThreads()
     };
     start(m_handleEventsThread, QStringLiteral("HandleEvents thread"));
     start(m_serialPathFinder, QStringLiteral("SerialPathFinder thread"));
+    setContextProperty(QStringLiteral("serialPathFinder"), m_serialPathFinder);
     start(m_serialSchedulerFinder, QStringLiteral("SerialScheduler thread"));
     start(m_serviceThread, QStringLiteral("Service thread"));
     start(m_handleProtobufBTThread, QStringLiteral("Handle Bt Protobuf Thread"));

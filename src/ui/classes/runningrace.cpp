@@ -34,6 +34,8 @@
 #include "runningdisplayboard.h"
 #include "sema.h"
 #include "serial.h"
+#include "serialpathfinder.h"
+#include "serialscheduler.h"
 #include "startinglistslistmodelex.h"
 #include "synchronizatione.h"
 #include "synchronizationesbiz.h"
@@ -758,6 +760,11 @@ void RunningRace::closeThreads()
         // The service loop leaves this race before anything of it is taken down.
         if (application && application->serviceThread())
             application->serviceThread()->releaseRace(this);
+        // The serial input and its answers leave this race too.
+        if (application && application->serialPathFinder())
+            application->serialPathFinder()->releaseRace(this);
+        if (application && application->serialScheduler())
+            application->serialScheduler()->releaseRace(this);
         if (sema)
             sema->setSequenceStatus(0);
         if (displayboard) {

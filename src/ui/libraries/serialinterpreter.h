@@ -1,0 +1,145 @@
+#pragma once
+
+#include "lockeddeque.h"
+#include "serialenum.h"
+#include "serialrequest.h"
+
+#include <boost/optional.hpp>
+
+#include <QByteArray>
+#include <QSharedPointer>
+
+#include <functional>
+
+namespace Vq::Kov3::UI {
+
+class Serial;
+
+// An event record of a peer, as the events model takes it.
+struct SerialImportedEvent
+{
+    char selector = 0;
+    uint bib = 0;
+    uint run = 0;
+    int logicalChannel = 0;
+    qint64 ticks = 0;
+    uint physicalChannel = 0;
+    boost::optional<int> row;
+    bool dated = false;         // a date came with the time (not the sign form)
+    bool useCurrentRun = false; // the race's current run in place of run
+};
+
+// A settings record (DLE): its number, the four command characters and the ten value characters.
+struct SerialSettingsCommand
+{
+    char id = 0;
+    uint number = 0;
+    QByteArray command;
+    QByteArray value;
+};
+
+// An output or display command (DC3), its fields converted.
+struct SerialOutputCommand
+{
+    char id = 0;
+    char mode = 0;
+    uint firstNumber = 0;
+    uint firstChannel = 0;
+    uint firstRun = 0;
+    uint secondNumber = 0;
+    uint secondChannel = 0;
+    uint secondRun = 0;
+    qint64 offset = 0;   // days and the signed time of day, in ticks
+    qint64 interval = 0; // the refresh period, the peer's value times 10
+    SerialPortInfo outputPort;
+};
+
+// What the interpreter needs beyond the link's byte queues: the open race,
+// the program's state and the places its records go. The serial input
+// worker gives the real one; tests and the fuzz target give their own.
+class SerialInputTarget
+{
+public:
+    virtual ~SerialInputTarget();
+
+    // The application or the race is closing, or the worker is told to quit.
+    virtual bool stopRequested() = 0;
+    virtual bool hasRace() = 0;
+    virtual bool weatherProbeInUse() { return false; }
+    virtual void importEvent(const SerialImportedEvent &event) = 0;
+    virtual void applySettings(const SerialSettingsCommand &command) = 0;
+    // reply sends a field error reply of the record with that tag. True when
+    // the pass over the port ends here.
+    virtual bool outputCommand(const SerialOutputCommand &command, const SerialPortInfo &source,
+                               const std::function<void(char tag)> &reply) = 0;
+    virtual void queueRequest(const QSharedPointer<SerialRequest> &request) = 0;
+    // Waits at most ms for more input of the port; false when no more can
+    // come (the fuzz target never waits).
+    virtual bool waitForInput(const SerialPortInfo &port, int ms);
+    // The pause after a lead byte that lets the rest of a record arrive.
+    virtual void pause(int ms);
+};
+
+// The byte-level reader of what peers send on a serial-type port: lead
+// bytes, record headers, fields and the error replies, and the records of
+// events, settings, output commands and requests. It reads one port's queue
+// of the serial link one byte at a time; a record whose bytes stop coming
+// ends after a time-out, so no peer can hold the reader.
+class SerialInterpreter
+{
+public:
+    enum class Read { Ok, Restart, Failed, Stopped };
+    // What a field may hold besides digits and blanks.
+    enum class Chars { Digits, Letters, Signed };
+
+    static constexpr int FieldSize = 256;
+    // Single positions (headers, lines): the wait for a missing byte.
+    static constexpr int PositionWaitMs = 300;
+    // Fields: the wait for the next byte before the record ends with the field's error reply.
+    static constexpr int FieldWaitMs = 1000;
+    static constexpr int MaxLinePosition = 253;
+
+    SerialInterpreter(Serial &serial, SerialInputTarget &target);
+
+    // One pass over the port's queue: every record that is there.
+    void servePort(const SerialPortInfo &port);
+
+    static bool isRestartByte(char byte);
+    bool isLeadByte(char byte, const SerialPortInfo &port) const;
+    // The next lead byte of the port's queue, dropping all others; 0 when the queue is empty.
+    char readLeadByte(const SerialPortInfo &port);
+    void dispatch(char lead, const SerialPortInfo &port);
+
+    Read readHeader(const SerialPortInfo &port, char &id);
+    Read readField(const SerialPortInfo &port, int length, Chars chars, char id, uint number, char tag);
+    void replyRecord(const SerialPortInfo &port, char id, uint number, char tag);
+
+    void parseEvent(const SerialPortInfo &port, uint physicalChannel, bool esc);
+    void readZelkLine(const SerialPortInfo &port);
+    void readSettings(const SerialPortInfo &port);
+    void readOutputCommand(const SerialPortInfo &port);
+    void readEventRequest(const SerialPortInfo &port);
+    void readStatusRequest(const SerialPortInfo &port);
+    void readGroupsRequest(const SerialPortInfo &port);
+    void readCancelRequest(const SerialPortInfo &port);
+
+    const char *field() const { return m_field; }
+    const LockedDeque<char> &recordLog() const { return m_log; }
+    bool passEnded() const { return m_passEnded; }
+
+private:
+    // A byte of the port, waiting at most waitMs for it; false when none came.
+    bool nextByte(const SerialPortInfo &port, char &byte, int waitMs);
+    // The field as an unsigned number ("%u" on digits and blanks); false without digits.
+    bool fieldNumber(uint &value) const;
+    bool fieldNumber(qulonglong &value) const;
+    bool replyPortOf(char letter, const SerialPortInfo &source, SerialPortInfo &out) const;
+
+    Serial &m_serial;
+    SerialInputTarget &m_target;
+    LockedDeque<char> m_log;
+    char m_field[FieldSize] = {};
+    bool m_passEnded = false;
+};
+
+} // namespace Vq::Kov3::UI

@@ -1,0 +1,419 @@
+// The serial input's work on a fixture race: settings records applied
+// through the race's setters and read back by status codes, output
+// commands that arm and stop the running-time tracks and set the tick
+// output, and the scheduler's memory answers (codes, marks, collection
+// bits, groups) and group table.
+#include "application.h"
+#include "configurationsbiz.h"
+#include "daofixture.h"
+#include "datetime.h"
+#include "entitymetatypes.h"
+#include "event.h"
+#include "eventflags.h"
+#include "eventslistmodelex.h"
+#include "qxsqldatabase.h"
+#include "race.h"
+#include "racefixture.h"
+#include "racesbiz.h"
+#include "raweventslistmodel.h"
+#include "runningrace.h"
+#include "serial.h"
+#include "serialpathfinder.h"
+#include "serialscheduler.h"
+
+#include <QQmlEngine>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThreadPool>
+
+using namespace Vq::Kov3;
+using namespace Vq::Kov3::UI;
+namespace Flags = Dal::EventFlags;
+using EventPtr = QSharedPointer<Entities::Event>;
+
+namespace {
+
+constexpr qint64 ReqSecond = 50000;
+constexpr qint64 ReqBit58 = qint64(1) << 58;
+constexpr qint64 ReqBit61 = qint64(1) << 61;
+
+QSharedPointer<Entities::Race> requestsFixtureRace(const QVariant &id)
+{
+    auto race = Biz::RacesBiz().getSingle(id, false);
+    race->setIdConfiguration(Biz::ConfigurationsBiz().getSingle(QStringLiteral("ST_ST"), true));
+    return race;
+}
+
+SerialSettingsCommand settingsCommand(const char *command, const char *value)
+{
+    SerialSettingsCommand c;
+    c.id = '1';
+    c.command = QByteArray(command);
+    c.value = QByteArray(value).leftJustified(10, ' ');
+    return c;
+}
+
+// One memory record of the extended protocol: its mark, id and kind.
+struct MemoryRecord
+{
+    char mark = 0;
+    char id = 0;
+    char kind = 0;
+    uint bib = 0;
+};
+
+} // namespace
+
+class TestSerialRequests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void settingsReadBack_data();
+    void settingsReadBack();
+    void outputCommands();
+    void tickVariants_data();
+    void tickVariants();
+    void memoryAnswers_data();
+    void memoryAnswers();
+    void collection();
+    void groupTableWithoutGroups();
+    void forerunnerModeAnswersNothing();
+
+private:
+    EventPtr store(int bib, uint logical, qint64 ticks, qint64 flags = 0);
+    QList<MemoryRecord> ask(char id, uint number, uint bib, char code, uint logical = 0xFFFB,
+                            const boost::optional<uint> &index = boost::none);
+    QByteArray takeBytes();
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<racefixture::RaceFile> m_file;
+    QSharedPointer<RunningRace> m_race;
+    EventsListModelEx *m_model = nullptr;
+    Serial *m_serial = nullptr;
+    std::unique_ptr<SerialPathFinder> m_finder;
+    SerialScheduler m_scheduler;
+    QByteArray m_bytes;
+};
+
+void TestSerialRequests::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("ZELK"));
+    QCoreApplication::setApplicationName(QStringLiteral("OrvixSerialRequests"));
+    Entities::registerMetaTypes();
+    m_engine = new QQmlEngine(this);
+    application = QSharedPointer<Application>::create(
+        nullptr, nullptr, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), m_engine->rootContext());
+    application->createRawEventsLists();
+    RunningRace::setPumpInterval(0);
+    m_serial = new Serial(this);
+    m_serial->loadGlobalSettings();
+    m_serial->close();
+    connect(m_serial, &Serial::sendSocketData, this, [this](const QByteArray &bytes, quint32) { m_bytes += bytes; },
+            Qt::DirectConnection);
+    m_finder = std::make_unique<SerialPathFinder>(m_serial);
+}
+
+void TestSerialRequests::cleanupTestCase()
+{
+    m_finder.reset();
+    application->deleteVars();
+    application.reset();
+}
+
+void TestSerialRequests::init()
+{
+    m_file = std::make_unique<racefixture::RaceFile>();
+    m_file->open();
+    const QVariant id = daofixture::addRace(QStringLiteral("Requests"));
+    m_race = QSharedPointer<RunningRace>::create(m_engine->rootContext(), requestsFixtureRace(id), true);
+    m_race->init(QString(), false, false);
+    application->setRunningRace(m_race);
+    m_model = m_race->getEventsModel();
+    QVERIFY(m_model);
+    m_race->serial = m_serial;
+    m_serial->setCurrentRace(m_race.data());
+    Q_EMIT application->resetModels();
+    m_race->setProgramKind(10);
+    m_serial->setOutputProtocol(SerialEnum::VELTRANO_KOV2_PROTOCOL);
+    takeBytes();
+}
+
+void TestSerialRequests::cleanup()
+{
+    QThreadPool::globalInstance()->waitForDone(20000);
+    m_serial->setCurrentRace(nullptr);
+    application->setRunningRace({});
+    application->setIsRaceClosing(true);
+    m_race->closeThreads();
+    m_race->closeRace();
+    m_race.reset();
+    m_model = nullptr;
+    for (int k = 0; k < RawEventsListModel::ListCount; ++k)
+        application->getRawEventsList(k)->clear();
+    m_file.reset();
+    Dal_QxORM::closeThreadConnection();
+}
+
+EventPtr TestSerialRequests::store(int bib, uint logical, qint64 ticks, qint64 flags)
+{
+    const EventPtr e = m_model->store(boost::none, bib, 1, logical, 3, ticks, boost::none, boost::none, boost::none,
+                                      boost::none, boost::none, quint64(Flags::withKindBits(flags, logical)));
+    if (!e)
+        qFatal("fixture event not stored");
+    return e;
+}
+
+QByteArray TestSerialRequests::takeBytes()
+{
+    QCoreApplication::processEvents();
+    return std::exchange(m_bytes, {});
+}
+
+QList<MemoryRecord> TestSerialRequests::ask(char id, uint number, uint bib, char code, uint logical,
+                                            const boost::optional<uint> &index)
+{
+    takeBytes();
+    auto request = QSharedPointer<SerialRequest>::create();
+    request->dc1.pending = true;
+    request->dc1.id = id;
+    request->dc1.number = number;
+    request->dc1.bib = bib;
+    request->dc1.code = code;
+    request->dc1.logicalChannel = logical;
+    request->dc1.index = index;
+    request->dc1.replyPort = {0, SerialEnum::SER_PCA};
+    m_scheduler.serve(request, m_race.data(), *m_finder, *m_serial);
+    QList<MemoryRecord> records;
+    for (const QByteArray &line : takeBytes().split('\n')) {
+        if (line.size() < 30 || line.at(0) != '\x12')
+            continue;
+        MemoryRecord r;
+        r.mark = line.at(5);
+        r.id = line.at(6);
+        r.bib = line.mid(12, 5).toUInt();
+        r.kind = line.at(29);
+        records.append(r);
+    }
+    return records;
+}
+
+void TestSerialRequests::settingsReadBack_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("payload");
+
+    QTest::newRow("display by lap") << QByteArray("0000") << QByteArray("2") << QByteArray("0000")
+                                    << QByteArray("2000000000");
+    QTest::newRow("display total") << QByteArray("0000") << QByteArray("0") << QByteArray("0000")
+                                   << QByteArray("0000000000");
+    QTest::newRow("precision, rounding, cut, IAAF") << QByteArray("1000") << QByteArray("2512") << QByteArray("1000")
+                                                    << QByteArray("2511000000");
+    QTest::newRow("rounding only") << QByteArray("1000") << QByteArray("X9") << QByteArray("1000")
+                                   << QByteArray("2900000000");
+    QTest::newRow("thousandths") << QByteArray("1000") << QByteArray("3000") << QByteArray("1000")
+                                 << QByteArray("3000000000");
+    QTest::newRow("trigger directions") << QByteArray("6000") << QByteArray("1201") << QByteArray("6000")
+                                        << QByteArray("1201000000");
+    QTest::newRow("run 3 not in the total") << QByteArray("4000") << QByteArray("0030") << QByteArray("4000")
+                                            << QByteArray("0030000000");
+}
+
+void TestSerialRequests::settingsReadBack()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, payload);
+    SerialPathFinder::applySettingsToRace(*m_race, m_serial, settingsCommand(command.constData(), value.constData()));
+    SerialRequest::Status slot;
+    slot.id = 's';
+    slot.number = 1;
+    std::memcpy(slot.code, code.constData(), 4);
+    const QByteArray reply = SerialScheduler::statusReply(slot, m_race.data(), *m_serial);
+    // The last record of the reply holds the value.
+    const QByteArray last = reply.mid(reply.lastIndexOf('\x18'));
+    QCOMPARE(last, QByteArray("\x18R sE001") + code + payload + "\r\n");
+    if (command == "1000" && value == "2512") {
+        QCOMPARE(m_race->getPrecisionUnit(), qint64(500));
+        QCOMPARE(m_race->getRoundingThreshold(), qint64(250));
+        QVERIFY(m_race->isCronoCut);
+        QVERIFY(m_race->getIsIaafRule());
+    }
+}
+
+void TestSerialRequests::outputCommands()
+{
+    SerialOutputCommand c;
+    c.id = 'k';
+    c.mode = 'A';
+    c.firstNumber = 42;
+    c.firstChannel = 0;
+    c.firstRun = 0;
+    c.secondNumber = 42;
+    c.secondChannel = 0xFFFF;
+    c.secondRun = 1;
+    c.offset = 5 * ReqSecond;
+    c.interval = 1000;
+    c.outputPort = {0, SerialEnum::SER_PCA};
+    QList<char> tags;
+    const auto reply = [&tags](char tag) { tags.append(tag); };
+    QVERIFY(!SerialPathFinder::applyOutputCommand(*m_race, *m_serial, c, reply));
+    SerialRunning track = m_serial->dynamicOutput(1);
+    QCOMPARE(track.kind.value_or(0), 'k');
+    QCOMPARE(track.bib.value_or(0), 42u);
+    QCOMPARE(track.run.value_or(0), m_race->getCurrentRun());
+    QCOMPARE(track.stopLogicalChannel.value_or(0), 0xFFFFu);
+    QCOMPARE(track.period.value_or(0), qint64(1000));
+    QCOMPARE(track.offset.value_or(0), 5 * ReqSecond);
+    QCOMPARE(track.port.value_or(0), 1u);
+    QCOMPARE(int(track.portInfo.type), int(SerialEnum::SER_PCA));
+    // Started or refused with the track's tag, never silently.
+    QVERIFY(tags.isEmpty() || tags == QList<char>{'H'});
+
+    c.mode = 'a';
+    QVERIFY(!SerialPathFinder::applyOutputCommand(*m_race, *m_serial, c, reply));
+    track = m_serial->dynamicOutput(1);
+    QCOMPARE(track.state, uint(SerialRunning::Off));
+    QVERIFY(!track.active);
+}
+
+void TestSerialRequests::tickVariants_data()
+{
+    QTest::addColumn<char>("mode");
+    QTest::addColumn<qint64>("interval");
+    QTest::addColumn<int>("portType");
+    QTest::addColumn<int>("tick1");
+    QTest::addColumn<int>("tick2");
+    QTest::addColumn<QByteArray>("tags");
+    QTest::newRow("seconds on A") << 'A' << qint64(1000) << int(SerialEnum::SER_PCA) << 1 << 0 << QByteArray();
+    QTest::newRow("tenths on all") << 'A' << qint64(500) << int(SerialEnum::SER_ALL) << 2 << 2 << QByteArray();
+    QTest::newRow("too fast") << 'B' << qint64(50) << int(SerialEnum::SER_PCB) << 0 << 0 << QByteArray("I");
+}
+
+void TestSerialRequests::tickVariants()
+{
+    QFETCH(char, mode);
+    QFETCH(qint64, interval);
+    QFETCH(int, portType);
+    m_serial->setSerialTickType(1, 0);
+    m_serial->setSerialTickType(2, 0);
+    SerialOutputCommand c;
+    c.id = 'k';
+    c.mode = mode;
+    c.firstNumber = 60000;
+    c.interval = interval;
+    c.outputPort = {0, SerialEnum::SerialType(portType)};
+    QByteArray tags;
+    // The tick variant ends the interpreter's pass.
+    QVERIFY(SerialPathFinder::applyOutputCommand(*m_race, *m_serial, c, [&tags](char tag) { tags += tag; }));
+    QTEST(m_serial->getSerialTickType(1), "tick1");
+    QTEST(m_serial->getSerialTickType(2), "tick2");
+    QTEST(tags, "tags");
+    // 'a' with 60000 switches the first port's ticks off again.
+    c.mode = 'a';
+    SerialPathFinder::applyOutputCommand(*m_race, *m_serial, c, [](char) {});
+    QCOMPARE(m_serial->getSerialTickType(1), 0);
+}
+
+void TestSerialRequests::memoryAnswers_data()
+{
+    QTest::addColumn<char>("code");
+    QTest::addColumn<uint>("bib");
+    QTest::addColumn<QByteArray>("marks");
+    QTest::addColumn<QByteArray>("kinds");
+
+    QTest::newRow("all times") << '0' << 0u << QByteArray("RRE") << QByteArray("000");
+    QTest::newRow("one bib") << '0' << 2u << QByteArray("E") << QByteArray("0");
+    QTest::newRow("nothing found") << '0' << 9u << QByteArray("Z") << QByteArray("0");
+    QTest::newRow("annulled only") << 'a' << 0u << QByteArray("E") << QByteArray("a");
+    QTest::newRow("annulled in all") << '*' << 0u << QByteArray("RRRE") << QByteArray("000a");
+    QTest::newRow("code without records") << 'x' << 0u << QByteArray() << QByteArray();
+    QTest::newRow("code without records, nothing found") << 'x' << 9u << QByteArray("Z") << QByteArray("x");
+}
+
+void TestSerialRequests::memoryAnswers()
+{
+    QFETCH(char, code);
+    QFETCH(uint, bib);
+    QFETCH(QByteArray, marks);
+    QFETCH(QByteArray, kinds);
+    store(1, 0, 10 * ReqSecond);
+    store(2, 0, 11 * ReqSecond);
+    store(3, 0, 12 * ReqSecond);
+    store(4, 0, 13 * ReqSecond, Flags::ANN_FLAG);
+    // A forerunner's event is never sent.
+    store(5, 0, 14 * ReqSecond, Flags::FORERUNNER_FLAG);
+    const QList<MemoryRecord> records = ask('q', 3, bib, code);
+    QByteArray gotMarks;
+    QByteArray gotKinds;
+    for (const MemoryRecord &r : records) {
+        QCOMPARE(r.id, 'q');
+        gotMarks += r.mark;
+        gotKinds += r.kind;
+    }
+    QCOMPARE(gotMarks, marks);
+    QCOMPARE(gotKinds, kinds);
+}
+
+void TestSerialRequests::collection()
+{
+    for (int bib = 1; bib <= 5; ++bib)
+        store(bib, 0, (10 + bib) * ReqSecond);
+    // b with a count of 2 sends two and marks them sent.
+    QList<MemoryRecord> records = ask('b', 1, 2, 'b');
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0).mark, 'R');
+    QCOMPARE(records.at(1).mark, 'E');
+    QCOMPARE(records.at(1).bib, 2u);
+    QVERIFY(m_model->get(0)->getFlag() & ReqBit61);
+    QVERIFY(!(m_model->get(2)->getFlag() & ReqBit61));
+    // q turns the sent marks into collected ones; the next b sends the next two.
+    QVERIFY(ask('q', 2, 0, 'q').isEmpty());
+    QVERIFY(m_model->get(1)->getFlag() & ReqBit58);
+    records = ask('b', 3, 2, 'b');
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.at(0).bib, 3u);
+    // l sends each uncollected event once: a second l finds nothing.
+    records = ask('l', 4, 0, 'l');
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.last().mark, 'E');
+    records = ask('l', 5, 0, 'l');
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0).mark, 'Z');
+    // A group asked for in a run without groups finds nothing.
+    records = ask('g', 6, 0, '0', 0xFFFB, 0u);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0).mark, 'Z');
+}
+
+void TestSerialRequests::groupTableWithoutGroups()
+{
+    auto request = QSharedPointer<SerialRequest>::create();
+    request->sub.pending = true;
+    request->sub.id = 'g';
+    request->sub.number = 4;
+    request->sub.replyPort = {0, SerialEnum::SER_PCA};
+    takeBytes();
+    m_scheduler.serve(request, m_race.data(), *m_finder, *m_serial);
+    QCOMPARE(takeBytes(), QByteArray("\x1bR g00400000\r\n"));
+}
+
+void TestSerialRequests::forerunnerModeAnswersNothing()
+{
+    store(1, 0, 10 * ReqSecond);
+    m_race->setIsForerunnerEnabled(true);
+    QVERIFY(ask('f', 1, 0, '0').isEmpty());
+    m_race->setIsForerunnerEnabled(false);
+    QCOMPARE(ask('f', 1, 0, '0').size(), 1);
+}
+
+QTEST_MAIN(TestSerialRequests)
+#include "tst_serialrequests.moc"
