@@ -1,7 +1,7 @@
 // Built, never run by ctest: bench_pdfreport -- the rankings report of a race
 // of 1,000 athletes over two runs with four laps (2,000 ranking rows, 12,000
 // events), side by side with a bare QPdfWriter/QPainter drawing the same cells
-// at the same places with the same page breaks.
+// at the same places with the same page breaks, and the lap data alone.
 
 #include "application.h"
 #include "configurationsbiz.h"
@@ -117,6 +117,19 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(QStringLiteral("ranking.pdf"));
         QBENCHMARK {
             QVERIFY(PDFPrinter::printRankings(m_proxy.get(), 0, true, false, 0, path));
+        }
+    }
+
+    // Only the lap data the report reads: one lap map per athlete and run from
+    // the events model, the part of the report that is not drawing.
+    void lapDataOnly()
+    {
+        QBENCHMARK {
+            LapTimesCache cache;
+            for (int i = 0; i < m_proxy->count(); ++i) {
+                const QVariantMap v = m_proxy->getData(i);
+                PDFPrinter::getLapTimes(v.value("BibNumber").toInt(), v.value("Run").toInt(), cache);
+            }
         }
     }
 

@@ -30,6 +30,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -156,6 +158,7 @@ private Q_SLOTS:
     void speedLinesGiveTallerRows();
     void longTableAcrossPages();
     void failuresLeaveTheOldFile();
+    void reachableFromQml();
 
 private:
     void openRace(int programKind = 10);
@@ -393,6 +396,8 @@ void TestPdfReport::rankingWithLapsAndStatuses()
     const QString pdf = path(QStringLiteral("ranking.pdf"));
     QVERIFY(PDFPrinter::printRankings(proxy.get(), 1, false, false, 0, pdf));
     QVERIFY(!PDFPrinter::isPrinting());
+    if (qEnvironmentVariableIsSet("KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("KEEP_PDF"));
 
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
@@ -672,6 +677,35 @@ void TestPdfReport::failuresLeaveTheOldFile()
     QVERIFY(file.seek(0));
     QCOMPARE(file.readAll(), QByteArray("old report"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {QStringLiteral("old.pdf")});
+}
+
+// The shell's "pdfPrinter" as QML calls it: the report, and a wrong object.
+void TestPdfReport::reachableFromQml()
+{
+    openRace();
+    store(1, 0, 0);
+    store(1, 65535, 61 * S);
+    NamedRowsModel rows(ReportRoles, 300);
+    rows.setRows({rankRow("1", 1, 61 * S, 0)});
+    const auto proxy = proxyOver(rows);
+    PDFPrinter printer;
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("pdfPrinter"), &printer);
+    engine.rootContext()->setContextProperty(QStringLiteral("rankingProxy"), proxy.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("reportPath"), path(QStringLiteral("qml.pdf")));
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\n"
+                      "QtObject {\n"
+                      "  property bool written: pdfPrinter.printRankings(rankingProxy, 1, false, false, 0, reportPath)\n"
+                      "  property bool wrong: pdfPrinter.printRankings(pdfPrinter, 1, false, false, 0, reportPath + 'x')\n"
+                      "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QVERIFY(object->property("written").toBool());
+    QVERIFY(!object->property("wrong").toBool());
+    QCOMPARE(pdfInfo(path(QStringLiteral("qml.pdf")), QStringLiteral("Pages")), QStringLiteral("1"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("qml.pdfx"))));
 }
 
 QTEST_MAIN(TestPdfReport)

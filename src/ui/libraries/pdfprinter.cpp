@@ -3,9 +3,9 @@
 #include "application.h"
 #include "configuration.h"
 #include "datetime.h"
+#include "athleteslistmodelex.h"
 #include "eventslistmodelex.h"
 #include "groupslistmodelex.h"
-#include "athleteslistmodelex.h"
 #include "kov3enum.h"
 #include "program.h"
 #include "race.h"
@@ -48,11 +48,6 @@ RunningRace *reportRace()
     if (!app || app->isRaceClosing() || !app->runningRace())
         throw ReportStopped {};
     return app->runningRace().data();
-}
-
-int reportProgramKind()
-{
-    return reportRace()->programKindAsInt();
 }
 
 boost::optional<qint64> pdfTicks(const QVariant &value)
