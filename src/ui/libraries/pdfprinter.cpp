@@ -457,6 +457,8 @@ bool PDFPrinter::printRankings(QObject *proxyModel, int rankResultType, bool run
             return false;
         application->showWaitPlease(false, true);
         waitShown = true;
+        // Showing the box pumps events: the race may have closed meanwhile.
+        race = reportRace();
 
         ReportCellMap cells;
         LapTimesCache cache;
