@@ -344,6 +344,9 @@ void ReportPrinter::printTable(const QString &title, const ReportCellMap &cells,
                 lines.prepend(it.value());
             const bool right = column.alignment & Qt::AlignRight;
             for (int i = 0; i < lines.size(); ++i) {
+                // An empty line only keeps the lines of a group aligned.
+                if (lines.at(i).text.isEmpty())
+                    continue;
                 const int y = i * (lineSpacing + lineHeight);
                 const QRect box = right ? QRect(column.x - w, y, w, lineHeight) : QRect(column.x, y, w, lineHeight);
                 p.setPen(lines.at(i).color);
