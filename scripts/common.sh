@@ -16,7 +16,7 @@ PACKAGES=(
     libboost-dev libboost-stacktrace-dev
     libxlsxwriter-dev libminizip-dev qtkeychain-qt6-dev
     fonts-noto-core fonts-noto-extra fonts-dejavu-core fonttools python3 python3-protobuf
-    python3-openpyxl libreoffice-calc-nogui
+    python3-openpyxl libreoffice-calc-nogui poppler-utils
     xvfb xauth x11-utils x11-apps imagemagick xdotool
     clang-14 libclang-rt-14-dev
     locales unifont fonts-unifont
