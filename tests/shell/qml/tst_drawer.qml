@@ -78,7 +78,7 @@ TestCase {
     }
 
     function pushPage(name) {
-        var page = root.mainForm.pushMenu(fixture("TimingPage.qml"), { "objectName": name })
+        var page = stack.push(fixture("TimingPage.qml"), { "objectName": name }, StackView.Immediate)
         verify(page, name)
         settle()
         tryVerify(function() { return page.activeFocus }, 1000, name + " has the focus")
