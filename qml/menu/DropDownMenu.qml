@@ -236,6 +236,11 @@ DropDownMenuForm {
             return
         }
         switch (event.key) {
+        // Closes also while the drawer is still settling open.
+        case Kov3Enum.QKEY_MENU:
+            drawer.close()
+            event.accepted = true
+            break
         case Kov3Enum.QKEY_ARR_RIGHT:
         case Kov3Enum.QKEY_RETURN:
             if (isRightImageVisible())

@@ -104,6 +104,7 @@ TestCase {
     function openDrawer() {
         drawer.open()
         tryCompare(drawer, "position", 1, 2000)
+        tryVerify(function() { return drawer.opened }, 1000)
         tryVerify(function() { return dropDown.listView.activeFocus }, 1000, "the list has the focus")
     }
 
