@@ -180,6 +180,7 @@ QtObject {
         visible: application.isCompleted
 
         property alias stack: stack
+        property alias dropDown: dropDown
         property var editActiveControl: undefined
         property bool isInOnClosing: false
 
@@ -187,76 +188,130 @@ QtObject {
         signal isLowBatteryChanged(bool value)
         signal isShutDownRequiredChanged(bool value)
 
-        // The MENU key's drawer, least form until the full menu with its heat strip
-        // and shortcuts lands: it leaves the race or opens the settings tree.
+        // The drawer slides down from the tool bar over the pages: the menu of
+        // the global destinations and the race's heats. It is drawn at the
+        // interface's own 480-wide size and scaled like the rest.
         Drawer {
             id: drawer
             objectName: "drawer"
-            width: 320
-            height: mainForm.height
-            edge: Qt.LeftEdge
-            interactive: false
+            edge: Qt.TopEdge
+            width: defaultWidth * appXScale
+            height: drawerFocusScope.height * appYScale
+            dragMargin: toolBarHeight * appYScale
+            modal: true
+            focus: true
+            padding: 0
             background: Rectangle {
-                color: Style.colorLevel1_Base
+                color: Style.colorLevel0_Over
             }
 
-            readonly property var entries: [
-                { "action": "exit", "text": qsTr("Exit race") },
-                { "action": "settings", "text": qsTr("Settings") }
-            ]
-
-            function run(action) {
-                close()
-                if (action === "exit")
-                    mainForm.backPressed(true)
-                else if (action === "settings")
-                    mainForm.pushMenu("menuItems/SettingsMenu.qml", { "isTimeKeepingMenu": false })
+            // The list takes the keys once the drawer is fully open; the page
+            // gets them back a moment after it is fully closed.
+            onPositionChanged: {
+                if (position === 1)
+                    dropDown.listView.forceActiveFocus()
+                else if (position === 0)
+                    timerFocusDrawer.start()
             }
 
-            onOpened: {
-                drawerList.currentIndex = 0
-                drawerList.forceActiveFocus()
-            }
-            onClosed: {
-                if (stack.currentItem && drawerList.activeFocus)
-                    stack.currentItem.forceActiveFocus()
-            }
+            FocusScope {
+                id: drawerFocusScope
+                objectName: "drawerFocusScope"
+                width: defaultWidth
+                height: dropDown.height + 20
+                focus: true
 
-            ListView {
-                id: drawerList
-                objectName: "drawerList"
-                anchors.fill: parent
-                anchors.topMargin: 60
-                model: drawer.entries
-                keyNavigationEnabled: true
-                delegate: Rectangle {
-                    required property var modelData
-                    required property int index
-                    width: drawerList.width
-                    height: 70
-                    color: ListView.isCurrentItem ? Style.colorLevel2_Over : "transparent"
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: 24
-                        text: modelData.text
-                        color: Style.colorLevel6_Base
-                        font.family: Style.fontSemiBold
-                        font.pixelSize: 28
-                    }
+                transform: Scale {
+                    origin.x: 0
+                    origin.y: 0
+                    xScale: appXScale
+                    yScale: appYScale
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: Style.colorLevel0_Over
+                }
+
+                DropDownMenu {
+                    id: dropDown
+                    isOpen: drawer.position !== 0
+                    focus: true
+                }
+
+                SvgImage {
+                    id: imgCloseDropDown
+                    objectName: "imgCloseDropDown"
+                    width: 20
+                    height: 20
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    rotation: 180
+                    source: getIcon("StatusBar_dropdown")
+                    color: Style.colorLevel6_Base
+
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: drawer.run(modelData.action)
+                        anchors.margins: -6
+                        onClicked: drawer.close()
                     }
                 }
-                Keys.onPressed: (event) => {
-                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                        drawer.run(drawer.entries[currentIndex].action)
-                        event.accepted = true
-                    } else if (event.key === Kov3Enum.QKEY_MENU || event.key === Qt.Key_Escape) {
-                        drawer.close()
-                        event.accepted = true
-                    }
+
+                function logKey(label, event) {
+                    if (!isDebug || event.isAutoRepeat)
+                        return
+                    var line = label + event.nativeScanCode + " " + objectName
+                    if (mainForm.activeFocusControl)
+                        line += " " + mainForm.activeFocusControl.objectName
+                    console.log(line + " isAutoRepeat " + event.isAutoRepeat)
                 }
+
+                Keys.onPressed: (event) => logKey("**drawer Keys.onPressed** ", event)
+                Keys.onReleased: (event) => logKey("**drawer Keys.onReleased** ", event)
+            }
+        }
+
+        Timer {
+            id: timerFocusDrawer
+            objectName: "timerFocusDrawer"
+            interval: 200
+            onTriggered: {
+                // A box opened meanwhile keeps the focus it took.
+                if (drawer.position !== 0 || mainItem.messageBoxListCounter !== 0 || !stack.currentItem)
+                    return
+                if (stack.currentItem.defaultFocusItem)
+                    stack.currentItem.defaultFocusItem.forceActiveFocus()
+                else
+                    stack.forceActiveFocus()
+            }
+        }
+
+        // Presses on the tool bar would go to the drawer's drag area: this
+        // strip above everything hands them to the tool bar's items first, in
+        // the interface's own coordinates, and lets them go on.
+        MouseArea {
+            id: toolBarRelay
+            objectName: "toolBarRelay"
+            parent: Overlay.overlay
+            x: 0
+            y: 0
+            z: 1
+            width: defaultWidth * appXScale
+            height: toolBarHeight * appYScale
+            visible: drawer.position === 0
+            onPressed: (mouse) => {
+                mainItem.toolbarPressed(mouse.x / appXScale, mouse.y / appYScale)
+                // A press that opened the drawer stays here: the drag area
+                // would take it and close the drawer again at its release.
+                mouse.accepted = drawer.visible
+            }
+        }
+
+        Connections {
+            target: mainItem
+            function onToolbarPressed(x, y) {
+                if (isInside(imgArrowDown, x, y))
+                    drawer.open()
             }
         }
 
@@ -1221,14 +1276,26 @@ QtObject {
                                                                                    : Style.colorLevel6_Base
                         }
 
+                        function hideOnPress() {
+                            if (timerShowInfo.running) {
+                                timerShowInfo.stop()
+                                infoBar.state = ""
+                            }
+                        }
+
                         MouseArea {
                             anchors.fill: parent
                             enabled: infoBar.state === "showInfoBar"
-                            onPressed: {
-                                if (timerShowInfo.running) {
-                                    timerShowInfo.stop()
-                                    infoBar.state = ""
-                                }
+                            onPressed: infoBar.hideOnPress()
+                        }
+
+                        // The drawer's drag area lies over the tool bar: a
+                        // tap on the bar reaches it through the relay.
+                        Connections {
+                            target: mainItem
+                            function onToolbarPressed(x, y) {
+                                if (infoBar.state === "showInfoBar" && isInside(infoBar, x, y))
+                                    infoBar.hideOnPress()
                             }
                         }
 

@@ -7,4 +7,5 @@ StandInPage {
     title: qsTr("Start Lists")
 
     property var referenceRun
+    property bool setImmediatlyNewItem: false
 }

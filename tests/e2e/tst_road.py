@@ -228,9 +228,11 @@ class Orvix:
         self.leave_race()
 
     def leave_race(self):
+        """Through the drawer: MENU, up from Timekeeping to Exit Race, Left."""
         self.mark()
         self.key("Menu")
-        self.key("Return")
+        self.key("Up", 0.3)
+        self.key("Left")
         self.wait_page("initialPage")
         self.wait_log("closeRace")
 
@@ -264,6 +266,17 @@ class RoadTest(unittest.TestCase):
         self.assertEqual(len(files), 1, "the presets' scratch database must not stay")
         self.assertEqual(app.sql(files[0], "SELECT idConfiguration FROM Races"), [("ST_ST",)])
         self.assertEqual(app.setting("RaceCorrectlyClosed"), "false")
+        # A new heat from the drawer's heat strip: its "+" tile stands right
+        # of heat 1; the race stores both numbers; "None" goes back to timing.
+        app.mark()
+        app.key("Menu")
+        app.tap(285, 437)
+        app.wait_page("NewRunMenu")
+        self.assertEqual(app.sql(files[0], "SELECT ParameterName, DataValue FROM Settings "
+                                           "WHERE ParameterName IN ('MaxRuns', 'CurrentRun') ORDER BY ParameterName"),
+                         [("CurrentRun", "2"), ("MaxRuns", "2")])
+        app.key("Return")
+        app.wait_page("prgOStopwatchForm")
         app.leave_race()
         self.assertEqual(app.setting("RaceCorrectlyClosed"), "true")
         # A backup race: the program selection offers the last race's program

@@ -121,6 +121,17 @@ public:
         }
     }
 
+    // A key as the X server delivers it, with its keycode as the native scan
+    // code (Shift+digit picks a drawer entry by it), to the focused window.
+    Q_INVOKABLE void nativeKey(bool press, int key, int modifiers, int scanCode)
+    {
+        if (QWindow *window = QGuiApplication::focusWindow()) {
+            QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers),
+                            quint32(scanCode), 0, 0);
+            QGuiApplication::sendEvent(window, &event);
+        }
+    }
+
     // The window whose "mainItem" the box objects use; none: no window.
     Q_INVOKABLE void useWindow(QObject *window)
     {
