@@ -518,6 +518,13 @@ EditForm {
 
                             onEditActiveChanged: editPage.isEditingData = editActive
 
+                            // The Escape that F1 and Annul post comes to the
+                            // field itself, not through the row.
+                            onKeyPressed: (key, modifiers) => {
+                                if (key === Kov3Enum.QKEY_ESCAPE && editActive)
+                                    editPage.cancelEntry(rowDel)
+                            }
+
                             onCheckFocus: {
                                 if (isEditingData)
                                     return

@@ -100,6 +100,8 @@ EditTimeForm {
         var i = focusedField()
         if (i < 0)
             return false
+        // Only the opening's focus is selected without editing.
+        isFirstTimeActiveFocus = false
         for (var j = i + step; j >= 0 && j < fields.length; j += step) {
             if (isShown(fields[j])) {
                 focusField(fields[j])
