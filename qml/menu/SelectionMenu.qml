@@ -16,8 +16,10 @@ AppStackItem {
     property bool isChosen: false
     property alias listView: listView
 
+    // Each button takes two keys: F1 and F2 leave, F3 and F4 choose.
     textF1: qsTr("BACK")
     textF3: qsTr("SELECT")
+    appearanceF1: 2
     appearanceF3: 2
     defaultFocusItem: listView
 

@@ -312,6 +312,10 @@ EditTimeForm {
         if (hasFlag(Kov3Enum.QWAS_LOCKED)) {
             itemStatus.enabled = false
             model.Run = currentRace.currentRun
+            // The held impulse belongs to the running heat: that is no
+            // change of the operator's to store on its own.
+            if (oldModel !== undefined)
+                oldModel.Run = model.Run
             txtHeat.text = heatFieldText()
             txtHeat.readOnly = true
         }

@@ -605,6 +605,53 @@ Item {
             compare(page.model.Run, 123)
         }
 
+        // The locked memory page's way in: its own list as sourceModel, the
+        // row handed over; nothing reaches the list before a confirmed BACK.
+        function test_lockedListStoresOnlyOnBack_data() {
+            return [
+                { tag: "DISCARD", keys: [Qt.Key_4, Qt.Key_Return, Qt.Key_F2], answers: [], calls: 0 },
+                { tag: "BACK, the question declined", keys: [Qt.Key_4, Qt.Key_Return, Qt.Key_F1],
+                    answers: [Qt.Key_F3], calls: 0 },
+                { tag: "BACK, the question accepted", keys: [Qt.Key_4, Qt.Key_Return, Qt.Key_F1],
+                    answers: [Qt.Key_F1], calls: 1 },
+                { tag: "BACK without a change", keys: [Qt.Key_F1], answers: [], calls: 0 }
+            ]
+        }
+
+        function test_lockedListStoresOnlyOnBack(data) {
+            var row = { "idEvent": "{locked-1}", "RowIndex": 0, "BibNumber": 9, "Run": 0,
+                        "Ticks": t0 + 2, "PhysicalChannel": 1, "LogicalChannel": Kov3Enum.QSTOP,
+                        "Flag": Kov3Enum.QWAS_LOCKED | EventsListsProxyModel.STOP_BIT_FLAG }
+            var calls = []
+            var lockedList = Qt.createQmlObject('import QtQuick; QtObject { property var calls; '
+                                                + 'function newEvent(map) { calls.push(map); return true } }',
+                                                testCase)
+            lockedList.calls = calls
+            setup.setAnswers(data.answers)
+            var page = mainForm.pushMenu("prgs/EditTime.qml", { "model": row, "sourceModel": lockedList })
+            page.popping.connect(function() { stored = page.eventIsChanged })
+            settle()
+            // A locked line's event: the status is locked, the heat the race's own.
+            verify(!page.itemStatus.enabled && page.txtHeat.readOnly)
+            compare(page.txtHeat.text, String(heat))
+            keys(data.keys)
+            compare(lockedList.calls.length, data.calls)
+            compare(row.BibNumber, 9)
+            compare(row.Run, 0)
+            if (data.answers.length > 0)
+                compare(setup.asked(), ["ATTENTION: N.4 C1 already present in memory. Continue\nAre you sure?"])
+            if (data.calls === 1) {
+                var map = lockedList.calls[0]
+                compare(Object.keys(map).length, 17)
+                compare(map.idEvent, "{locked-1}")
+                compare(map.BibNumber, 4)
+                compare(map.Run, heat)
+                compare(map.Ticks, t0 + 2)
+                compare(stored, true)
+            }
+            lockedList.destroy()
+        }
+
         function test_lapLabels() {
             currentRace.numberOfLaps = 3
             setup.addEvent(5, heat, Kov3Enum.QSTOP, t0, 0)
