@@ -292,6 +292,48 @@ Item {
             compare(page.isSomethingChanged, data.changed)
         }
 
+        function test_deleteKey_data() {
+            return [
+                { tag: "confirmed", answers: [Qt.Key_F1], state: ["5@0", "6@10A"], changed: true },
+                { tag: "declined", answers: [Qt.Key_F3], state: ["5@0", "6@10"], changed: false }
+            ]
+        }
+
+        function test_deleteKey(data) {
+            addEvents([[5, Kov3Enum.QSTART, 0], [6, Kov3Enum.QSTOP, 10]])
+            var page = openEdit()
+            setup.setAnswers(data.answers)
+            keys([Qt.Key_Delete])
+            compare(setup.answersLeft(), 0)
+            compare(fileState(), data.state)
+            compare(page.isSomethingChanged, data.changed)
+        }
+
+        function test_touchAndAnnulDuringAnEntry() {
+            addEvents([[5, Kov3Enum.QSTART, 0], [0, Kov3Enum.QSTOP, 10], [6, Kov3Enum.QSTOP, 20, 0x80000]])
+            var page = openEdit()
+            // The forerunner's row takes no bib.
+            keys([Qt.Key_3, Qt.Key_Return])
+            verify(!page.isEditingData)
+            // A touch on the second row's bib starts its entry.
+            var row = page.listView.itemAtIndex(1)
+            mouseClick(row.inputNumber)
+            settle()
+            compare(page.listView.currentIndex, 1)
+            verify(page.isEditingData)
+            keys([Qt.Key_3, Qt.Key_Return])
+            compare(fileState(), ["5@0", "3@10", "6@20"])
+            compare(page.listView.currentIndex, 2)
+            // Annul while a bib is typed: the event annulled, the entry cancelled.
+            keys([Qt.Key_Up, Qt.Key_8])
+            verify(page.isEditingData)
+            page.lateralButtonPressed(OrvixEnum.BUTTON_ANNUL)
+            settle()
+            verify(!page.isEditingData)
+            compare(mainForm.editActiveControl, undefined)
+            compare(fileState(), ["5@0", "3@10A", "6@20"])
+        }
+
         function test_dsqTogglesTheBib() {
             addEvents([[5, Kov3Enum.QSTART, 0], [5, Kov3Enum.QSTOP, 30]])
             var page = openEdit()
