@@ -71,19 +71,21 @@ EditForm {
         return true
     }
 
-    // Ends the entry of input; the page leaves edit mode even when the row
-    // went away with the change.
-    function endEntry(input) {
+    // Ends the entry of a row: its input shows the event's bib again, bound
+    // to the event; the page leaves edit mode even when the row went away
+    // with the change.
+    function endEntry(row, input) {
         if (input)
             input.setEditActive(false, false)
+        if (row && row.inputNumber)
+            row.inputNumber.text = Qt.binding(function() { return bibText(row.itemModel) })
         isEditingData = false
         if (mainForm.editActiveControl === input)
             mainForm.editActiveControl = undefined
     }
 
     function cancelEntry(row) {
-        row.inputNumber.text = bibText(row.itemModel)
-        endEntry(row.inputNumber)
+        endEntry(row, row.inputNumber)
     }
 
     function commitEntry(row) {
@@ -105,9 +107,7 @@ EditForm {
             var model = eventsModel()
             var before = model.rowCount()
             if (!model.changeBibNumberFromListView(parseInt(itemModel.RowIndex), text)) {
-                if (input)
-                    input.text = row ? bibText(row.itemModel) : ""
-                endEntry(input)
+                endEntry(row, input)
                 return
             }
             var after = model.rowCount()
@@ -116,7 +116,7 @@ EditForm {
             else
                 advance = true
         }
-        endEntry(input)
+        endEntry(row, input)
         isSomethingChanged = true
         if (toLast)
             listView.currentIndex = listView.count - 1

@@ -334,6 +334,18 @@ Item {
             compare(fileState(), ["5@0", "3@10A", "6@20"])
         }
 
+        function test_rowFollowsItsEventAfterAnEntry() {
+            addEvents([[5, Kov3Enum.QSTART, 0], [0, Kov3Enum.QSTOP, 10]])
+            var page = openEdit()
+            keys([Qt.Key_4, Qt.Key_Return, Qt.Key_Up])
+            compare(page.listView.currentItem.inputNumber.text, "4")
+            page.lateralButtonPressed(OrvixEnum.BUTTON_SKIP)
+            settle()
+            compare(fileState(), ["5@0", "4@10S"])
+            // A skipped event shows its former bib as the dimmed hint only.
+            compare(page.listView.currentItem.inputNumber.text, "")
+        }
+
         function test_dsqTogglesTheBib() {
             addEvents([[5, Kov3Enum.QSTART, 0], [5, Kov3Enum.QSTOP, 30]])
             var page = openEdit()
