@@ -15,6 +15,8 @@ AppStackItem {
     property var currentValue: undefined
     property var selectionItem: undefined
     property bool isCancel: false
+    // A row was chosen; false when the page was left without a choice.
+    property bool isChosen: false
     property alias listView: listView
 
     textF1: qsTr("BACK")
@@ -35,6 +37,7 @@ AppStackItem {
         if (index < 0 || index >= choiceCount())
             return
         currentValue = choiceAt(index).value
+        isChosen = true
         backPressed()
     }
 
@@ -54,6 +57,8 @@ AppStackItem {
     }
 
     onFunctionButtonPressed: (event) => {
+        if (event.isAutoRepeat)
+            return
         switch (event.key) {
         case Kov3Enum.QKEY_F1:
         case Kov3Enum.QKEY_F2:
@@ -65,6 +70,7 @@ AppStackItem {
         case Kov3Enum.QKEY_F4:
         case Kov3Enum.QKEY_ARR_RIGHT:
         case Kov3Enum.QKEY_RETURN:
+        case Kov3Enum.QKEY_ENTER:
             select(listView.currentIndex)
             break
         }

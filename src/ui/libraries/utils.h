@@ -67,7 +67,7 @@ public:
     static bool semaphoreCount(SignalSema sema);
 
     // The printable name of a physical channel (empty when it has none).
-    static QString getPhysicalChannelString(int physicalChannel);
+    Q_INVOKABLE static QString getPhysicalChannelString(int physicalChannel);
 
     // How long stopThread waits: 100 steps of a 100 ms wait each.
     static constexpr int StopThreadWaits = 100;
