@@ -383,6 +383,9 @@ class FakeDual : public QObject
 public:
     Q_INVOKABLE char getTrackLetter(int track) { return track == 0 ? 'R' : 'B'; }
     Q_INVOKABLE QString getTrackColorString(int track) { return track == 0 ? QStringLiteral("Red") : QStringLiteral("Blue"); }
+    Q_INVOKABLE bool isShowGap(int run) { return run != 0; }
+    // The swimming program's lane numbers, from 1.
+    Q_INVOKABLE int getValueFromLaneNumber(int lane) { return lane; }
 };
 
 // The board with the results answered by the test.
@@ -391,11 +394,20 @@ class Board : public AvailableDisplayboards
 public:
     using AvailableDisplayboards::AvailableDisplayboards;
     Result runResult;
+    // Times by bib; a bib not listed has the run result's time.
+    QMap<quint32, qint64> runTimes;
     qint64 penaltyTicks = 0;
     bool overTimeLimit = false;
 
 protected:
-    void calcRunResultOf(const DisplayboardCommand &, bool, quint64, Result &result) override { result = runResult; }
+    void calcRunResultOf(const DisplayboardCommand &command, bool, quint64, Result &result) override
+    {
+        result = runResult;
+        if (command.bib && runTimes.contains(*command.bib))
+            result.RunTime = runTimes.value(*command.bib);
+        else if (command.bib && !runTimes.isEmpty())
+            result.RunTime = boost::none;
+    }
     bool isOverTimeLimitOf(quint32, int) override { return overTimeLimit; }
     void getShowJumpingResult(const DisplayboardCommand &, Result &result, OptionalTicks *time, qint64 *penalty,
                               int *, double *) override
@@ -505,6 +517,8 @@ private Q_SLOTS:
     void widths();
     void textTabFrames_data();
     void textTabFrames();
+    void twoTrackFrames_data();
+    void twoTrackFrames();
     void ledForms_data();
     void ledForms();
     void runningTimeStops_data();
@@ -552,7 +566,7 @@ void TestDisplayboardCatalogue::table()
     // never the empty ids nor the entries still to come.
     for (unsigned id : {0u, 1u, 2u, 3u, 21u, 23u, 24u, 34u, 17u, 18u, 32u, 33u, 130u, 242u, 245u, 259u, 142u})
         QVERIFY2(AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
-    for (unsigned id : {95u, 132u, 186u, 212u, 5u, 83u, 25u, 256u, 140u, 329u})
+    for (unsigned id : {95u, 132u, 186u, 212u, 5u, 83u, 140u, 329u})
         QVERIFY2(!AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
     for (unsigned id : {95u, 132u}) {
         for (int op : {32, 33, 34, 35, 36, 38, 40, 46, 128, 512})
@@ -566,9 +580,12 @@ void TestDisplayboardCatalogue::describeEveryId_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<uint>("program");
+    // Both tracks on one row are drawn in the dual programs only.
+    const QList<unsigned> dualOnly {22, 25, 253, 256};
     for (const DescribeRow &row : describeRows) {
         QTest::addRow("%u", row.id) << row.id << QString::fromUtf8(row.name) << QString::fromUtf8(row.model)
-                                    << QString::fromUtf8(row.kind);
+                                    << QString::fromUtf8(row.kind) << (dualOnly.contains(row.id) ? 3u : 255u);
     }
 }
 
@@ -578,11 +595,14 @@ void TestDisplayboardCatalogue::describeEveryId()
     QFETCH(QString, name);
     QFETCH(QString, model);
     QFETCH(QString, kind);
+    QFETCH(uint, program);
+    m_race->setProgramKind(program);
     QCOMPARE(ask(*m_board, id, 34).toString(), name);
     QCOMPARE(ask(*m_board, id, 32).toString(), model);
     QCOMPARE(ask(*m_board, id, 36).toString(), kind);
     // Track 1 asks nothing of an entry of track 0 (nor of the stand-ins).
-    if (model != QLatin1String("Dorgan") && model != QLatin1String("nDorLED"))
+    const QList<unsigned> anyTrack {22, 25, 27, 253, 256, 258};
+    if (model != QLatin1String("Dorgan") && model != QLatin1String("nDorLED") && !anyTrack.contains(id))
         QVERIFY(!ask(*m_board, id, 34, 1).isValid());
 }
 
@@ -630,8 +650,22 @@ void TestDisplayboardCatalogue::describeByProgram_data()
     QTest::newRow("stand-in 225 in the dual timer") << 225u << 6u << 0 << 34 << QVariant(QStringLiteral("R & B"));
     QTest::newRow("stand-in 105 in the dual timer") << 105u << 6u << 0 << 34
                                                     << QVariant(QStringLiteral("Name Red & Blue"));
-    QTest::newRow("stand-in 22: no programs offered") << 22u << 6u << 0 << 40 << none;
-    QTest::newRow("stand-in 256 (LED of 25): model") << 256u << 6u << 0 << 32 << QVariant(QStringLiteral("nSan LED"));
+    QTest::newRow("22 in the dual timer") << 22u << 6u << 0 << 40 << QVariant(QVariantList {3, 6});
+    QTest::newRow("22 outside the two-track programs") << 22u << 0u << 0 << 40 << QVariant(QVariantList {});
+    QTest::newRow("22 name outside them") << 22u << 0u << 0 << 34 << none;
+    QTest::newRow("22 name in the dual timer") << 22u << 6u << 1 << 34 << QVariant(QStringLiteral("R Track|B Track"));
+    QTest::newRow("22 name in swimming") << 22u << 5u << 0 << 34 << QVariant(QStringLiteral("Time Lane 1-2"));
+    QTest::newRow("22 programs in swimming") << 22u << 5u << 0 << 40 << QVariant(QVariantList {5});
+    QTest::newRow("25 name in the dual timer") << 25u << 6u << 0 << 34
+                                               << QVariant(QStringLiteral("Track N. R|Track N. B"));
+    QTest::newRow("25 outside the dual programs") << 25u << 5u << 0 << 40 << QVariant(QVariantList {});
+    QTest::newRow("25 model outside them") << 25u << 5u << 0 << 32 << none;
+    QTest::newRow("26 name: the second track") << 26u << 6u << 0 << 34 << QVariant(QStringLiteral("Time B Track"));
+    QTest::newRow("26 asked on track 1") << 26u << 6u << 1 << 34 << none;
+    QTest::newRow("27 programs") << 27u << 3u << 1 << 40 << QVariant(QVariantList {3, 6});
+    QTest::newRow("LED tab of 25: model") << 256u << 6u << 0 << 32 << QVariant(QStringLiteral("nSan LED"));
+    QTest::newRow("LED tab of 25: not offered outside the dual programs") << 256u << 0u << 0 << 40
+                                                                         << QVariant(QVariantList {});
     QTest::newRow("renderer stand-in 120 in the dual timer") << 120u << 6u << 0 << 34
                                                              << QVariant(QStringLiteral("Running time R"));
 }
@@ -644,7 +678,7 @@ void TestDisplayboardCatalogue::describeByProgram()
     QFETCH(int, operation);
     QFETCH(QVariant, answer);
     m_race->setProgramKind(program);
-    if (program == 3 || program == 6)
+    if (program == 3 || program == 5 || program == 6)
         m_race->otherProgramObjects[program] = &m_dual;
     const QVariant actual = ask(*m_board, id, operation, track);
     QCOMPARE(actual.isValid(), answer.isValid());
@@ -657,7 +691,7 @@ void TestDisplayboardCatalogue::describeByProgram()
 void TestDisplayboardCatalogue::widths()
 {
     // Operation 46 sums the widths of the configured rows and keeps the widest.
-    const QList<QPair<unsigned, int>> widths {{0, 14}, {1, 14}, {2, 28}, {3, 23}, {21, 14}, {23, 28}, {24, 14}, {34, 19}};
+    const QList<QPair<unsigned, int>> widths {{0, 14}, {1, 14}, {2, 28}, {3, 23}, {21, 14}, {23, 28}, {24, 14}, {34, 19}, {26, 14}, {27, 14}};
     for (const auto &[id, width] : widths) {
         m_board->widthSum = 5;
         m_board->widthMax = 20;
@@ -758,6 +792,92 @@ void TestDisplayboardCatalogue::textTabFrames()
     QCOMPARE(parsed.join(QLatin1Char('\n')), frames.join(QLatin1Char('\n')));
 }
 
+void TestDisplayboardCatalogue::twoTrackFrames_data()
+{
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<uint>("program");
+    QTest::addColumn<int>("track");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QList<int>>("values"); // status 0, status 1, bib 0, bib 1; -1: none
+    QTest::addColumn<int>("leftSide");
+    QTest::addColumn<QStringList>("frames");
+
+    const QString blanks9(9, QLatin1Char(' '));
+    const QString blanks18(18, QLatin1Char(' '));
+    const int red = 0x20000000;
+    const int blue = 0x40000000;
+    QTest::newRow("25 red on the left") << 25u << 6u << 0 << 128 << QList<int> {1, 1, 12, 15} << red
+                                        << QStringList {"2|0|Red 12", "2|9|Blue 15"};
+    QTest::newRow("25 no competitor on red") << 25u << 6u << 1 << 512 << QList<int> {0, 1, 64999, 15} << red
+                                             << QStringList {"2|0|" + blanks9, "2|9|Blue 15"};
+    QTest::newRow("25 blue on the left") << 25u << 3u << 0 << 37 << QList<int> {0, 0, 12, 15} << blue
+                                         << QStringList {"2|9|Red 12", "2|0|Blue 15"};
+    QTest::newRow("25 clear") << 25u << 3u << 1 << 67 << QList<int> {-1, -1, -1, -1} << red << QStringList {"2|0|" + blanks18};
+    QTest::newRow("25 outside the dual programs") << 25u << 0u << 0 << 128 << QList<int> {1, 1, 12, 15} << red
+                                                  << QStringList {};
+    QTest::newRow("26 result of track 1") << 26u << 6u << 1 << 128 << QList<int> {-1, 2, -1, 15} << red
+                                          << QStringList {"2|0| ", "2|1|   15.00"};
+    QTest::newRow("26 result of track 0: nothing") << 26u << 6u << 0 << 128 << QList<int> {2, -1, 12, -1} << red
+                                                   << QStringList {};
+    QTest::newRow("26 clear while track 0 runs") << 26u << 6u << 1 << 64 << QList<int> {1, 2, -1, -1} << red
+                                                 << QStringList {"2|0|" + blanks9};
+    QTest::newRow("27 before start clears") << 27u << 3u << 0 << 37 << QList<int> {-1, -1, -1, -1} << red
+                                            << QStringList {"2|0|" + blanks9};
+    QTest::newRow("27 no running time in run 0") << 27u << 3u << 0 << 512 << QList<int> {-1, -1, -1, -1} << red
+                                                 << QStringList {"2|0|" + blanks9};
+    // Without both statuses track 0 takes the right half, whatever the side.
+    QTest::newRow("22 track 0 alone, statuses unknown") << 22u << 6u << 0 << 128 << QList<int> {-1, -1, 12, 15} << red
+                                                        << QStringList {"2|0|" + blanks18, "2|9| ", "2|10|   12.00"};
+    QTest::newRow("22 track 1 alone, statuses unknown") << 22u << 6u << 1 << 131 << QList<int> {-1, -1, 12, 15} << red
+                                                        << QStringList {"2|0|" + blanks18, "2|0| ", "2|1|   15.00"};
+    QTest::newRow("22 a time of 0 wins") << 22u << 3u << 0 << 128 << QList<int> {-1, -1, 7, 15} << red
+                                         << QStringList {"2|0|" + blanks18, "2|9| Winner  "};
+    // With both statuses the track flag puts the red track on the left.
+    QTest::newRow("22 clear, other track stopped") << 22u << 6u << 0 << 64 << QList<int> {2, 2, 12, 15} << red
+                                                   << QStringList {"2|0|" + blanks9};
+    QTest::newRow("22 clear of track 1, statuses known") << 22u << 6u << 1 << 66 << QList<int> {1, 2, 12, 15} << red
+                                                         << QStringList {"2|9|" + blanks9};
+    QTest::newRow("22 clear of lanes") << 22u << 6u << 0 << 67 << QList<int> {2, 2, 12, 15} << red
+                                       << QStringList {"2|0|" + blanks18};
+    QTest::newRow("22 outside the two-track programs") << 22u << 0u << 0 << 128 << QList<int> {2, 2, 12, 15} << red
+                                                       << QStringList {};
+}
+
+void TestDisplayboardCatalogue::twoTrackFrames()
+{
+    QFETCH(unsigned, id);
+    QFETCH(uint, program);
+    QFETCH(int, track);
+    QFETCH(int, operation);
+    QFETCH(QList<int>, values);
+    QFETCH(int, leftSide);
+    QFETCH(QStringList, frames);
+
+    m_race->setProgramKind(program);
+    m_race->currentRun = 0;
+    if (program == 3 || program == 6)
+        m_race->otherProgramObjects[program] = &m_dual;
+    m_dual.setProperty("leftTrackSideDisplayboard", leftSide);
+    m_board->runTimes = {{12u, 12 * Second}, {15u, 15 * Second}, {7u, 0}};
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    DisplayboardCommand c = command(operation);
+    c.track = track;
+    std::optional<quint32> *fields[] = {&c.value1, &c.value2, &c.value3, &c.value4};
+    for (int i = 0; i < 4; ++i) {
+        if (values.at(i) >= 0)
+            *fields[i] = quint32(values.at(i));
+    }
+    c.bib = track == 0 ? c.value3 : c.value4;
+    m_board->catalogue.value(id)(c, 2);
+    QByteArray stream;
+    for (const QList<QVariant> &call : out)
+        stream += call.at(0).toByteArray();
+    QString error;
+    const QStringList parsed = parseTextFrames(stream, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(parsed.join(QLatin1Char('\n')), frames.join(QLatin1Char('\n')));
+}
+
 void TestDisplayboardCatalogue::ledForms_data()
 {
     QTest::addColumn<unsigned>("led");
@@ -826,8 +946,8 @@ void TestDisplayboardCatalogue::runningTimeStops_data()
 {
     QTest::addColumn<unsigned>("id");
     QTest::addColumn<uint>("program");
-    QTest::addColumn<int>("operation");
-    QTest::addColumn<int>("otherTrack"); // value2; -1: none
+    QTest::addColumn<int>("operation"); // above 1000: a command of track 1
+    QTest::addColumn<int>("otherTrack"); // the other track's status; -1: none
     QTest::addColumn<bool>("stopped");
 
     QTest::newRow("0 stop in the stopwatch") << 0u << 10u << 513 << -1 << true;
@@ -845,6 +965,18 @@ void TestDisplayboardCatalogue::runningTimeStops_data()
     QTest::newRow("23 clear") << 23u << 0u << 66 << -1 << true;
     QTest::newRow("24 clear of the dual tracks") << 24u << 4u << 65 << -1 << true;
     QTest::newRow("LED tab of 0, other track running") << 242u << 3u << 513 << 1 << false;
+    QTest::newRow("22 stop, other track stopped") << 22u << 6u << 513 << 2 << true;
+    // Entry 26 follows track 1: its stop looks at track 0.
+    QTest::newRow("26 track 1 stop, track 0 running") << 26u << 6u << 1513 << 1 << false;
+    QTest::newRow("26 track 1 stop, track 0 stopped") << 26u << 6u << 1513 << 2 << true;
+    QTest::newRow("26 track 1 stop, track 0 unknown") << 26u << 6u << 1513 << -1 << false;
+    QTest::newRow("26 track 1 clear, track 0 stopped") << 26u << 3u << 1064 << 2 << true;
+    QTest::newRow("26 track 1 stop refresh") << 26u << 3u << 1042 << 1 << true;
+    QTest::newRow("22 stop, other track running") << 22u << 6u << 513 << 1 << false;
+    QTest::newRow("22 stop refresh") << 22u << 6u << 42 << 1 << true;
+    QTest::newRow("27 clear, other track stopped") << 27u << 3u << 64 << 2 << true;
+    QTest::newRow("27 clear, other track unknown") << 27u << 3u << 64 << -1 << false;
+    QTest::newRow("27 clear of the dual tracks") << 27u << 3u << 65 << 1 << true;
 }
 
 void TestDisplayboardCatalogue::runningTimeStops()
@@ -855,15 +987,17 @@ void TestDisplayboardCatalogue::runningTimeStops()
     QFETCH(int, otherTrack);
     QFETCH(bool, stopped);
     m_race->setProgramKind(program);
+    const int track = operation > 1000 ? 1 : 0;
     {
         std::lock_guard<std::recursive_mutex> locker(m_board->cyclicMutex);
-        m_board->cyclicFunctions[0].insert(2, [](unsigned) {});
+        m_board->cyclicFunctions[size_t(track)].insert(2, [](unsigned) {});
     }
-    DisplayboardCommand c = command(operation);
+    DisplayboardCommand c = command(operation % 1000);
+    c.track = track;
     if (otherTrack >= 0)
-        c.value2 = quint32(otherTrack);
+        (track == 0 ? c.value2 : c.value1) = quint32(otherTrack);
     m_board->catalogue.value(id)(c, 2);
-    QCOMPARE(!m_board->hasCyclicFunction(0, 2), stopped);
+    QCOMPARE(!m_board->hasCyclicFunction(track, 2), stopped);
 }
 
 void TestDisplayboardCatalogue::translation()

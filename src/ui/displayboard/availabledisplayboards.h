@@ -53,6 +53,12 @@ public:
     QVariant tabPointTime(DisplayboardCommand command, unsigned row);
     QVariant tabNumTime(DisplayboardCommand command, unsigned row);
 
+    // ---- text-tab entries of the two-track programs ----
+    QVariant tabTimeSecondTrack(DisplayboardCommand command, unsigned row);
+    QVariant tabTrackNumbers(DisplayboardCommand command, unsigned row);
+    QVariant tabGapRunningGap(DisplayboardCommand command, unsigned row);
+    QVariant tabTwoTracksTime(DisplayboardCommand command, unsigned row);
+
     // The LED forms: the command marked for the LED graphic board (13) or the
     // LED tab (15) and handed to the wrapped entry; only the model is theirs.
     static QVariant asNDorLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped)
@@ -101,8 +107,19 @@ protected:
     bool swimmingStopsAtFirstArrival() const;
     void zeroTrack0Pause();
     static QString translated(const char *source, const char *disambiguation = nullptr);
+    // The operation of the last command a track showed; -1 without command tracks.
+    virtual int lastCommandOperation(int track) const;
+    // The two-track entries' offer: none for the quad-skating dual timer.
+    QVariantList dualProgramKinds() const;
+    // Both tracks of the dual programs stop when the other one is not running.
+    bool otherTrackNotRunning(const DisplayboardCommand &command) const;
+    void stopBothTracks();
+    // A run result of the competitor whose bib is given, outputs only.
+    OptionalTicks trackTime(const DisplayboardCommand &command, const std::optional<quint32> &bib, unsigned row);
 
 private:
+    QVariant tabTwoTracksDual(DisplayboardCommand command, unsigned row);
+    QVariant tabTwoLanesSwimming(DisplayboardCommand command, unsigned row);
     QVariant describeOnly(const Describe &describe, const DisplayboardCommand &command,
                           const QList<unsigned> &numbers) const;
     static QVariant emptyEntry(const DisplayboardCommand &, unsigned) { return QVariant(); }

@@ -204,6 +204,7 @@ public:
     std::atomic<int> m_lockedCompetitorRefreshes {0};
 
 protected:
+    int lastCommandOperation(int track) const override { return lastCommand(track).operation; }
     // Asks the row's catalogue entry for its visual tag (operation 47).
     QVariant rowVisualTag(unsigned row) override;
 
