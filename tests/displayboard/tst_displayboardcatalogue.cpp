@@ -519,6 +519,8 @@ private Q_SLOTS:
     void textTabFrames();
     void twoTrackFrames_data();
     void twoTrackFrames();
+    void graphicDrawings_data();
+    void graphicDrawings();
     void ledForms_data();
     void ledForms();
     void runningTimeStops_data();
@@ -566,7 +568,7 @@ void TestDisplayboardCatalogue::table()
     // never the empty ids nor the entries still to come.
     for (unsigned id : {0u, 1u, 2u, 3u, 21u, 23u, 24u, 34u, 17u, 18u, 32u, 33u, 130u, 242u, 245u, 259u, 142u})
         QVERIFY2(AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
-    for (unsigned id : {95u, 132u, 186u, 212u, 5u, 83u, 140u, 329u})
+    for (unsigned id : {95u, 132u, 186u, 212u, 5u, 83u, 20u, 145u, 329u})
         QVERIFY2(!AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
     for (unsigned id : {95u, 132u}) {
         for (int op : {32, 33, 34, 35, 36, 38, 40, 46, 128, 512})
@@ -645,6 +647,13 @@ void TestDisplayboardCatalogue::describeByProgram_data()
     QTest::newRow("LED graphic of 17: name") << 142u << 0u << 0 << 34 << QVariant(QStringLiteral("1&2 Num Time Name"));
     QTest::newRow("LED graphic of 17: model") << 142u << 0u << 0 << 32 << QVariant(QStringLiteral("nDorLED"));
     QTest::newRow("rotating page 125: narrow") << 125u << 0u << 0 << 34 << QVariant(QStringLiteral("1&2 Num Time"));
+    QTest::newRow("17 in swimming, track 1") << 17u << 5u << 1 << 34 << none;
+    QTest::newRow("15 model on the LED board") << 140u << 0u << 0 << 32 << QVariant(QStringLiteral("nDorLED"));
+    QTest::newRow("28 in the dual timer") << 28u << 6u << 0 << 34 << QVariant(QStringLiteral("Name TimeG R Track"));
+    QTest::newRow("28 sample in the dual timer") << 28u << 6u << 0 << 35 << QVariant(QStringLiteral("Name R"));
+    QTest::newRow("29 name") << 29u << 3u << 0 << 34 << QVariant(QStringLiteral("Name TimeG B Track"));
+    QTest::newRow("29 programs") << 29u << 3u << 0 << 40 << QVariant(QVariantList {3, 6});
+    QTest::newRow("29 asked on track 1") << 29u << 3u << 1 << 34 << none;
     QTest::newRow("rotating page 32 in swimming") << 32u << 5u << 0 << 34
                                                   << QVariant(QStringLiteral("1&2&3 Lane Time Name"));
     QTest::newRow("stand-in 225 in the dual timer") << 225u << 6u << 0 << 34 << QVariant(QStringLiteral("R & B"));
@@ -691,7 +700,7 @@ void TestDisplayboardCatalogue::describeByProgram()
 void TestDisplayboardCatalogue::widths()
 {
     // Operation 46 sums the widths of the configured rows and keeps the widest.
-    const QList<QPair<unsigned, int>> widths {{0, 14}, {1, 14}, {2, 28}, {3, 23}, {21, 14}, {23, 28}, {24, 14}, {34, 19}, {26, 14}, {27, 14}};
+    const QList<QPair<unsigned, int>> widths {{0, 14}, {1, 14}, {2, 28}, {3, 23}, {21, 14}, {23, 28}, {24, 14}, {34, 19}, {26, 14}, {27, 14}, {15, 113}, {16, 120}, {28, 90}, {29, 90}};
     for (const auto &[id, width] : widths) {
         m_board->widthSum = 5;
         m_board->widthMax = 20;
@@ -878,6 +887,97 @@ void TestDisplayboardCatalogue::twoTrackFrames()
     QCOMPARE(parsed.join(QLatin1Char('\n')), frames.join(QLatin1Char('\n')));
 }
 
+namespace {
+// Graphic drawings and clears of the board, in the order made.
+struct DrawingRecorder
+{
+    explicit DrawingRecorder(DeviceDisplayboard *board)
+    {
+        QObject::connect(board, &DeviceDisplayboard::drawText, &context,
+                         [this](int type, int x, int y, const QString &text, uint op, uint font, bool) {
+                             calls << QStringLiteral("%1 %2,%3 f%4 op%5 [%6]").arg(type).arg(x).arg(y).arg(font).arg(op).arg(text);
+                         });
+        QObject::connect(board, &DeviceDisplayboard::resetRect, &context,
+                         [this](int x, int y, int width, int height, uint op) {
+                             calls << QStringLiteral("clear %1,%2 %3x%4 op%5").arg(x).arg(y).arg(width).arg(height).arg(op);
+                         });
+    }
+    QObject context;
+    QStringList calls;
+};
+} // namespace
+
+void TestDisplayboardCatalogue::graphicDrawings_data()
+{
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<uint>("program");
+    QTest::addColumn<int>("track");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("value1"); // -1: none
+    QTest::addColumn<bool>("withLap");
+    QTest::addColumn<QStringList>("contains"); // drawings expected among the calls
+    QTest::addColumn<QStringList>("absent");   // texts that must not be drawn
+
+    QTest::newRow("15 gap label in the simple stopwatch") << 15u << 2u << 0 << 128 << 2 << true
+                                                          << QStringList {"1 0,64 f1 op128 [G]", "1 0,48 f1 op128 [T ]"}
+                                                          << QStringList {"[L]"};
+    QTest::newRow("15 lap label elsewhere") << 15u << 0u << 0 << 128 << 2 << true << QStringList {"1 0,64 f1 op128 [L]"}
+                                            << QStringList {"[G]"};
+    QTest::newRow("15 without lap time") << 15u << 0u << 0 << 128 << -1 << false
+                                         << QStringList {"1 0,64 f1 op0 [               ]"} << QStringList {"[L]"};
+    QTest::newRow("15 start in group mode") << 15u << 1u << 0 << 512 << -1 << false
+                                            << QStringList {"clear 0,56 90x16 op0"} << QStringList {"[T ]"};
+    QTest::newRow("28 over the time limit") << 28u << 4u << 0 << 128 << -1 << false
+                                            << QStringList {"clear 0,60 90x12 op128", "1 15,60 f2 op0 [Deleted  ]"}
+                                            << QStringList {};
+    QTest::newRow("28 for track 1: nothing") << 28u << 6u << 1 << 128 << -1 << false << QStringList {}
+                                             << QStringList {"Deleted"};
+    QTest::newRow("29 ignores penalties") << 29u << 6u << 1 << 134 << -1 << false << QStringList {}
+                                          << QStringList {"P"};
+    QTest::newRow("29 clear of track 1") << 29u << 6u << 1 << 64 << -1 << false << QStringList {"clear 0,48 90x24 op0"}
+                                         << QStringList {};
+    QTest::newRow("16 speeds") << 16u << 0u << 0 << 128 << -1 << false
+                               << QStringList {"1 0,48 f2 op128 [SAv]", "1 28,48 f2 op128 [ 12.50]", "1 0,60 f2 op128 [SLap]"}
+                               << QStringList {};
+}
+
+void TestDisplayboardCatalogue::graphicDrawings()
+{
+    QFETCH(unsigned, id);
+    QFETCH(uint, program);
+    QFETCH(int, track);
+    QFETCH(int, operation);
+    QFETCH(int, value1);
+    QFETCH(bool, withLap);
+    QFETCH(QStringList, contains);
+    QFETCH(QStringList, absent);
+
+    m_race->setProgramKind(program);
+    if (program == 3 || program == 6)
+        m_race->otherProgramObjects[program] = &m_dual;
+    m_board->runResult.BibNumber = 12;
+    m_board->runResult.RunTime = t1234;
+    m_board->runResult.AverageSpeedStSp = 12.5;
+    m_board->runResult.AverageSpeed = 11.25;
+    if (withLap)
+        m_board->runResult.LapTime = 5 * Second;
+    m_board->overTimeLimit = QByteArray(QTest::currentDataTag()).contains("time limit");
+    DrawingRecorder recorder(m_board.get());
+    DisplayboardCommand c = command(operation);
+    c.track = track;
+    c.displayMode = QByteArray(QTest::currentDataTag()).contains("group") ? 4 : 0;
+    if (value1 >= 0)
+        c.value1 = quint32(value1);
+    m_board->catalogue.value(id)(c, 2);
+    const QString all = recorder.calls.join(QLatin1Char('\n'));
+    for (const QString &expected : contains)
+        QVERIFY2(recorder.calls.contains(expected), qPrintable(expected + QStringLiteral(" not in\n") + all));
+    for (const QString &text : absent)
+        QVERIFY2(!all.contains(text), qPrintable(all));
+    if (contains.isEmpty() && !QByteArray(QTest::currentDataTag()).contains("clear"))
+        QVERIFY2(recorder.calls.isEmpty(), qPrintable(all));
+}
+
 void TestDisplayboardCatalogue::ledForms_data()
 {
     QTest::addColumn<unsigned>("led");
@@ -891,8 +991,9 @@ void TestDisplayboardCatalogue::ledForms_data()
         for (int op : {37, 128, 64})
             QTest::addRow("%u of %u, %d", led, wrapped, op) << led << wrapped << op << 15;
     }
-    // The LED graphic forms of the rotating pages.
-    const QList<QPair<unsigned, unsigned>> graphics {{142, 17}, {143, 18}, {150, 32}, {151, 33}};
+    // The LED graphic forms of the graphic entries.
+    const QList<QPair<unsigned, unsigned>> graphics {{142, 17}, {143, 18}, {150, 32}, {151, 33}, {140, 15},
+                                                     {141, 16}, {146, 28}};
     for (const auto &[led, wrapped] : graphics) {
         for (int op : {128, 64})
             QTest::addRow("%u of %u, %d", led, wrapped, op) << led << wrapped << op << 13;
@@ -933,6 +1034,8 @@ void TestDisplayboardCatalogue::ledForms()
                          .arg(call.at(2).toInt()).arg(call.at(3).toInt());
         return calls;
     };
+    // Entry 16 remembers the speeds it drew last: both calls start from the same state.
+    record(wrapped, displayType);
     const QStringList viaLed = record(led, 255);
     const QStringList direct = record(wrapped, displayType);
     QCOMPARE(viaLed, direct);

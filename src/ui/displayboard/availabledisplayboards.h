@@ -59,6 +59,17 @@ public:
     QVariant tabGapRunningGap(DisplayboardCommand command, unsigned row);
     QVariant tabTwoTracksTime(DisplayboardCommand command, unsigned row);
 
+    // ---- graphic entries of one competitor ----
+    QVariant graphicTimeSplitLap(DisplayboardCommand command, unsigned row);
+    QVariant graphicAverageLapSpeed(DisplayboardCommand command, unsigned row);
+    QVariant graphicNameTime(DisplayboardCommand command, unsigned row);
+    QVariant graphicNameTimeSecondTrack(DisplayboardCommand command, unsigned row);
+    // Fixed positions of the rotating ranking on a graphic row.
+    QVariant graphicRankPositions12(DisplayboardCommand command, unsigned row);
+    QVariant graphicRankPositions34(DisplayboardCommand command, unsigned row);
+    QVariant graphicRankPositions123(DisplayboardCommand command, unsigned row);
+    QVariant graphicRankPositions456(DisplayboardCommand command, unsigned row);
+
     // The LED forms: the command marked for the LED graphic board (13) or the
     // LED tab (15) and handed to the wrapped entry; only the model is theirs.
     static QVariant asNDorLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped)
@@ -109,6 +120,7 @@ protected:
     static QString translated(const char *source, const char *disambiguation = nullptr);
     // The operation of the last command a track showed; -1 without command tracks.
     virtual int lastCommandOperation(int track) const;
+    virtual int lastCommandDisplayMode(int track) const;
     // The two-track entries' offer: none for the quad-skating dual timer.
     QVariantList dualProgramKinds() const;
     // Both tracks of the dual programs stop when the other one is not running.
@@ -118,6 +130,9 @@ protected:
     OptionalTicks trackTime(const DisplayboardCommand &command, const std::optional<quint32> &bib, unsigned row);
 
 private:
+    QVariant fixedRankPositions(DisplayboardCommand command, unsigned row, int positions, unsigned first);
+    // The name and time row of one track of the graphic board.
+    QVariant graphicNameTimeOfTrack(DisplayboardCommand command, unsigned row, int track);
     QVariant tabTwoTracksDual(DisplayboardCommand command, unsigned row);
     QVariant tabTwoLanesSwimming(DisplayboardCommand command, unsigned row);
     QVariant describeOnly(const Describe &describe, const DisplayboardCommand &command,

@@ -63,6 +63,11 @@ constexpr CatalogueRow render(unsigned id, R renderer, int a, int b, int c, int 
 {
     return {id, Form::Renderer, nullptr, 0, renderer, {a, b, c, d}, name, model, kind};
 }
+// A renderer form with an entry of its own in front of the renderer.
+constexpr CatalogueRow thin(unsigned id, R renderer, int a, int b, int c, int d, AD::Entry entry)
+{
+    return {id, Form::Renderer, entry, 0, renderer, {a, b, c, d}, nullptr, nullptr, nullptr};
+}
 constexpr CatalogueRow none(unsigned id)
 {
     return {id, Form::Empty, nullptr, 0, R::RotatingTwo, {}, nullptr, nullptr, nullptr};
@@ -85,10 +90,10 @@ constexpr CatalogueRow catalogueRows[] = {
     own(12, "Speed lap", "Sanvel", "Static"),
     render(13, R::GraphicRankName, 4, 0, 0, 0, "Rank Num Name TimeG", "Dorgan", "Dynamic"),
     own(14, "Graphic Time", "Dorgan", "Dynamic"),
-    own(15, "Time Split Lap", "Dorgan", "Dynamic"),
-    own(16, "Average Speed & Lap Speed", "Dorgan", "Static"),
-    render(17, R::RotatingTwo, 1, 2, 0, 0),
-    render(18, R::RotatingTwo, 3, 2, 0, 0),
+    own(15, "Time Split Lap", "Dorgan", "Dynamic", &AD::graphicTimeSplitLap),
+    own(16, "Average Speed & Lap Speed", "Dorgan", "Static", &AD::graphicAverageLapSpeed),
+    thin(17, R::RotatingTwo, 1, 2, 0, 0, &AD::graphicRankPositions12),
+    thin(18, R::RotatingTwo, 3, 2, 0, 0, &AD::graphicRankPositions34),
     render(19, R::RotatingTwo, 5, 2, 0, 0),
     own(20, "%c & %c & Gap", "Dorgan", "Dynamic"),
     own(21, "Time + Split + Lap", "Sanvel", "Dynamic", &AD::tabTimeSplitLap),
@@ -98,12 +103,12 @@ constexpr CatalogueRow catalogueRows[] = {
     own(25, "Track N. %c|Track N. %c", "Sanvel", "Dynamic", &AD::tabTrackNumbers),
     own(26, "Time %c Track", "Sanvel", "Dynamic", &AD::tabTimeSecondTrack),
     own(27, "Gap + Running + Gap", "Sanvel", "Dynamic", &AD::tabGapRunningGap),
-    own(28, "Name Time", "Dorgan", "Dynamic"),
-    own(29, "Name TimeG %c Track", "Dorgan", "Dynamic"),
+    own(28, "Name Time", "Dorgan", "Dynamic", &AD::graphicNameTime),
+    own(29, "Name TimeG %c Track", "Dorgan", "Dynamic", &AD::graphicNameTimeSecondTrack),
     own(30, "Num Name Time R&B", "Dorgan", "Dynamic"),
     own(31, "Lap %c&%c track", "Dorgan", "Dynamic"),
-    render(32, R::RotatingThree, 1, 2, 0, 0),
-    render(33, R::RotatingThree, 4, 2, 0, 0),
+    thin(32, R::RotatingThree, 1, 2, 0, 0, &AD::graphicRankPositions123),
+    thin(33, R::RotatingThree, 4, 2, 0, 0, &AD::graphicRankPositions456),
     own(34, "Num Time", "Sanvel", "Dynamic", &AD::tabNumTime),
     own(35, "L Lap N Num", "Sanvel", "Static"),
     own(36, "Graphic Gap", "Dorgan", "Dynamic"),
@@ -422,7 +427,7 @@ bool rowBuilt(const CatalogueRow &row)
 {
     switch (row.form) {
     case Form::Own: return row.entry != nullptr;
-    case Form::Renderer: return rendererDrawn(row.renderer);
+    case Form::Renderer: return row.entry != nullptr || rendererDrawn(row.renderer);
     case Form::NDorLed:
     case Form::NSanLed: return row.wrapped < std::size(catalogueRows) && rowBuilt(catalogueRows[row.wrapped]);
     case Form::Empty: return false;
@@ -490,10 +495,16 @@ void AvailableDisplayboards::buildFunctionTable()
     for (const CatalogueRow &row : catalogueRows) {
         switch (row.form) {
         case Form::Own:
+        case Form::Renderer:
             if (row.entry) {
                 const Entry entry = row.entry;
                 catalogue.insert(row.id, [this, entry](DisplayboardCommand command, unsigned boardRow) {
                     return (this->*entry)(std::move(command), boardRow);
+                });
+            } else if (row.form == Form::Renderer) {
+                const unsigned id = row.id;
+                catalogue.insert(id, [this, id](DisplayboardCommand command, unsigned boardRow) {
+                    return rendererForm(id, command, boardRow);
                 });
             } else {
                 const Describe describe {row.name, row.model, row.kind};
@@ -502,13 +513,6 @@ void AvailableDisplayboards::buildFunctionTable()
                 });
             }
             break;
-        case Form::Renderer: {
-            const unsigned id = row.id;
-            catalogue.insert(id, [this, id](DisplayboardCommand command, unsigned boardRow) {
-                return rendererForm(id, command, boardRow);
-            });
-            break;
-        }
         case Form::Empty: catalogue.insert(row.id, &AvailableDisplayboards::emptyEntry); break;
         case Form::NDorLed:
         case Form::NSanLed: break;

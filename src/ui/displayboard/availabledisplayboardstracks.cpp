@@ -63,6 +63,12 @@ int AvailableDisplayboards::lastCommandOperation(int track) const
     return -1;
 }
 
+int AvailableDisplayboards::lastCommandDisplayMode(int track) const
+{
+    Q_UNUSED(track)
+    return -1;
+}
+
 QVariantList AvailableDisplayboards::dualProgramKinds() const
 {
     if (programKind() == AvtDualTimer
