@@ -182,10 +182,10 @@ void AvailableDisplayboards::zeroTrack0Pause()
 }
 
 bool AvailableDisplayboards::answerCommon(const DisplayboardCommand &command, const EntryShape &shape,
-                                          QVariant &answer)
+                                          QVariant &answer, bool anyTrack)
 {
     answer = QVariant();
-    if (command.track != 0)
+    if (command.track != 0 && !anyTrack)
         return true;
     switch (command.operation) {
     case Op::BoardModel: answer = QString::fromLatin1(shape.model); return true;
@@ -205,6 +205,15 @@ bool AvailableDisplayboards::answerCommon(const DisplayboardCommand &command, co
 int AvailableDisplayboards::startTrack0Running(const DisplayboardCommand &command, unsigned row, Refresh member)
 {
     return startCyclicDisplay(command, 0, row, boundMember(member), 0, TrackCyclicIdBase, true);
+}
+
+void AvailableDisplayboards::startTrack0RunningOrClear(const DisplayboardCommand &command, unsigned row,
+                                                       Refresh member)
+{
+    if (startTrack0Running(command, row, member) == 0) {
+        stopCyclicDisplay(0);
+        clearTabRow(row);
+    }
 }
 
 void AvailableDisplayboards::stopTrack0UnlessOtherRuns(const DisplayboardCommand &command)
@@ -240,10 +249,7 @@ QVariant AvailableDisplayboards::tabRunningTime(DisplayboardCommand command, uns
         displayResult(command, nullptr, 0, row, 0, boost::none, nullptr, nullptr, nullptr, nullptr);
         break;
     case Op::StartRunningTime:
-        if (startTrack0Running(command, row, Refresh::ShowTabRunningTime) == 0) {
-            stopCyclicDisplay(0);
-            clearTabRow(row);
-        }
+        startTrack0RunningOrClear(command, row, Refresh::ShowTabRunningTime);
         break;
     case Op::StopRunningTime: stopTrack0UnlessOtherRuns(command); break;
     case Op::StopRefresh: stopCyclicDisplay(0); break;
@@ -399,10 +405,7 @@ QVariant AvailableDisplayboards::tabTimeSplitLap(DisplayboardCommand command, un
         displayResult(command, nullptr, 0, row, 0, boost::none, nullptr, nullptr, nullptr, nullptr);
         break;
     case Op::StartRunningTime:
-        if (startTrack0Running(command, row, Refresh::ShowTabRunningTime) == 0) {
-            stopCyclicDisplay(0);
-            clearTabRow(row);
-        }
+        startTrack0RunningOrClear(command, row, Refresh::ShowTabRunningTime);
         break;
     case Op::Clear:
     case Op::ClearCompetitor:
@@ -478,10 +481,7 @@ QVariant AvailableDisplayboards::tabPointTime(DisplayboardCommand command, unsig
         break;
     }
     case Op::StartRunningTime:
-        if (startTrack0Running(command, row, Refresh::ShowTabPointTime) == 0) {
-            stopCyclicDisplay(0);
-            clearTabRow(row);
-        }
+        startTrack0RunningOrClear(command, row, Refresh::ShowTabPointTime);
         break;
     case Op::Clear:
     case Op::ClearDual:
@@ -555,10 +555,7 @@ QVariant AvailableDisplayboards::tabNumTime(DisplayboardCommand command, unsigne
         break;
     }
     case Op::StartRunningTime:
-        if (startTrack0Running(command, row, Refresh::ShowTabNumTime) == 0) {
-            stopCyclicDisplay(0);
-            clearTabRow(row);
-        }
+        startTrack0RunningOrClear(command, row, Refresh::ShowTabNumTime);
         if (command.displayMode == AvGroupDisplayMode)
             sendText(rowTarget, "   ");
         else

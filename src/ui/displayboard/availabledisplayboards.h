@@ -103,10 +103,14 @@ protected:
     // The common frame of the track-0 entries: an empty answer for track 1,
     // the describe answers and the width sum. True when the operation was
     // answered here (answer set); the entry acts on the others.
-    bool answerCommon(const DisplayboardCommand &command, const EntryShape &shape, QVariant &answer);
+    // anyTrack: the entry serves both tracks and answers for either.
+    bool answerCommon(const DisplayboardCommand &command, const EntryShape &shape, QVariant &answer,
+                      bool anyTrack = false);
     // Starts the running time of track 0 on the row with the refresh member;
     // 0 when there is nothing to show (see startCyclicDisplay).
     int startTrack0Running(const DisplayboardCommand &command, unsigned row, Refresh member);
+    // The same; with nothing to show, track 0 stops and the row is cleared.
+    void startTrack0RunningOrClear(const DisplayboardCommand &command, unsigned row, Refresh member);
     // Stops track 0 unless, in a dual program, the other track still runs.
     void stopTrack0UnlessOtherRuns(const DisplayboardCommand &command);
     bool isDualProgram() const;

@@ -161,19 +161,14 @@ QVariant AvailableDisplayboards::tabTrackNumbers(DisplayboardCommand command, un
     QObject *dual = dualProgram();
     const bool redLeft = avtProperty(dual, "leftTrackSideDisplayboard").toInt() == AvtPistaR;
     const int target = int(row << 8);
+    QVariant answer;
+    if (answerCommon(command, {"Sanvel", "2", true, 28, dualProgramKinds()}, answer, true))
+        return answer;
     switch (command.operation) {
-    case Op::BoardModel: return QStringLiteral("Sanvel");
-    case Op::Number: return QStringLiteral("2");
     case Op::Name:
         return fillCatalogueName(catalogueFormat("Track N. %c|Track N. %c"), {trackLetter(0), trackLetter(1)}, {}, {});
     case Op::FirstSampleRow: return translated("Number");
-    case Op::Kind: return QStringLiteral("Dynamic");
     case Op::SecondSampleRow: return QString();
-    case Op::ProgramKinds: return dualProgramKinds();
-    case Op::WidthQuery:
-        widthSum += 28;
-        widthMax = std::max(widthMax, 28u);
-        return QVariant();
     case Op::BeforeStart:
     case Op::Result:
     case Op::ResultFollowUp:
@@ -203,18 +198,13 @@ QVariant AvailableDisplayboards::tabTrackNumbers(DisplayboardCommand command, un
 
 QVariant AvailableDisplayboards::tabGapRunningGap(DisplayboardCommand command, unsigned row)
 {
+    QVariant answer;
+    if (answerCommon(command, {"Sanvel", "1", true, 14, dualProgramKinds()}, answer, true))
+        return answer;
     switch (command.operation) {
-    case Op::BoardModel: return QStringLiteral("Sanvel");
-    case Op::Number: return QStringLiteral("1");
     case Op::Name: return translated("Gap + Running + Gap");
     case Op::FirstSampleRow: return sampleTime(9);
-    case Op::Kind: return QStringLiteral("Dynamic");
     case Op::SecondSampleRow: return QString();
-    case Op::ProgramKinds: return dualProgramKinds();
-    case Op::WidthQuery:
-        widthSum += 14;
-        widthMax = std::max(widthMax, 14u);
-        return QVariant();
     case Op::Clear:
     case Op::ClearCompetitor:
     case Op::StopRunningTime:
@@ -284,20 +274,15 @@ QVariant AvailableDisplayboards::tabTwoTracksDual(DisplayboardCommand command, u
     };
     const auto winnerAsResult = [&]() { displayWinner(command, row, boost::none, boost::none); };
 
+    QVariant answer;
+    if (answerCommon(command, {"Sanvel", "2", true, 28, dualProgramKinds()}, answer, true))
+        return answer;
     switch (command.operation) {
-    case Op::BoardModel: return QStringLiteral("Sanvel");
-    case Op::Number: return QStringLiteral("2");
     case Op::Name:
         return fillCatalogueName(catalogueFormat("%c Track|%c Track"), {trackLetter(0), trackLetter(1)}, {}, {});
     case Op::FirstSampleRow:
         return fillCatalogueName(catalogueFormat("%s    %s"), {}, {sampleTime(9), sampleTime(9)}, {});
-    case Op::Kind: return QStringLiteral("Dynamic");
     case Op::SecondSampleRow: return QString();
-    case Op::ProgramKinds: return dualProgramKinds();
-    case Op::WidthQuery:
-        widthSum += 28;
-        widthMax = std::max(widthMax, 28u);
-        return QVariant();
     case Op::BeforeStart:
         if (avtProperty(dual, "lane1State").toInt() != 0 || avtProperty(dual, "lane2State").toInt() != 0)
             break;
