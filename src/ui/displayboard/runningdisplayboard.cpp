@@ -67,7 +67,7 @@ bool runBoardFunctionGuarded(const char *function, const std::function<void()> &
 } // namespace
 
 RunningDisplayboard::RunningDisplayboard(RunningRace *race, QObject *parent)
-    : CyclicDisplayboard(race, parent)
+    : AvailableDisplayboards(race, parent)
     , m_race(race)
     , m_raceGuard(race)
 {
@@ -123,11 +123,6 @@ RunningDisplayboard::~RunningDisplayboard()
     }
     for (int track = 0; track < TrackCount; ++track)
         pauseTimer(track)->stop();
-}
-
-void RunningDisplayboard::buildFunctionTable()
-{
-    // The catalogue comes with its own work; no entry is bound yet.
 }
 
 QVariant RunningDisplayboard::displayTick(DisplayboardCommand command)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "displayboardcommand.h"
-#include "cyclicdisplayboard.h"
+#include "availabledisplayboards.h"
 #include "lockeddeque.h"
 #include "timersoftware.h"
 
@@ -33,13 +33,11 @@ struct DisplayboardCommand;
 // queue, a track lock, a pause timer (application timers 0 and 1) and a worker.
 // A command is dispatched in the sender's thread as soon as it is queued; the
 // worker only runs what a pause timer held back, woken by the cyclic tick.
-// The board device and the catalogue come later: until then no display
-// function is bound and the boards stay dark.
 //
 // Lock order: track 0, track 1, then the ranking model's rows lock. The queue
 // locks, the pause timers' locks, the wake mutexes and the row-map and
 // last-command mutexes are leaves, held for single accesses only.
-class RunningDisplayboard : public CyclicDisplayboard
+class RunningDisplayboard : public AvailableDisplayboards
 {
     Q_OBJECT
     Q_PROPERTY(int serialSpeed MEMBER serialSpeed)
@@ -167,9 +165,6 @@ public:
     // with the catalogue and does nothing until then.
     QVariant displayTick(DisplayboardCommand command);
 
-    // Every display function by catalogue id, filled once at construction and
-    // only read after (the race's board rows are bound to these).
-    QMap<unsigned, DisplayboardFunction> catalogue;
     // Narrows the ranking display to the running competitor's group.
     void refreshRunningGroup();
     int runningGroupRefreshes() const { return m_runningGroupRefreshes.loadRelaxed(); }
@@ -209,6 +204,8 @@ public:
     std::atomic<int> m_lockedCompetitorRefreshes {0};
 
 protected:
+    int lastCommandOperation(int track) const override { return lastCommand(track).operation; }
+    int lastCommandDisplayMode(int track) const override { return lastCommand(track).displayMode; }
     // Asks the row's catalogue entry for its visual tag (operation 47).
     QVariant rowVisualTag(unsigned row) override;
 
@@ -230,7 +227,6 @@ private:
     bool isRunningTimeEventActive() const;
     int raceDisplayMode() const;
     int raceCurrentRun() const;
-    void buildFunctionTable();
     void startExecuteCommandsThread(int track);
     // Queue rules of one command; false when it is not to be queued.
     bool applyQueueRules(int track, int operation, const std::optional<quint32> &bib, int run, int logicalChannel);

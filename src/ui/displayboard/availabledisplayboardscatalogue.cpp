@@ -1,0 +1,536 @@
+#include "availabledisplayboards.h"
+
+#include <array>
+
+namespace Vq::Kov3::UI {
+
+namespace {
+
+using AD = AvailableDisplayboards;
+
+// The shared renderers a renderer form calls with its constant arguments.
+enum class R : quint8 {
+    RotatingTwo,
+    RotatingThree,
+    StartListThree,
+    AverageSpeed,
+    GraphicRankName,
+    GraphicTime,
+    StaticLaneRank,
+    RankLane,
+    LaneRank,
+    LineRunning,
+    LineTime,
+    BestTimeLine,
+    LineRanking,
+    Osm6Ares,
+    LaneA,
+    LaneB,
+    RankLaneC,
+};
+
+enum class Form : quint8 { Own, NDorLed, NSanLed, Renderer, Empty };
+
+// One id of the catalogue. An id whose entry is not drawn yet keeps its
+// name, model and kind so that a stored board row still reads right.
+struct CatalogueRow
+{
+    unsigned id;
+    Form form;
+    AD::Entry entry;
+    unsigned wrapped;
+    R renderer;
+    std::array<int, 4> args;
+    const char *name;
+    const char *model;
+    const char *kind;
+};
+
+constexpr CatalogueRow own(unsigned id, const char *name, const char *model, const char *kind, AD::Entry entry = nullptr)
+{
+    return {id, Form::Own, entry, 0, R::RotatingTwo, {}, name, model, kind};
+}
+constexpr CatalogueRow dor(unsigned id, unsigned wrapped)
+{
+    return {id, Form::NDorLed, nullptr, wrapped, R::RotatingTwo, {}, nullptr, nullptr, nullptr};
+}
+constexpr CatalogueRow san(unsigned id, unsigned wrapped)
+{
+    return {id, Form::NSanLed, nullptr, wrapped, R::RotatingTwo, {}, nullptr, nullptr, nullptr};
+}
+constexpr CatalogueRow render(unsigned id, R renderer, int a, int b, int c, int d, const char *name = nullptr,
+                              const char *model = nullptr, const char *kind = nullptr)
+{
+    return {id, Form::Renderer, nullptr, 0, renderer, {a, b, c, d}, name, model, kind};
+}
+// A renderer form with an entry of its own in front of the renderer.
+constexpr CatalogueRow thin(unsigned id, R renderer, int a, int b, int c, int d, AD::Entry entry)
+{
+    return {id, Form::Renderer, entry, 0, renderer, {a, b, c, d}, nullptr, nullptr, nullptr};
+}
+constexpr CatalogueRow none(unsigned id)
+{
+    return {id, Form::Empty, nullptr, 0, R::RotatingTwo, {}, nullptr, nullptr, nullptr};
+}
+
+// The ids never move: a board row and a preset store them.
+constexpr CatalogueRow catalogueRows[] = {
+    own(0, "Running Time", "Sanvel", "Dynamic", &AD::tabRunningTime),
+    own(1, "Rank Num", "Sanvel", "Static", &AD::tabRankNum),
+    own(2, "Rank Num Time", "Sanvel", "Dynamic", &AD::tabRankNumTime),
+    own(3, "Athlete Name", "Sanvel", "Static", &AD::tabAthleteName),
+    dor(4, 7),
+    own(5, "R Rank N Num", "Sanvel", "Static"),
+    own(6, "RRank NNum Time", "Sanvel", "Dynamic"),
+    own(7, "Rank Num Time", "Dorgan", "Dynamic"),
+    dor(8, 14),
+    own(9, "Static Split Time", "Sanvel", "Static"),
+    own(10, "Static LAP Time", "Sanvel", "Static"),
+    render(11, R::AverageSpeed, 0, 0, 0, 0, "Average Speed", "Sanvel", "Static"),
+    own(12, "Speed lap", "Sanvel", "Static"),
+    render(13, R::GraphicRankName, 4, 0, 0, 0, "Rank Num Name TimeG", "Dorgan", "Dynamic"),
+    own(14, "Graphic Time", "Dorgan", "Dynamic"),
+    own(15, "Time Split Lap", "Dorgan", "Dynamic", &AD::graphicTimeSplitLap),
+    own(16, "Average Speed & Lap Speed", "Dorgan", "Static", &AD::graphicAverageLapSpeed),
+    thin(17, R::RotatingTwo, 1, 2, 0, 0, &AD::graphicRankPositions12),
+    thin(18, R::RotatingTwo, 3, 2, 0, 0, &AD::graphicRankPositions34),
+    render(19, R::RotatingTwo, 5, 2, 0, 0),
+    own(20, "%c & %c & Gap", "Dorgan", "Dynamic"),
+    own(21, "Time + Split + Lap", "Sanvel", "Dynamic", &AD::tabTimeSplitLap),
+    own(22, "%c Track|%c Track", "Sanvel", "Dynamic", &AD::tabTwoTracksTime),
+    own(23, "Name Time", "Sanvel", "Dynamic", &AD::tabNameTime),
+    own(24, "Point Time", "Sanvel", "Dynamic", &AD::tabPointTime),
+    own(25, "Track N. %c|Track N. %c", "Sanvel", "Dynamic", &AD::tabTrackNumbers),
+    own(26, "Time %c Track", "Sanvel", "Dynamic", &AD::tabTimeSecondTrack),
+    own(27, "Gap + Running + Gap", "Sanvel", "Dynamic", &AD::tabGapRunningGap),
+    own(28, "Name Time", "Dorgan", "Dynamic", &AD::graphicNameTime),
+    own(29, "Name TimeG %c Track", "Dorgan", "Dynamic", &AD::graphicNameTimeSecondTrack),
+    own(30, "Num Name Time R&B", "Dorgan", "Dynamic"),
+    own(31, "Lap %c&%c track", "Dorgan", "Dynamic"),
+    thin(32, R::RotatingThree, 1, 2, 0, 0, &AD::graphicRankPositions123),
+    thin(33, R::RotatingThree, 4, 2, 0, 0, &AD::graphicRankPositions456),
+    own(34, "Num Time", "Sanvel", "Dynamic", &AD::tabNumTime),
+    own(35, "L Lap N Num", "Sanvel", "Static"),
+    own(36, "Graphic Gap", "Dorgan", "Dynamic"),
+    own(37, "Radio Speed", "Sanvel", "Static"),
+    own(38, "Num Time Penalty G", "Dorgan", "Dynamic"),
+    own(39, "Num Time Point", "Sanvel", "Dynamic"),
+    own(40, "Num Time G Penalty", "Dorgan", "Dynamic"),
+    render(41, R::StaticLaneRank, 2, 0, 0, 0, "Lane%2.1u RRank Time", "Sanvel", "Static"),
+    render(42, R::RankLane, 2, 0, 0, 0, "R%2.1u LLane Time", "Sanvel", "Dynamic"),
+    render(43, R::LaneRank, 2, 0, 0, 0, "LLane RRank Time", "Sanvel", "Dynamic"),
+    render(44, R::GraphicTime, 4, 0, 0, 0, "Time G", "Dorgan", "Dynamic"),
+    render(45, R::LaneA, 2, 3, 0, 0, "L%2.1u RRank Time", "Dorgan", "Dynamic"),
+    render(46, R::LaneB, 2, 3, 0, 0, "L%1.1u-%-2.1u Rank Time", "Dorgan", "Static"),
+    own(47, "L%2.1u RRank Time", "Dorgan", "Static"),
+    own(48, "R%2.1u LLane Time", "Dorgan", "Dynamic"),
+    render(49, R::StaticLaneRank, 4, 0, 0, 0, "Lane%2.1u RRank Time", "Sanvel", "Static"),
+    render(50, R::RankLane, 4, 0, 0, 0, "R%2.1u LLane Time", "Sanvel", "Dynamic"),
+    render(51, R::LaneRank, 4, 0, 0, 0, "LLane RRank Time", "Sanvel", "Dynamic"),
+    render(52, R::RankLaneC, 2, 3, 0, 0, "R%1.1u-%-2.1u Lane Time", "Dorgan", "Dynamic"),
+    render(53, R::LaneA, 1, 3, 0, 0, "L%2.1u RRank Time", "Dorgan", "Dynamic"),
+    render(54, R::LaneB, 1, 3, 0, 0, "L%1.1u-%-2.1u Rank Time", "Dorgan", "Static"),
+    render(55, R::RankLaneC, 1, 3, 0, 0, "R%1.1u-%-2.1u Lane Time", "Dorgan", "Dynamic"),
+    render(56, R::LaneB, 2, 2, 0, 0, "L%1.1u-%-2.1u Rank Time", "Dorgan", "Static"),
+    render(57, R::RankLaneC, 2, 2, 0, 0, "R%1.1u-%-2.1u Lane Time", "Dorgan", "Dynamic"),
+    render(58, R::LaneB, 1, 2, 0, 0, "L%1.1u-%-2.1u Rank Time", "Dorgan", "Static"),
+    render(59, R::RankLaneC, 1, 2, 0, 0, "R%1.1u-%-2.1u Lane Time", "Dorgan", "Dynamic"),
+    own(60, "Time & Rol 2 Rank", "Dorgan", "Dynamic"),
+    own(61, "Time & Rol 3Rank", "Dorgan", "Dynamic"),
+    own(62, "Time & Rol 2 Rank", "Dorgan", "Dynamic"),
+    own(63, "Time & Rol 3 Rank", "Dorgan", "Dynamic"),
+    own(64, "Rolling rank from 1st (2 Pos)", "Dorgan", "Static"),
+    own(65, "Rolling rank from 3th (2 Pos)", "Dorgan", "Static"),
+    own(66, "Rolling rank from 5th (2 Pos)", "Dorgan", "Static"),
+    own(67, "Rolling rank from 1st (3 Pos)", "Dorgan", "Static"),
+    own(68, "Rolling rank from 4th (3 Pos)", "Dorgan", "Static"),
+    own(69, "Rolling rank from 1st (1 Pos)", "Sanvel", "Static"),
+    own(70, "Rolling rank from 2nd (1 Pos)", "Sanvel", "Static"),
+    own(71, "Rolling rank from 3th (1 Pos)", "Sanvel", "Static"),
+    own(72, "Time + prev + next", "Dorgan", "Dynamic"),
+    own(73, "Previous in rank", "Sanvel", "Static"),
+    own(74, "Next in rank", "Sanvel", "Static"),
+    own(75, "Rank Num Time Name", "Sanvel", "Static"),
+    own(76, "Rank Num Name Gap Time", "Dorgan", "Dynamic"),
+    own(77, "Rank Num Gap Time", "Dorgan", "Dynamic"),
+    own(78, "Dynamic Lap Time", "Sanvel", "Dynamic"),
+    own(79, "Rider/Horse Name", "Dorgan", "Dynamic"),
+    own(80, "Rider/Horse Name", "Dorgan", "Dynamic"),
+    own(81, "Horse Name", "Sanvel", "Static"),
+    own(82, "Num Time", "nSan Pix", "Dynamic"),
+    render(83, R::LineRunning, 1, 7, 0, 0, "Running Time", "ZELK", "Dynamic"),
+    render(84, R::LineRunning, 2, 7, 0, 0, "Rank Num Time", "ZELK", "Dynamic"),
+    render(85, R::LineTime, 1, 0, 0, 0, "Gap", "ZELK", "Static"),
+    render(86, R::LineTime, 2, 0, 0, 0, "Gap", "ZELK", "Static"),
+    render(87, R::BestTimeLine, 1, 0, 0, 0, "Best time", "ZELK", "Static"),
+    render(88, R::BestTimeLine, 2, 0, 0, 0, "Best time", "ZELK", "Static"),
+    own(89, "Num Rank Pen Time", "ZELK", "Dynamic"),
+    own(90, "Num Time Point", "ZELK", "Dynamic"),
+    own(91, "Time + Time To Beat", "Dorgan", "Dynamic"),
+    own(92, "Time + Next To Beat", "Dorgan", "Dynamic"),
+    own(93, "Split and Lap", "Dorgan", "Dynamic"),
+    own(94, "Graphic Gap", "Dorgan", "Dynamic"),
+    none(95),
+    own(96, "Name Best time", "Dorgan", "Static"),
+    own(97, "Rank Num Time Name BIG", "Dorgan", "Dynamic"),
+    own(98, "Next To Beat BIG", "Dorgan", "Dynamic"),
+    own(99, "Num Rider/Horse ", "Dorgan", "Dynamic"),
+    own(100, "Time Penalty G", "Dorgan", "Dynamic"),
+    own(101, "Gap", "Sanvel", "Dynamic"),
+    own(102, "Time + Last Arrived", "Dorgan", "Dynamic"),
+    own(103, "Num Time + Rank", "Sanvel", "Dynamic"),
+    own(104, "Name Time G %c&%c", "Dorgan", "Dynamic"),
+    own(105, "Name %s & %s", "Dorgan", "Dynamic"),
+    own(106, "Time G %c & %c", "Dorgan", "Dynamic"),
+    own(107, "Graphic Time", "Dorgan", "Dynamic"),
+    own(108, "Gap + Running + Gap", "ZELK", "Dynamic"),
+    render(109, R::RotatingTwo, 1, 3, 0, 0),
+    render(110, R::RotatingTwo, 3, 3, 0, 0),
+    render(111, R::RotatingTwo, 5, 3, 0, 0),
+    own(112, "Rank Num Name Gap Time", "Dorgan", "Dynamic"),
+    render(113, R::GraphicRankName, 6, 0, 0, 0, "Rank Num Name TimeG2", "Dorgan", "Dynamic"),
+    render(114, R::GraphicTime, 6, 0, 0, 0, "Time G2", "Dorgan", "Dynamic"),
+    render(115, R::StaticLaneRank, 1, 0, 0, 0, "Lane%2.1u RRank Time", "Sanvel", "Static"),
+    render(116, R::RankLane, 1, 0, 0, 0, "R%2.1u LLane Time", "Sanvel", "Dynamic"),
+    render(117, R::LaneRank, 1, 0, 0, 0, "LLane RRank Time", "Sanvel", "Dynamic"),
+    own(118, "Athlete Name", "Dorgan", "Dynamic"),
+    own(119, "Horse Name", "Dorgan", "Dynamic"),
+    render(120, R::LineRunning, 1, 7, 1, 0, "Running time %c", "ZELK", "Dynamic"),
+    render(121, R::LineRunning, 2, 7, 1, 0, "Rank Num Time %c", "ZELK", "Dynamic"),
+    render(122, R::Osm6Ares, 2, 0, 0, 0, "TAB Ares", "ARES", "Dynamic"),
+    render(123, R::Osm6Ares, 1, 0, 0, 0, "TAB Ares2", "ARES", "Dynamic"),
+    own(124, "Num Time", "Sanvel", "Dynamic"),
+    render(125, R::RotatingTwo, 1, 1, 0, 0),
+    render(126, R::RotatingTwo, 3, 1, 0, 0),
+    render(127, R::RotatingTwo, 5, 1, 0, 0),
+    render(128, R::RotatingThree, 1, 1, 0, 0),
+    render(129, R::RotatingThree, 4, 1, 0, 0),
+    render(130, R::StartListThree, 0, 0, 0, 0),
+    render(131, R::StartListThree, 3, 0, 0, 0),
+    none(132),
+    own(133, "Num Name Speed", "Dorgan", "Dynamic"),
+    own(134, "Speed", "Dorgan", "Dynamic"),
+    own(135, "Num Speed", "nSan Pix", "Dynamic"),
+    own(136, "Speed Track", "ZELK", "Dynamic"),
+    own(137, "1 Num Time Name", "Sanvel", "Static"),
+    own(138, "2 Num Time Name", "Sanvel", "Static"),
+    own(139, "3 Num Time Name", "Sanvel", "Static"),
+    dor(140, 15),
+    dor(141, 16),
+    dor(142, 17),
+    dor(143, 18),
+    dor(144, 19),
+    dor(145, 20),
+    dor(146, 28),
+    dor(147, 29),
+    dor(148, 30),
+    dor(149, 31),
+    dor(150, 32),
+    dor(151, 33),
+    dor(152, 36),
+    dor(153, 38),
+    dor(154, 40),
+    dor(155, 44),
+    dor(156, 45),
+    dor(157, 46),
+    dor(158, 47),
+    dor(159, 48),
+    dor(160, 52),
+    dor(161, 53),
+    dor(162, 54),
+    dor(163, 55),
+    dor(164, 56),
+    dor(165, 57),
+    dor(166, 58),
+    dor(167, 59),
+    dor(168, 60),
+    dor(169, 61),
+    dor(170, 62),
+    dor(171, 63),
+    dor(172, 64),
+    dor(173, 65),
+    dor(174, 66),
+    dor(175, 67),
+    dor(176, 68),
+    dor(177, 72),
+    dor(178, 76),
+    dor(179, 77),
+    dor(180, 79),
+    dor(181, 80),
+    dor(182, 91),
+    dor(183, 92),
+    dor(184, 93),
+    dor(185, 94),
+    dor(186, 95),
+    dor(187, 96),
+    dor(188, 97),
+    dor(189, 98),
+    dor(190, 99),
+    dor(191, 100),
+    dor(192, 102),
+    dor(193, 104),
+    dor(194, 105),
+    dor(195, 106),
+    dor(196, 107),
+    dor(197, 109),
+    dor(198, 110),
+    dor(199, 111),
+    dor(200, 112),
+    dor(201, 113),
+    dor(202, 114),
+    dor(203, 118),
+    dor(204, 119),
+    dor(205, 125),
+    dor(206, 126),
+    dor(207, 127),
+    dor(208, 128),
+    dor(209, 129),
+    dor(210, 130),
+    dor(211, 131),
+    dor(212, 132),
+    dor(213, 133),
+    dor(214, 134),
+    dor(215, 220),
+    dor(216, 225),
+    dor(217, 226),
+    dor(218, 228),
+    dor(219, 229),
+    own(220, "Penalty", "Dorgan", "Static"),
+    own(221, "Penalty", "Sanvel", "Static"),
+    render(222, R::Osm6Ares, 1, 1, 0, 0, "TAB OSM6", "OSM6", "Dynamic"),
+    dor(223, 13),
+    own(224, "Lap counter", "Sanvel", "Static"),
+    own(225, "%c & %c", "Dorgan", "Dynamic"),
+    own(226, "LAP %c & %c", "Dorgan", "Dynamic"),
+    render(227, R::AverageSpeed, 4, 0, 0, 0, "Average Speed", "ZELK", "Static"),
+    render(228, R::GraphicTime, 4, 1, 0, 0, "Time %c Track", "Dorgan", "Dynamic"),
+    render(229, R::GraphicTime, 6, 1, 0, 0, "Time %c Track", "Dorgan", "Dynamic"),
+    own(230, "Num Time (Narrow)", "nSan LED", "Dynamic"),
+    own(231, "nRank Num Time Name", "Sanvel", "Static"),
+    own(232, "Rolling rank from n (1 Pos)", "Sanvel", "Static"),
+    own(233, "nRank Num Time", "Sanvel", "Static"),
+    own(234, "Rolling rank from n (1 Pos)", "Sanvel", "Static"),
+    own(235, "Last n Arrived", "Sanvel", "Static"),
+    own(236, "Last n Arrived", "Sanvel", "Static"),
+    own(237, "Track Name %c|Track Name %c", "Sanvel", "Static"),
+    own(238, "Track Name %c|Track Name %c", "Sanvel", "Static"),
+    own(239, "Track Name %c", "Sanvel", "Static"),
+    own(240, "Track Name %c", "Sanvel", "Static"),
+    own(241, "Num Time %c Track", "Sanvel", "Dynamic"),
+    san(242, 0),
+    san(243, 1),
+    san(244, 2),
+    san(245, 3),
+    san(246, 5),
+    san(247, 6),
+    san(248, 9),
+    san(249, 10),
+    san(250, 11),
+    san(251, 12),
+    san(252, 21),
+    san(253, 22),
+    san(254, 23),
+    san(255, 24),
+    san(256, 25),
+    san(257, 26),
+    san(258, 27),
+    san(259, 34),
+    san(260, 35),
+    san(261, 37),
+    san(262, 39),
+    san(263, 41),
+    san(264, 42),
+    san(265, 43),
+    san(266, 49),
+    san(267, 50),
+    san(268, 51),
+    san(269, 69),
+    san(270, 70),
+    san(271, 71),
+    san(272, 73),
+    san(273, 74),
+    san(274, 75),
+    san(275, 78),
+    san(276, 81),
+    san(277, 101),
+    san(278, 103),
+    san(279, 115),
+    san(280, 116),
+    san(281, 117),
+    san(282, 124),
+    san(283, 137),
+    san(284, 138),
+    san(285, 139),
+    san(286, 221),
+    san(287, 224),
+    san(288, 231),
+    san(289, 232),
+    san(290, 233),
+    san(291, 234),
+    san(292, 235),
+    san(293, 236),
+    san(294, 237),
+    san(295, 238),
+    san(296, 239),
+    san(297, 240),
+    san(298, 241),
+    own(299, "Num Time (Narrow) + Rank", "nSan LED", "Dynamic"),
+    own(300, "Running Time", "Pendrel", "Dynamic"),
+    own(301, "Running Time", "VR975", "Dynamic"),
+    own(302, "Best time", "Sanvel", "Static"),
+    san(303, 302),
+    render(304, R::RotatingTwo, 7, 3, 0, 1),
+    dor(305, 304),
+    own(306, "Group Name", "Sanvel", "Static"),
+    san(307, 306),
+    render(308, R::LineRanking, 0, 0, 0, 0, "R%2.1u LLane Time", "ZELK", "Dynamic"),
+    own(309, "Pen Num Time", "Dorgan", "Dynamic"),
+    dor(310, 309),
+    own(311, "Num TimeG %c Track", "Dorgan", "Dynamic"),
+    dor(312, 311),
+    own(313, "Num TimeG %c Track", "Dorgan", "Dynamic"),
+    dor(314, 313),
+    render(315, R::RotatingTwo, 0, 1, 0, 1),
+    dor(316, 315),
+    render(317, R::RotatingTwo, 0, 2, 0, 1),
+    dor(318, 317),
+    render(319, R::RotatingThree, 0, 2, 0, 1),
+    dor(320, 319),
+    render(321, R::RotatingThree, 0, 1, 0, 1),
+    dor(322, 321),
+    own(323, "Running Time", "Longines", "Dynamic"),
+    own(324, "Running Time", "Omega Tl5005", "Dynamic"),
+    own(325, "Running Time", "Gemini", "Dynamic"),
+    own(326, "Running Time", "Telecron", "Dynamic"),
+    own(327, "nRank Num Time", "ZELK", "Static"),
+    own(328, "Rolling rank from n", "ZELK", "Static"),
+};
+
+static_assert(std::size(catalogueRows) == AvailableDisplayboards::CatalogueSize, "one row per catalogue id");
+
+constexpr bool catalogueIdsInOrder()
+{
+    for (unsigned i = 0; i < std::size(catalogueRows); ++i) {
+        if (catalogueRows[i].id != i)
+            return false;
+    }
+    return true;
+}
+static_assert(catalogueIdsInOrder(), "the row of id n is row n of the table");
+
+bool rendererDrawn(R renderer)
+{
+    return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree;
+}
+
+bool rowBuilt(const CatalogueRow &row)
+{
+    switch (row.form) {
+    case Form::Own: return row.entry != nullptr;
+    case Form::Renderer: return row.entry != nullptr || rendererDrawn(row.renderer);
+    case Form::NDorLed:
+    case Form::NSanLed: return row.wrapped < std::size(catalogueRows) && rowBuilt(catalogueRows[row.wrapped]);
+    case Form::Empty: return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool AvailableDisplayboards::isCatalogueIdBuilt(unsigned id)
+{
+    return id < std::size(catalogueRows) && rowBuilt(catalogueRows[id]);
+}
+
+QVariant AvailableDisplayboards::describeOnly(const Describe &describe, const DisplayboardCommand &command,
+                                             const QList<unsigned> &numbers) const
+{
+    if (command.track != 0)
+        return QVariant();
+    switch (command.operation) {
+    case DisplayboardOperation::BoardModel: return QString::fromLatin1(describe.model);
+    case DisplayboardOperation::Kind: return QString::fromLatin1(describe.kind);
+    case DisplayboardOperation::Name: break;
+    default: return QVariant();
+    }
+    // The letters (or colours) of the two tracks fill a name that names them,
+    // the constant arguments (or the first position) its numbers.
+    const QByteArray source(describe.name);
+    QStringList colours;
+    if (source.contains("%s")) {
+        QObject *dual = dualProgram();
+        for (int track = 0; track < 2; ++track) {
+            QString colour;
+            if (dual)
+                QMetaObject::invokeMethod(dual, "getTrackColorString", Qt::DirectConnection,
+                                          Q_RETURN_ARG(QString, colour), Q_ARG(int, track));
+            colours << colour;
+        }
+    }
+    return fillCatalogueName(catalogueFormat(describe.name), {trackLetter(0), trackLetter(1)}, colours,
+                             numbers.isEmpty() ? QList<unsigned> {1, 2, 3} : numbers);
+}
+
+QVariant AvailableDisplayboards::rendererForm(unsigned id, const DisplayboardCommand &command, unsigned row)
+{
+    const CatalogueRow &entry = catalogueRows[id];
+    const auto &a = entry.args;
+    switch (entry.renderer) {
+    case R::RotatingTwo:
+        return displayRotatingRankTwo(command, row, unsigned(a[0]), a[1], unsigned(a[2]), a[3] != 0);
+    case R::RotatingThree:
+        return displayRotatingRankThree(command, row, unsigned(a[0]), a[1], unsigned(a[2]), a[3] != 0);
+    case R::StartListThree: return displayStartListThree(command, row, unsigned(a[0]));
+    default: break;
+    }
+    // A renderer still to come: only what the board row list reads.
+    return describeOnly({entry.name, entry.model, entry.kind}, command,
+                        {unsigned(a[0]), unsigned(a[1]), unsigned(a[2])});
+}
+
+void AvailableDisplayboards::buildFunctionTable()
+{
+    catalogue.clear();
+    // Entries first: an LED form may wrap an id above its own.
+    for (const CatalogueRow &row : catalogueRows) {
+        switch (row.form) {
+        case Form::Own:
+        case Form::Renderer:
+            if (row.entry) {
+                const Entry entry = row.entry;
+                catalogue.insert(row.id, [this, entry](DisplayboardCommand command, unsigned boardRow) {
+                    return (this->*entry)(std::move(command), boardRow);
+                });
+            } else if (row.form == Form::Renderer) {
+                const unsigned id = row.id;
+                catalogue.insert(id, [this, id](DisplayboardCommand command, unsigned boardRow) {
+                    return rendererForm(id, command, boardRow);
+                });
+            } else {
+                const Describe describe {row.name, row.model, row.kind};
+                catalogue.insert(row.id, [this, describe](DisplayboardCommand command, unsigned) {
+                    return describeOnly(describe, command, {});
+                });
+            }
+            break;
+        case Form::Empty: catalogue.insert(row.id, &AvailableDisplayboards::emptyEntry); break;
+        case Form::NDorLed:
+        case Form::NSanLed: break;
+        }
+    }
+    for (const CatalogueRow &row : catalogueRows) {
+        if (row.form != Form::NDorLed && row.form != Form::NSanLed)
+            continue;
+        const DisplayboardFunction wrapped = catalogue.value(row.wrapped);
+        if (row.form == Form::NDorLed)
+            catalogue.insert(row.id, [wrapped](DisplayboardCommand command, unsigned boardRow) {
+                return asNDorLED(std::move(command), boardRow, wrapped);
+            });
+        else
+            catalogue.insert(row.id, [wrapped](DisplayboardCommand command, unsigned boardRow) {
+                return asNSanLED(std::move(command), boardRow, wrapped);
+            });
+    }
+}
+
+} // namespace Vq::Kov3::UI
