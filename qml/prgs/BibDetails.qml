@@ -92,32 +92,19 @@ BibDetailsForm {
         }
     }
 
-    // The full date and time of a time of day typed for a row without event:
-    // the day (the anchor's, the one before or after) that puts it nearest the
-    // athlete's start, else nearest the athlete's closest stored time of the
-    // run, else on the race's date. A finish typed after midnight so lands on
-    // the day after its start, not on the day the operator corrects the race.
-    function placeTimeOfDay(row, timeOfDay) {
-        var anchor = undefined
-        var start = existsLapTime(listLapTimes, Kov3Enum.QSTART, true)
-        if (start !== undefined) {
-            anchor = start.TimeValue
-        } else {
-            var distance = -1
-            for (var i = 0; i < listLapTimes.length; ++i) {
-                if (listLapTimes[i].TimeValue === undefined)
-                    continue
-                var d = Math.abs(i - row)
-                if (distance === -1 || d < distance) {
-                    distance = d
-                    anchor = listLapTimes[i].TimeValue
-                }
-            }
-        }
-        if (anchor === undefined) {
+    // The full date and time of a time of day typed for the row of lap: the
+    // day (the anchor's, the one before or after) that puts it nearest the
+    // athlete's start in this run, else nearest the athlete's passage of the
+    // run closest to that lap, else on the race's date. A finish typed after
+    // midnight so lands on the day after its start, not on the day the
+    // operator happens to correct the race.
+    function placeTimeOfDay(lap, timeOfDay) {
+        var anchor = EventsModel.getAnchorTicks(bibNumber, run, lap)
+        if (anchor === undefined || anchor === null) {
             var raceDate = currentRace.getRaceDate()
             return (raceDate !== undefined && raceDate !== null ? Number(raceDate) : dateTimeUtil.getDate()) + timeOfDay
         }
+        anchor = Number(anchor)
         var day = Math.floor(anchor / ticksPerDay) * ticksPerDay
         var best = day + timeOfDay
         for (var shift = -1; shift <= 1; shift += 2) {
@@ -254,8 +241,8 @@ BibDetailsForm {
             Component.onCompleted: setHeight()
 
             function shownTime() {
-                return hasTime ? dateTimeUtil.displayCronoTime(entry.TimeValue)
-                               : dateTimeUtil.emptyTimeString(Kov3Enum.QFMT_CRONO | currentRace.timePrecision)
+                // Without a time the mask's blanks draw the dashes of the empty time.
+                return hasTime ? dateTimeUtil.displayCronoTime(entry.TimeValue) : ""
             }
 
             function iconColor() {
@@ -270,14 +257,18 @@ BibDetailsForm {
             }
 
             function startTimeEntry(key) {
+                // A missing time is typed over 00:00:00, so that the digits the
+                // race's precision hides need not be typed.
+                if (!hasTime)
+                    inputTime.text = dateTimeUtil.displayCronoTime(0)
                 inputTime.setEditActive(true, true, dateTimeUtil.getCronoTimeMask(), true, false)
                 if (key >= Kov3Enum.QKEY_0 && key <= Kov3Enum.QKEY_9)
                     keyEmitter.emitKey(key, inputTime)
             }
 
             function endTimeEntry() {
-                inputTime.text = Qt.binding(shownTime)
                 inputTime.setEditActive(false, false, inputTime.inputMask)
+                inputTime.text = Qt.binding(shownTime)
             }
 
             function commitTimeEntry() {
@@ -297,7 +288,7 @@ BibDetailsForm {
                         "Run": bibDetails.run,
                         "LogicalChannel": lap,
                         "PhysicalChannel": Kov3Enum.QNO_PHYSICAL_CHANNEL,
-                        "Ticks": bibDetails.placeTimeOfDay(itemIndex, dateTimeUtil.stringToTimeWithPointQML(text)),
+                        "Ticks": bibDetails.placeTimeOfDay(lap, dateTimeUtil.stringToTimeWithPointQML(text)),
                         "Flag": kind,
                         "idRace": currentRace.idRace
                     })

@@ -1,10 +1,12 @@
 #include "appfonts.h"
+#include "datetime.h"
 #include "keyemitter.h"
 #include "qmltypes.h"
 #include "settingsbiz.h"
 #include "stopwatchfixture.h"
 #include "svgprovider.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSettings>
@@ -91,6 +93,8 @@ public:
         openRaceOf(QStringLiteral("ST_ST"), true, [laps](RunningRace *race) { race->setNumberOfLaps(laps); });
         m_race->setNumberOfLaps(laps);
         PrgOStopwatch *p = program();
+        p->startAutoSearch = STEnum::SEARCH_START_AUTO_UP;
+        p->stopAutoSearch = STEnum::SEARCH_STOP_AUTO_FINISH;
         p->isStopAutoStore = true;
         p->confirmTimeStart = 0;
         p->confirmTimeLap = 0;
@@ -109,7 +113,8 @@ public:
     }
 
     // An impulse of the line ("start", "lap", "stop") at a time of day in
-    // seconds on the fixture's day; 86400 and more fall on the next day.
+    // seconds on the fixture's day; 86400 and more fall on the next day. The
+    // lap line gives lap 1 only: further laps are stored by the test.
     Q_INVOKABLE void impulse(const QString &line, double seconds)
     {
         const int channel = line == QLatin1String("start") ? StartLine
@@ -118,7 +123,7 @@ public:
     }
 
     // 00:00 of the day the impulses are timed on, in ticks.
-    Q_INVOKABLE qint64 dayStart() const { return T0 - 10 * 3600 * S; }
+    Q_INVOKABLE qint64 dayStart() const { return UI::DateTime::getDay(T0, true); }
 
     // Every impulse stored and the worker idle for a few turns.
     Q_INVOKABLE bool settled(int storedEvents)
@@ -130,7 +135,10 @@ public:
         if (!worker)
             return false;
         const quint64 turns = worker->loopIterations();
-        QTRY_VERIFY_WITH_TIMEOUT(worker->loopIterations() >= turns + 3, 20000);
+        QElapsedTimer clock;
+        clock.start();
+        while (worker->loopIterations() < turns + 3 && clock.elapsed() < 20000)
+            QTest::qWait(10);
         return worker->loopIterations() >= turns + 3;
     }
 
@@ -145,6 +153,14 @@ public:
             out << QStringLiteral("%1/%2").arg(e->getLogicalChannel()).arg(e->getTicks() ? *e->getTicks() : -1);
         }
         std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    Q_INVOKABLE QStringList allEvents() const
+    {
+        QStringList out;
+        for (int i = 0; i < events()->rowCount(); ++i)
+            out << describe(events()->get(i));
         return out;
     }
 

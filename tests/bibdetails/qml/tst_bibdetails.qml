@@ -15,6 +15,10 @@ Item {
     height: 854
 
     property var raceQML: undefined
+    property int defaultWidth: 480
+    property int defaultHeight: 854
+    property bool appEmulator: true
+    property int toolBarHeight: 32
 
     function setCursorPosition(cursorPosition, text, forceCursorToBegin) {
         return cursorPosition
@@ -114,6 +118,7 @@ Item {
             mainForm.editActiveControl = undefined
             stack.pop(null, StackView.Immediate)
             page = null
+            wait(50)
             setup.closeStopwatchRace()
         }
 
@@ -124,6 +129,16 @@ Item {
                 setup.impulse(impulses[i][0], impulses[i][1])
                 tryVerify(function() { return setup.settled(i + 1) }, 20000)
             }
+        }
+
+        // A lap of bib 1 in run 1 stored as the keyboard stores it.
+        function storeLap(lap, seconds) {
+            verify(EventsModel.newEvent({ "BibNumber": 1, "Run": 1, "LogicalChannel": lap,
+                                          "PhysicalChannel": Kov3Enum.QNO_PHYSICAL_CHANNEL,
+                                          "Ticks": setup.dayStart() + seconds * second,
+                                          "Flag": lap === Kov3Enum.QSTOP ? EventsListsProxyModel.STOP_BIT_FLAG
+                                                                         : EventsListsProxyModel.LAP_BIT_FLAG,
+                                          "idRace": currentRace.idRace }))
         }
 
         function open(bibNumber, run, logicalChannel) {
@@ -195,16 +210,16 @@ Item {
                     rows: 4, nets: ["", "No Time", "No Time", "No Time"], warning: true, line: "RUNNING",
                     f: [true, true, true], segments: 3 },
                 { tag: "laps and finish", laps: 2,
-                    impulses: [["start", 36000], ["lap", 36030], ["lap", 36060], ["stop", 36090]],
+                    impulses: [["start", 36000], ["lap", 36030], ["stop", 36090]], stored: [[2, 36060]],
                     channel: Kov3Enum.QSTOP, rows: 4, nets: ["", "30.00", "1:00.00", "1:30.00"], warning: false,
                     line: "#1", f: [true, true, true], segments: 3 },
                 { tag: "more laps than the race", laps: 2,
-                    impulses: [["start", 36000], ["lap", 36010], ["lap", 36020], ["lap", 36030], ["lap", 36040],
-                        ["stop", 36050]],
+                    impulses: [["start", 36000], ["lap", 36010], ["stop", 36050]],
+                    stored: [[2, 36020], [3, 36030], [4, 36040]],
                     channel: Kov3Enum.QSTOP, rows: 6, nets: ["", "10.00", "20.00", "30.00", "40.00", "50.00"],
                     warning: false, line: "#1", f: [true, true, true], segments: 5 },
                 { tag: "opened on a lap", laps: 2,
-                    impulses: [["start", 36000], ["lap", 36030], ["lap", 36060], ["stop", 36090]],
+                    impulses: [["start", 36000], ["lap", 36030], ["stop", 36090]], stored: [[2, 36060]],
                     channel: 1, rows: 4, nets: ["", "30.00", "No Time", "No Time"], warning: true,
                     line: "#1", f: [true, true, true], segments: 3 },
                 { tag: "no laps, DNF", laps: 0, impulses: [["start", 36000]], channel: 0, dnf: true,
@@ -215,6 +230,9 @@ Item {
 
         function test_table(data) {
             race(data.laps, data.impulses)
+            var stored = data.stored === undefined ? [] : data.stored
+            for (var i = 0; i < stored.length; ++i)
+                storeLap(stored[i][0], stored[i][1])
             if (data.dnf) {
                 verify(prgOStopwatch.declareDNF(1, 1))
                 tryVerify(function() { return setup.settled(data.impulses.length + 1) }, 20000)
@@ -238,7 +256,7 @@ Item {
         function test_statusLine_data() {
             return [
                 { tag: "running and DSQ", status: STEnum.ROW_STATUS_RUNNING | STEnum.ROW_STATUS_DSQ, rank: 0,
-                    line: "RUNNING", f2: "DSQ", enabled: [true, true, true] },
+                    line: "RUNNING", f2: "QLF", enabled: [true, false, false] },
                 { tag: "DSQ", status: STEnum.ROW_STATUS_DSQ, rank: 2, line: "DSQ", f2: "QLF",
                     enabled: [true, false, false] },
                 { tag: "DNF", status: STEnum.ROW_STATUS_DNF, rank: 0, line: "DNF", f2: "DSQ",
@@ -272,6 +290,7 @@ Item {
                 { tag: "finish the same day", start: 10 * 3600, row: 1, digits: "10050000",
                     ticks: (10 * 3600 + 5 * 60) * second, net: 5 * 60 },
                 { tag: "start the evening before a stored finish", finish: 86400 + 10 * 60, row: 0,
+                    channel: Kov3Enum.QSTOP,
                     digits: "23500000", ticks: (23 * 3600 + 50 * 60) * second, net: 20 * 60 },
             ]
         }
@@ -286,7 +305,8 @@ Item {
                                               "Flag": EventsListsProxyModel.STOP_BIT_FLAG,
                                               "idRace": currentRace.idRace }))
             }
-            open(1, 1, Kov3Enum.QSTOP)
+            // Opened as the stopwatch opens a running athlete: on the start.
+            open(1, 1, data.channel === undefined ? 0 : data.channel)
             focusRow(data.row)
             typeTime(data.digits)
             compare(infoBar.messages, [])
@@ -338,14 +358,15 @@ Item {
             keyClick(Qt.Key_F1)
             tryCompare(page, "isEditingData", false)
             compare(mainForm.backPresses, 0)
-            compare(rowAt(1).inputTime.text,
+            compare(rowAt(1).inputTime.displayText,
                     dateTimeUtil.emptyTimeString(Kov3Enum.QFMT_CRONO | currentRace.timePrecision))
         }
 
         // ---- Reference time ----
 
         function test_referenceTime() {
-            race(2, [["start", 36000], ["lap", 36030], ["stop", 36090]])
+            race(3, [["start", 36000], ["lap", 36030], ["stop", 36090]])
+            storeLap(3, 36070)
             open(1, 1, Kov3Enum.QSTOP)
             compare(page.isReferenceData, false)
             compare(page.colorTextF4, Style.colorLevel6_Base)
@@ -466,22 +487,35 @@ Item {
 
         // ---- DSQ and DNF ----
 
-        function test_dsqAndDnf() {
-            race(0, [["start", 36000]])
-            open(1, 1, 0)
+        function test_dsqAndQlf() {
+            race(0, [["start", 36000], ["stop", 36050]])
+            open(1, 1, Kov3Enum.QSTOP)
             keyClick(Qt.Key_F2)
-            tryVerify(function() { return (page.status & STEnum.ROW_STATUS_DSQ) !== 0 }, 5000)
+            compare(page.status & STEnum.ROW_STATUS_DSQ, STEnum.ROW_STATUS_DSQ)
+            compare(findChild(page, "textNumberOfRunning").text, "DSQ")
             compare(page.textF2, "QLF")
-            compare(page.isF3Enabled, false)
+            compare([page.isF2Enabled, page.isF3Enabled, page.isF4Enabled], [true, false, false])
             keyClick(Qt.Key_F2)
-            tryVerify(function() { return (page.status & STEnum.ROW_STATUS_DSQ) === 0 }, 5000)
-            // DNF without a question of the page.
+            compare(page.status & STEnum.ROW_STATUS_DSQ, 0)
+            compare(page.textF2, "DSQ")
+            // The page asks nothing itself: the program asks.
+            compare(messageBox.asked, [])
+        }
+
+        function test_dnf() {
+            race(1, [["start", 36000]])
+            open(1, 1, 0)
+            focusRow(1)
             keyClick(Qt.Key_F3)
             compare(messageBox.asked, [])
             compare(page.logicalChannel, Kov3Enum.QSTOP)
-            tryVerify(function() { return (page.status & STEnum.ROW_STATUS_DNF) !== 0 }, 5000)
+            compare(page.status & STEnum.ROW_STATUS_DNF, STEnum.ROW_STATUS_DNF)
             compare(findChild(page, "textNumberOfRunning").text, "DNF")
             compare([page.isF2Enabled, page.isF3Enabled, page.isF4Enabled], [false, false, false])
+            // The table is read again up to the finish; the row stays current.
+            compare(page.listView.count, 3)
+            compare(page.listView.currentIndex, 1)
+            tryVerify(function() { return setup.settled(2) }, 20000)
         }
 
         function test_keysBetweenCardAndTable() {
