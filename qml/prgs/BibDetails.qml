@@ -43,6 +43,11 @@ BibDetailsForm {
         return true
     }
 
+    function readRank() {
+        var rankAndGap = rankModel ? rankModel.getRankAndGap(bibNumber, run) : undefined
+        rank = rankAndGap && rankAndGap.Rank !== undefined ? Number(rankAndGap.Rank) : 0
+    }
+
     function refresh(index) {
         if (index === undefined)
             index = -1
@@ -77,8 +82,7 @@ BibDetailsForm {
         listView.model = listLapTimes
 
         status = prgOStopwatch.getRowStatus(bibNumber, run)
-        var rankAndGap = rankModel ? rankModel.getRankAndGap(bibNumber, run) : undefined
-        rank = rankAndGap && rankAndGap.Rank !== undefined ? Number(rankAndGap.Rank) : 0
+        readRank()
 
         // Emptied first, so that every segment takes its colour anew.
         repeaterLap.model = 0
@@ -211,6 +215,14 @@ BibDetailsForm {
     }
 
     listView.delegate: bibDetailsDelegate
+
+    // A stored or corrected time is ranked after the table was read: the
+    // rank follows the rankings model.
+    Connections {
+        target: rankModel !== undefined && rankModel !== null ? rankModel : null
+        ignoreUnknownSignals: true
+        function onRefreshAfterRank() { bibDetails.readRank() }
+    }
 
     Component.onCompleted: refresh()
 

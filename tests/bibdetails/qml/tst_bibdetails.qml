@@ -319,6 +319,9 @@ Item {
             tryVerify(function() { return page.listLapTimes[1].SplitTimeValue === data.net * second }, 5000)
             compare(page.listView.currentIndex, data.row)
             compare(page.warning, false)
+            // The new finish is ranked: the status line follows.
+            if (data.row === 1)
+                tryCompare(findChild(page, "textNumberOfRunning"), "text", "#1", 10000)
         }
 
         function test_raceDateWithoutStoredTimes() {
