@@ -123,8 +123,9 @@ BibDetailsForm {
 
     function referenceTime() {
         if (isReferenceData) {
+            // The flag stays bound to the race's reference: it follows the
+            // change below and a bib changed afterwards.
             currentRace.clearReferenceData()
-            isReferenceData = false
             isSomethingChanged = true
             currentRace.saveRaceParameters()
             return
@@ -159,7 +160,6 @@ BibDetailsForm {
             utils.showInfoMessage(qsTr("Failed to create reference times!"), 3000, Style.colorYellow)
             return
         }
-        isReferenceData = true
         isSomethingChanged = true
         currentRace.isReferenceTimeEnabled = true
         currentRace.saveRaceParameters()

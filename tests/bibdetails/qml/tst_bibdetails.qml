@@ -407,6 +407,17 @@ Item {
             compare(currentRace.referenceBibNumber, undefined)
             compare(setup.storedRaceParameter("ReferenceBibNumber"), "")
             compare(page.colorTextF4, Style.colorLevel6_Base)
+
+            // Taken again, then the bib changed: the flag follows the bib.
+            inputBox.answers = [[Kov3Enum.QKEY_F2, "7"]]
+            messageBox.answers = [true]
+            keyClick(Qt.Key_F4)
+            compare(page.isReferenceData, true)
+            touchBib()
+            keyClick(Qt.Key_9)
+            keyClick(Qt.Key_Return)
+            tryCompare(page, "bibNumber", 9)
+            compare(page.isReferenceData, false)
         }
 
         function test_referenceTimeRefused_data() {
