@@ -532,6 +532,21 @@ Item {
             tryVerify(function() { return setup.settled(2) }, 20000)
         }
 
+        function test_touchOnTimeStartsEntry() {
+            race(1, [["start", 36000]])
+            open(1, 1, 0)
+            mouseClick(rowAt(2).inputTime)
+            tryCompare(page, "isEditingData", true)
+            compare(page.listView.currentIndex, 2)
+            compare(page.editingControl, rowAt(2).inputTime)
+            // Another row's field takes no touch meanwhile.
+            mouseClick(rowAt(1).inputTime)
+            wait(50)
+            compare(page.editingControl, rowAt(2).inputTime)
+            keyClick(Qt.Key_Escape)
+            tryCompare(page, "isEditingData", false)
+        }
+
         function test_keysBetweenCardAndTable() {
             race(1, [["start", 36000]])
             open(1, 1, 0)
