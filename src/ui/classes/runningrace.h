@@ -375,6 +375,8 @@ public:
     Q_INVOKABLE QVariant getReferenceRun() const;
     Q_INVOKABLE QVariant getReferenceIsForerunner() const;
     Q_INVOKABLE void saveReferenceData();
+    // 00:00 of the race's date in ticks; undefined when the race has no date.
+    Q_INVOKABLE QVariant getRaceDate() const;
     std::shared_ptr<const QMap<int, ReferenceEntry>> referenceDataSnapshot() const;
     void setReferenceData(const QMap<int, ReferenceEntry> &data);
     QMap<int, uint> averageSpeedLengths() const;

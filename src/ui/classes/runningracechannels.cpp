@@ -4,6 +4,7 @@
 #include "runningrace.h"
 
 #include "application.h"
+#include "datetime.h"
 #include "eventflags.h"
 #include "eventslistmodelex.h"
 #include "systemhw.h"
@@ -761,6 +762,13 @@ bool RunningRace::importReferenceData(int bibNumber, int run, int seconds)
 QVariant RunningRace::getReferenceBibNumber() const
 {
     return referenceBibNumber ? QVariant(int(*referenceBibNumber)) : QVariant();
+}
+
+QVariant RunningRace::getRaceDate() const
+{
+    if (!race || !race->getRaceDate() || !race->getRaceDate()->isValid())
+        return {};
+    return QVariant(DateTime::getDay(DateTime::qDateTimeToTicks(*race->getRaceDate()), true));
 }
 
 QVariant RunningRace::getReferenceRun() const

@@ -440,6 +440,10 @@ public:
     Q_INVOKABLE QVariantList getListLapTimes(uint bibNumber, uint run, uint logicCh, bool addStartEvent = false);
     QVariantList getListLapTimes(uint bibNumber, uint run, uint logicCh, bool addStartEvent, const EventPtr &ptrend);
     Q_INVOKABLE QVariantMap getMapLapTimes(uint bibNumber, uint run, uint logicCh);
+    // The time that places a time of day typed for the athlete's run: the
+    // valid start's, else that of the valid passage whose channel lies nearest
+    // logicCh in course order; undefined when the run has none.
+    Q_INVOKABLE QVariant getAnchorTicks(uint bibNumber, uint run, uint logicCh);
     QVariantMap getMapLapTimes(uint bibNumber, uint run, uint logicCh, const EventPtr &ptrend);
     QList<QSharedPointer<LapTimeEntry>> collectLapTimes(const EventPtr &end);
 

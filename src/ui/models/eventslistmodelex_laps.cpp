@@ -453,6 +453,33 @@ QVariantList EventsListModelEx::getListLapTimes(uint bibNumber, uint run, uint l
     return lapTable(bibNumber, run, logicCh, addStartEvent, ptrend, false);
 }
 
+QVariant EventsListModelEx::getAnchorTicks(uint bibNumber, uint run, uint logicCh)
+{
+    // Course order: the start, the laps, then the finish after every lap.
+    const auto place = [](uint channel) { return channel == uint(Flags::QSTOP) ? 0x10000 : int(channel); };
+    QVariant start;
+    QVariant nearest;
+    int nearestDistance = 0;
+    for (int i = 0; i < rowCount() && !start.isValid(); ++i) {
+        const EventPtr e = get(i);
+        if (!e || uint(e->getBibNumber()) != bibNumber || uint(e->getRun()) != run || !e->getTicks())
+            continue;
+        if (quint64(e->getFlag()) & quint64(Flags::NOT_VALID_MASK))
+            continue;
+        const uint channel = uint(e->getLogicalChannel());
+        if (channel == uint(Flags::QSTART)) {
+            start = QVariant(qint64(*e->getTicks()));
+        } else if (channel <= uint(Flags::QMAX_LAP_NUMBER) || channel == uint(Flags::QSTOP)) {
+            const int distance = std::abs(place(channel) - place(logicCh));
+            if (!nearest.isValid() || distance < nearestDistance) {
+                nearest = QVariant(qint64(*e->getTicks()));
+                nearestDistance = distance;
+            }
+        }
+    }
+    return start.isValid() ? start : nearest;
+}
+
 QVariantMap EventsListModelEx::getMapLapTimes(uint bibNumber, uint run, uint logicCh)
 {
     return getMapLapTimes(bibNumber, run, logicCh, {});
