@@ -13,8 +13,8 @@ namespace Vq::Kov3::UI {
 
 namespace {
 
-constexpr char Stx = 0x02;
-constexpr char Tab = 0x09;
+constexpr char SiStx = 0x02;
+constexpr char SiTab = 0x09;
 constexpr char Dle = 0x10;
 constexpr char Dc1 = 0x11;
 constexpr char Dc3 = 0x13;
@@ -109,7 +109,7 @@ bool SerialInterpreter::isLeadByte(char byte, const SerialPortInfo &port) const
     case Etb:
     case Em:
     case Esc:
-    case Tab:
+    case SiTab:
     case Can:
     case Sub:
     case '!':
@@ -133,7 +133,7 @@ char SerialInterpreter::readLeadByte(const SerialPortInfo &port)
             return 0;
         m_log.push(byte);
         if (probe)
-            return byte == Stx || byte == 'V' ? byte : 0;
+            return byte == SiStx || byte == 'V' ? byte : 0;
         if (isLeadByte(byte, port))
             return byte;
     }
