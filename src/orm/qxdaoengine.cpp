@@ -520,7 +520,7 @@ QSqlError count(const IxClass &c, long &n, const QxSqlQuery &query, QSqlDatabase
 QSqlError callQuery(QxSqlQuery &query, QSqlDatabase *dbArg)
 {
     QSqlDatabase db = resolve(dbArg);
-    Statement st(db, query.query(), false);
+    Statement st(db, query.query(), query.isPreparedOnce());
     st.bindAll(query);
     if (QSqlError e = st.exec(); e.isValid())
         return e;

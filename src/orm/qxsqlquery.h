@@ -58,6 +58,14 @@ public:
     const QStringList &orderColumns() const { return m_orderColumns; }
     // True when the text is a whole statement rather than a clause to append.
     bool isCompleteStatement() const;
+    // A statement run often with the same text: prepared once per connection
+    // and kept. Every placeholder of the text must be bound on each call.
+    QxSqlQuery &preparedOnce()
+    {
+        m_preparedOnce = true;
+        return *this;
+    }
+    bool isPreparedOnce() const { return m_preparedOnce; }
 
     // Results of call_query.
     int getSqlResultRowCount() const { return int(m_rows.size()); }
@@ -74,6 +82,7 @@ private:
     QString m_orderDirection;
     QString m_limit;
     int m_nextBind = 0;
+    bool m_preparedOnce = false;
     QSqlRecord m_resultColumns;
     QVector<QVariantList> m_rows;
 };

@@ -10,6 +10,9 @@
 #include "result.h"
 #include "handlebibnumberthread.h"
 #include "infobarmessage.h"
+#include "cyclichandlerex.h"
+#include "datetime.h"
+#include "utils.h"
 #include "stenum.h"
 
 #include <QElapsedTimer>
@@ -123,6 +126,7 @@ private Q_SLOTS:
     void bibEntry_data();
     void bibEntry();
     void closingReleasesBibEntry();
+    void runningTimeCountsUp();
 
 private:
     // Asks the bib-entry worker for the keypad on the row's field, as the
@@ -541,6 +545,65 @@ void TestStopwatch::closingReleasesBibEntry()
     QVERIFY(clock.elapsed() < 5000);
     QCOMPARE(nativeThreadsNamed(QStringLiteral("Thread")), 0);
     QCOMPARE(nativeThreadsNamed(QStringLiteral("OStopwatchThread")), 0);
+}
+
+// The running time of a competitor on course counts up every tenth on his
+// list row and on the stop row that expects him, from the scheduler slot the
+// worker asks for when the stop row takes him; his finish ends it on both
+// rows, and the race's close frees the slot.
+void TestStopwatch::runningTimeCountsUp()
+{
+    auto *schedulerThread = new QThread;
+    auto *scheduler = new CyclicHandlerEx;
+    scheduler->moveToThread(schedulerThread);
+    connect(schedulerThread, &QThread::started, scheduler, &CyclicHandler::process);
+    connect(scheduler, &CyclicHandler::finished, schedulerThread, &QThread::quit, Qt::DirectConnection);
+    schedulerThread->start();
+    QTRY_VERIFY(scheduler->slotState(15) == 3);
+    const auto stopScheduler = qScopeGuard([&scheduler]() { Utils::stopThread(&scheduler, true, boost::none, true); });
+
+    newRace(10);
+    openRace([scheduler](PrgOStopwatch *p) {
+        withoutConfirmWindows(p);
+        p->setCyclicHandler(scheduler);
+    });
+    settle(0);
+    QVERIFY(!scheduler->cyclicEvent(CyclicHandler::RunningTimeEvent));
+    QSignalSpy times(program(), &PrgOStopwatch::timeChanged);
+
+    // Bib 1 started 3 s ago: shown, from 3 s on, counting up on both rows.
+    const qint64 started = DateTime::getDateTime() - 3 * S;
+    send(StartLine, started);
+    settle(1);
+    QVERIFY(scheduler->cyclicEvent(CyclicHandler::RunningTimeEvent));
+    const auto runningOf = [&times](int row) {
+        QList<qint64> values;
+        for (const auto &args : std::as_const(times))
+            if (args.at(0).toInt() == row && args.at(1).isValid())
+                values << args.at(1).toLongLong();
+        return values;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(runningOf(1).size() >= 5 && runningOf(OStopwatchThread::StopRow).size() >= 5, 5000);
+    for (const int row : {1, int(OStopwatchThread::StopRow)}) {
+        const QList<qint64> values = runningOf(row);
+        QVERIFY2(values.first() >= 2 * S && values.first() < 30 * S, qPrintable(QString::number(values.first())));
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        QVERIFY(values.last() > values.first());
+    }
+    const qint64 shownBefore = runningOf(1).last();
+
+    // The finish: the rows show the result, no running time follows.
+    send(StopLine, DateTime::getDateTime());
+    settle(2);
+    QTRY_VERIFY_WITH_TIMEOUT(program()->getRowStatus(1, 1) != STEnum::ROW_STATUS_RUNNING, 5000);
+    QTest::qWait(300);
+    times.clear();
+    QTest::qWait(500);
+    QCOMPARE(runningOf(1), QList<qint64>());
+    QVERIFY(shownBefore >= 3 * S);
+
+    closeRace();
+    QVERIFY(!scheduler->cyclicEvent(CyclicHandler::RunningTimeEvent));
 }
 
 QTEST_MAIN(TestStopwatch)

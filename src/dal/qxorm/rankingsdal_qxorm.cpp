@@ -267,13 +267,16 @@ int RankingsDal::listRankBib(const RankingOptions &options, int bibNumber)
 {
     check(options, false);
     return guarded([&] {
+        // Asked at every finish with the same options: both statements are prepared once.
         qx::QxSqlQuery row(RankingStatement::bibRow(options));
+        row.preparedOnce();
         RankingStatement::bindSet(row, options);
         row.bind(QStringLiteral(":bibNumber"), bibNumber);
         qx::dao::throwable::call_query(row);
         if (row.getSqlResultRowCount() == 0)
             return 0;
         qx::QxSqlQuery query(RankingStatement::bibPosition(options));
+        query.preparedOnce();
         RankingStatement::bindSet(query, options);
         query.bind(QStringLiteral(":rowKey"), row.getSqlResultAt(0, 0));
         qx::dao::throwable::call_query(query);

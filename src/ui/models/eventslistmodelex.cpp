@@ -57,7 +57,7 @@ EventsListModelEx::EventsListModelEx(RunningRace *race, QObject *parent)
     m_loader = [this] { return loadRows(); };
     connect(this, &QAbstractItemModel::modelReset, this, &EventsListModelEx::invalidateRunIndex);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &EventsListModelEx::invalidateRunIndex);
-    connect(this, &QAbstractItemModel::dataChanged, this, &EventsListModelEx::invalidateRunIndex);
+    connect(this, &QAbstractItemModel::dataChanged, this, &EventsListModelEx::onDataChangedForIndex);
     connect(this, &QAbstractItemModel::rowsInserted, this, &EventsListModelEx::onRowsInsertedForIndex);
     copySiblings();
     if (application)
@@ -570,8 +570,10 @@ EventsListModelEx::EventPtr EventsListModelEx::findById(const QVariant &idEvent)
 {
     if (!idEvent.isValid())
         return {};
+    // Ids are unique: looked for from the newest, where the events just
+    // stored (the ones asked for most) are found at once.
     EventSearch search;
-    initEventSearch(search, 0);
+    initEventSearch(search, 1);
     search.idEvent = idEvent;
     return findEvent(search, false);
 }

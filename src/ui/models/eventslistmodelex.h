@@ -550,6 +550,7 @@ private:
     EventList runEvents(uint bib, uint run) const;
     void onRowsInsertedForIndex(const QModelIndex &parent, int first, int last);
     void invalidateRunIndex();
+    void onDataChangedForIndex(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     bool applyChange(EventPtr &event, const EventModification &change, bool &replaced);
     // ---- device links (eventslistmodelex_links.cpp, _json.cpp) ----
     struct MergeStep;

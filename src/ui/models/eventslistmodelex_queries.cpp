@@ -852,6 +852,32 @@ void EventsListModelEx::invalidateRunIndex()
     m_runIndexRows = -1;
 }
 
+void EventsListModelEx::onDataChangedForIndex(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    QMutexLocker locker(&m_lock);
+    if (m_runIndexRows < 0)
+        return;
+    // Rows still under the bib and run they are filed by keep the index (a
+    // row just appended is announced changed too); a row that moved to
+    // another bib or run rebuilds it.
+    const int first = qMax(0, topLeft.isValid() ? topLeft.row() : 0);
+    const int last = bottomRight.isValid() ? bottomRight.row() : int(m_rows.size()) - 1;
+    if (!topLeft.isValid() || !bottomRight.isValid() || last - first > 64) {
+        m_runIndex.clear();
+        m_runIndexRows = -1;
+        return;
+    }
+    for (int i = first; i <= last && i < m_runIndexRows && i < m_rows.size(); ++i) {
+        const EventPtr &e = m_rows.at(i);
+        const auto bucket = m_runIndex.constFind(runIndexKey(e->getBibNumber(), e->getRun()));
+        if (bucket == m_runIndex.cend() || !bucket->contains(e)) {
+            m_runIndex.clear();
+            m_runIndexRows = -1;
+            return;
+        }
+    }
+}
+
 void EventsListModelEx::onRowsInsertedForIndex(const QModelIndex &parent, int first, int last)
 {
     Q_UNUSED(parent)

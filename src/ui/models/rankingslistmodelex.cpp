@@ -310,11 +310,9 @@ bool RankingsListModelEx::refresh()
         const bool inModelThread = QThread::currentThread() == thread();
         rankLockServing(refreshMutex, inModelThread);
         const auto unlock = qScopeGuard([this] { refreshMutex.unlock(); });
-        RankingList list;
-        {
-            QMutexLocker locker(&m_lock);
-            list = m_loader();
-        }
+        // The loader takes the lock only for what it reads and keeps: its
+        // queries go through this thread's own connection.
+        RankingList list = m_loader();
         if (inModelThread)
             updateList(list);
         else
@@ -457,19 +455,31 @@ bool RankingsListModelEx::isRankingRowChanged(const RankingPtr &a, const Ranking
 RankingsListModelEx::RankingList RankingsListModelEx::loadRows()
 {
     RankingList rows;
+    // The options and the group choice are read and kept under the lock; the
+    // queries, the long part of a reload, run without it, so that a timing
+    // worker ranking a result meanwhile is not held up by the reload.
+    QMutexLocker locker(&m_lock);
     if (isForerunnerMode)
         return rows;
+    ReloadOptions options;
+    options.rankingSet = idRankingSet;
+    options.logicalChannel = m_rankSearch.LogicalChannel;
+    options.run = m_rankSearch.Run;
+    options.resultType = int(m_rankResultType);
+    options.takeOtherRun = isTakeOtherRun;
     GroupsListModelEx *groupsModel = groups();
-    const uint rankRun = m_rankSearch.Run;
+    const uint rankRun = options.run;
     if (isRealTime && programKind() == 10 && groupsModel) {
         if (groupsModel->exist(rankRun == 0 ? 1u : rankRun))
             m_rankGroup = -1;
         else
             m_rankGroup = boost::none;
     }
+    const boost::optional<int> rankGroup = m_rankGroup;
+    locker.unlock();
     QList<boost::optional<int>> runs;
     if (rankRun == RankAllRuns) {
-        const int last = m_biz.maxRun(idRankingSet, boost::none);
+        const int last = m_biz.maxRun(options.rankingSet, boost::none);
         for (int r = 1; r <= last; ++r)
             runs << boost::optional<int>(r);
     } else {
@@ -477,45 +487,50 @@ RankingsListModelEx::RankingList RankingsListModelEx::loadRows()
     }
     for (const boost::optional<int> &run : runs) {
         const boost::optional<int> channelGroup =
-            m_rankGroup && *m_rankGroup == -1 ? boost::optional<int>() : m_rankGroup;
-        const int maxChannel = m_biz.maxLogicalChannel(idRankingSet, channelGroup);
-        if (maxChannel != maxLogicalChannel) {
+            rankGroup && *rankGroup == -1 ? boost::optional<int>() : rankGroup;
+        const int maxChannel = m_biz.maxLogicalChannel(options.rankingSet, channelGroup);
+        bool changed = false;
+        {
+            QMutexLocker state(&m_lock);
+            changed = maxChannel != maxLogicalChannel;
             maxLogicalChannel = maxChannel;
-            Q_EMIT maxLogicalChannelChanged();
         }
-        if (m_rankGroup && *m_rankGroup == -1) {
+        if (changed)
+            Q_EMIT maxLogicalChannelChanged();
+        if (rankGroup && *rankGroup == -1) {
             const uint groupRun = run ? uint(*run) : (rankRun == 0 ? 1u : rankRun);
             const int groupCount = groupsModel ? groupsModel->count(groupRun) : 0;
             for (int g = 0; g < groupCount; ++g)
-                rows += queryRows(run, g);
+                rows += queryRows(options, run, g);
         } else {
-            rows += queryRows(run, m_rankGroup);
+            rows += queryRows(options, run, rankGroup);
         }
     }
     return rows;
 }
 
-RankingsListModelEx::RankingList RankingsListModelEx::queryRows(const boost::optional<int> &run,
+RankingsListModelEx::RankingList RankingsListModelEx::queryRows(const ReloadOptions &options,
+                                                                const boost::optional<int> &run,
                                                                 const boost::optional<int> &group)
 {
     QList<int> channels;
-    if (m_rankSearch.LogicalChannel == uint(Flags::QNO_LOGICAL_CHANNEL))
-        channels = m_biz.getLogicalChannelList(idRankingSet, group);
+    if (options.logicalChannel == uint(Flags::QNO_LOGICAL_CHANNEL))
+        channels = m_biz.getLogicalChannelList(options.rankingSet, group);
     else
-        channels << int(m_rankSearch.LogicalChannel);
+        channels << int(options.logicalChannel);
     const int tieMode = m_race ? m_race->tieMode : 0;
     const bool challenge =
-        m_rankResultType == Kov3Enum::RANK_CHALLENGE_RUN || m_rankResultType == Kov3Enum::RANK_CHALLENGE_TOTAL;
+        options.resultType == Kov3Enum::RANK_CHALLENGE_RUN || options.resultType == Kov3Enum::RANK_CHALLENGE_TOTAL;
     boost::optional<bool> otherRuns;
-    if (isTakeOtherRun)
+    if (options.takeOtherRun)
         otherRuns = true;
-    else if (m_rankSearch.Run == RankAllRuns)
+    else if (options.run == RankAllRuns)
         otherRuns = false;
     QObject *showJumping = program(4);
     RankingList rows;
     for (int channel : qAsConst(channels)) {
         rows += m_biz.listRankAsList(
-            m_race ? m_race->rankType : Kov3Enum::COMPETITION, idRankingSet, channel, group, run,
+            m_race ? m_race->rankType : Kov3Enum::COMPETITION, options.rankingSet, channel, group, run,
             !m_race || m_race->penaltyOrder == 0, tieMode == Kov3Enum::TIE_FIRST_HIGHER,
             tieMode == Kov3Enum::TIE_ARRIVAL_ORDER, boost::none, boost::none, otherRuns, programKind() == 4, false,
             challenge, tieMode == Kov3Enum::TIE_HIGHER_PRECISION,

@@ -203,8 +203,18 @@ Q_SIGNALS:
     void refreshAfterRank();
 
 private:
+    // What a reload asks for, read under the lock; its queries run without it.
+    struct ReloadOptions
+    {
+        QVariant rankingSet;
+        uint logicalChannel = 0;
+        uint run = 0;
+        int resultType = 0;
+        bool takeOtherRun = false;
+    };
     RankingList loadRows();
-    RankingList queryRows(const boost::optional<int> &run, const boost::optional<int> &group);
+    RankingList queryRows(const ReloadOptions &options, const boost::optional<int> &run,
+                          const boost::optional<int> &group);
     void onForerunnerChanged(bool enabled);
     void runRefreshWorker();
     void afterRefresh();

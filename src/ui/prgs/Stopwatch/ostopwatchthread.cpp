@@ -97,8 +97,8 @@ void OStopwatchThread::connectSignals(PrgOStopwatch *program, QObject *formObjec
     if (application) {
         serial = application->serial();
         printer = application->printer();
-        cyclicHandler = application->cyclicHandler();
     }
+    cyclicHandler = program ? program->cyclicHandler() : nullptr;
     if (race && race->isNewRace == 2)
         loadCategory();
 

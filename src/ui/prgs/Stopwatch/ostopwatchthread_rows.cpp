@@ -1464,7 +1464,13 @@ void OStopwatchThread::onDeclareRowDNF(int row)
 
 void OStopwatchThread::onDeclareRowAnnul(int row, bool ask)
 {
-    declareRowAnnul(row, ask, false);
+    if (!declareRowAnnul(row, ask, false) || row != StopRow)
+        return;
+    // The stop row runs again from its start: its running time follows it.
+    if (cyclicHandler && race)
+        cyclicHandler->enableRunningTimeCyclicEvent(race->displayMode, true);
+    if (race)
+        race->displayFlag = true;
 }
 
 void OStopwatchThread::onRecoverLastAnnulledEvent(int row)

@@ -320,7 +320,7 @@ void PrgOStopwatch::init(QObject *form)
         }
         resumeThread();
 
-        if (CyclicHandlerEx *cyclic = application ? application->cyclicHandler() : nullptr) {
+        if (CyclicHandlerEx *cyclic = cyclicHandler()) {
             cyclic->stopCyclicEvent(SwStatusSlot);
             const auto slot = cyclic->allocCyclicEvent(
                 0, 100, 100, 0, [this](unsigned s) { refreshProgramStatus(s); }, 5000);
@@ -332,13 +332,20 @@ void PrgOStopwatch::init(QObject *form)
     }
 }
 
+CyclicHandlerEx *PrgOStopwatch::cyclicHandler() const
+{
+    if (m_cyclicHandler)
+        return m_cyclicHandler;
+    return application ? application->cyclicHandler() : nullptr;
+}
+
 void PrgOStopwatch::closeThreads()
 {
     qDebug() << "********Init stopThread PrgOStopwatch********";
     try {
         if (m_worker)
             m_worker->saveCategory();
-        if (CyclicHandlerEx *cyclic = application ? application->cyclicHandler() : nullptr) {
+        if (CyclicHandlerEx *cyclic = cyclicHandler()) {
             cyclic->stopCyclicEvent(SwStatusSlot);
             cyclic->stopRunningTime();
         }
@@ -428,7 +435,7 @@ void PrgOStopwatch::checkEnableForerunner()
             Utils::showInfoMessage(tr("Athletes still running!"), SwInfoColourMs, QLatin1String(SwInfoColour));
             return;
         }
-        if (CyclicHandlerEx *cyclic = application ? application->cyclicHandler() : nullptr)
+        if (CyclicHandlerEx *cyclic = cyclicHandler())
             cyclic->stopRunningTime();
         m_race->displayFlag = false;
         suspendThread();

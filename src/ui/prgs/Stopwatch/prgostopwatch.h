@@ -53,6 +53,10 @@ public:
     RunningRace *race() const { return m_race; }
     OStopwatchThread *worker() const { return m_worker; }
     HandleBibNumberThread *bibEntryWorker() const { return m_bibWorker; }
+    // The scheduler of the displays that follow the clock: the application's,
+    // unless another is handed over before init.
+    CyclicHandlerEx *cyclicHandler() const;
+    void setCyclicHandler(CyclicHandlerEx *handler) { m_cyclicHandler = handler; }
     QRecursiveMutex rowsMutex;
 
     Q_INVOKABLE void init(QObject *form);
@@ -212,6 +216,7 @@ private:
     QPointer<QObject> m_form;
     OStopwatchThread *m_worker = nullptr;
     HandleBibNumberThread *m_bibWorker = nullptr;
+    CyclicHandlerEx *m_cyclicHandler = nullptr;
     QList<QMetaObject::Connection> m_formConnections;
     int m_lastStartMemory = -1;
     int m_lastStopMemory = -1;
