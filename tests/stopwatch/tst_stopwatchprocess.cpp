@@ -10,6 +10,8 @@
 #include "processhome.h"
 
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTcpSocket>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -75,6 +77,7 @@ class TestStopwatchProcess : public QObject
 private Q_SLOTS:
     void race_data();
     void race();
+    void numberLinesOnTheSerialLink();
 };
 
 // Each race: the steps after the settings (every=500 spaces the presses by
@@ -175,6 +178,36 @@ void TestStopwatchProcess::race()
             leader = net;
         QCOMPARE(t.gaps.value(bib), net - leader);
     }
+}
+
+// A peer of the serial link sees the start row's number change: "s" with
+// four digits and a carriage return.
+void TestStopwatchProcess::numberLinesOnTheSerialLink()
+{
+    testsupport::ProcessHome home;
+    // Releases only let time pass while the peer connects.
+    const QString tokens = QStringLiteral("every=500,") + swpSettings
+        + QStringLiteral(",prg:init,561R,561R,561R,561R,561R,561R,560F,561R,561F,561R");
+    auto process = home.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                               {QStringLiteral("ORVIX_TEST_RACE"), QStringLiteral("holdoff=0")},
+                               {QStringLiteral("ORVIX_TEST_IMPULSES"), tokens}});
+    QVERIFY(process->waitForStarted());
+    const auto stop = qScopeGuard([&process]() {
+        ::kill(pid_t(process->processId()), SIGTERM);
+        if (!process->waitForFinished(30000))
+            process->kill();
+    });
+    QVERIFY2(home.waitFor(QStringLiteral("Test action newRace done")), qPrintable(home.log().right(3000)));
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, 21968);
+    QVERIFY(peer.waitForConnected(5000));
+    QVERIFY2(home.waitFor(QStringLiteral("Test impulses done 10"), 120000), qPrintable(home.log().right(3000)));
+    QByteArray received;
+    QTRY_VERIFY2_WITH_TIMEOUT((received += peer.readAll()).contains("s0002\r"), received.toPercentEncoding().constData(),
+                              10000);
+    // Bib 1 stood in the start row until its start, then bib 2; each number once.
+    QCOMPARE(received.count("s0001\r"), 1);
+    QCOMPARE(received.count("s0002\r"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStopwatchProcess)

@@ -189,9 +189,9 @@ void OStopwatchThread::sendSerialLine(char prefix, quint32 bib)
 {
     if (!serial)
         return;
-    // The line travels with the serial output of the link's own format.
-    const QByteArray line = QByteArray(1, prefix) + QByteArray::number(bib) + '\r';
-    QMetaObject::invokeMethod(serial, "sendString", Qt::DirectConnection, Q_ARG(QByteArray, line));
+    // The number goes to the ports with online output, four digits at least.
+    serial->serialOutText(serial->getOnlineChannels(), 0,
+                          QLatin1Char(prefix) + QStringLiteral("%1").arg(bib, 4, 10, QLatin1Char('0')) + QLatin1Char('\r'));
 }
 
 // ---- row output ----
