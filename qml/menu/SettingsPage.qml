@@ -230,21 +230,29 @@ MenuItem {
             readonly property string valueText: isSet ? (setChange, settingsPage.setText(model.values, model.currentModel))
                                                       : isChoice ? settingsPage.choiceText(model.values, rowValue) : ""
             property string textBeforeEdit: ""
+            // A list model reads a limit that a row lacks as 0 when another
+            // row has one: limits of 0 to 0 are read as no limits at all.
+            readonly property bool hasNoLimits: (model.minValue === undefined || model.minValue === 0)
+                                                && (model.maxValue === undefined || model.maxValue === 0)
+            readonly property bool hasMin: model.minValue !== undefined && model.minValue !== null && !hasNoLimits
+            readonly property bool hasMax: model.maxValue !== undefined && model.maxValue !== null && !hasNoLimits
 
             width: listView.width
             height: isMenu ? menuRow.height : isChoice ? 93 : field.height
 
+            // A list model gives a row without a value the 0 of the other
+            // rows' values: a time or date of 0 counts as no value.
             function hasValue() {
-                return rowValue !== undefined && rowValue !== null
+                return rowValue !== undefined && rowValue !== null && !((isTime || isDate) && rowValue === 0)
             }
 
             // The text of the value: none for no value, and for a number 0
             // where 0 lies below the row's limits.
             function valueToText(value) {
-                if (value === undefined || value === null)
+                if (value === undefined || value === null || ((isTime || isDate) && value === 0))
                     return ""
                 if (isTime)
-                    return dateTimeUtil.displayCronoTime(value, Kov3Enum.TIME_PRECISION_SEC).trim()
+                    return dateTimeUtil.displayCronoTime(value, Kov3Enum.TIME_PRECISION_SEC + Kov3Enum.QRIGHT_OVERWRITE).trim()
                 if (isDate)
                     return dateTimeUtil.displayDate(value)
                 if (value === 0 && model.minValue !== 0)
@@ -297,8 +305,7 @@ MenuItem {
             function confirmEdit() {
                 var value = entryValue()
                 if (!isTime && !isDate && value !== undefined
-                        && ((model.minValue !== undefined && value < model.minValue)
-                            || (model.maxValue !== undefined && value > model.maxValue)))
+                        && ((hasMin && value < model.minValue) || (hasMax && value > model.maxValue)))
                     return
                 var row = listModel.get(index)
                 endEdit()
@@ -416,8 +423,8 @@ MenuItem {
 
             IntValidator {
                 id: numberValidator
-                bottom: model.minValue !== undefined ? model.minValue : 0
-                top: model.maxValue !== undefined ? model.maxValue : 2147483647
+                bottom: settingRow.hasMin ? model.minValue : 0
+                top: settingRow.hasMax ? model.maxValue : 2147483647
             }
 
             TextFieldItem {
@@ -451,9 +458,11 @@ MenuItem {
                                                      : settingRow.isDate ? settingsPage.dateMask() : ""
                         if (mask !== "" && inputMask !== mask) {
                             // The stored text is put in again under the mask.
-                            var before = text
+                            // digits only, so that a date shown with another
+                            // separator than the entry's fills the mask right.
+                            var digits = text.replace(/[^0-9]/g, "")
                             inputMask = mask
-                            text = before
+                            text = digits
                             textField.cursorPosition = 0
                         }
                     } else if (settingsPage.editingField === settingRow) {
