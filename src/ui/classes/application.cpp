@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "bizhw.h"
+#include "btdevices.h"
 #include "clima.h"
 #include "cyclichandlerex.h"
 #include "datetime.h"
@@ -177,8 +178,10 @@ bool Application::init()
         m_printer = new Printer(this);
         m_serial = new Serial(this);
         m_clima = new Clima(this);
+        m_btDevices = new BTDevices(this);
         setContextProperty(QStringLiteral("printer"), m_printer);
         setContextProperty(QStringLiteral("serial"), m_serial);
+        setContextProperty(QStringLiteral("btDevices"), m_btDevices);
         setContextProperty(QStringLiteral("prgOStopwatch"), nullptr);
         setContextProperty(QStringLiteral("prgOBackup"), nullptr);
         createRawEventsLists();

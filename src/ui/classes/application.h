@@ -43,6 +43,7 @@ class RacesListModel;
 
 namespace Vq::Kov3::UI {
 
+class BTDevices;
 class Clima;
 class EventGenerator;
 class GPS;
@@ -196,6 +197,7 @@ public:
     Printer *printer() const { return m_printer; }
     Serial *serial() const { return m_serial; }
     Clima *clima() const { return m_clima; }
+    BTDevices *btDevices() const { return m_btDevices; }
 
     // ---- Last synchronisation and synchronisation output ----
     using OptionalTicks = boost::optional<qint64>;
@@ -606,6 +608,7 @@ private:
     Printer *m_printer = nullptr;
     Serial *m_serial = nullptr;
     Clima *m_clima = nullptr;
+    BTDevices *m_btDevices = nullptr;
 
     QSharedPointer<Entities::Synchronizatione> m_lastSynchronization;
     OptionalTicks m_synchroAtTime;

@@ -1,6 +1,7 @@
 #include "qmltypes.h"
 
 #include "athleteslistsproxymodel.h"
+#include "btdevices.h"
 #include "btdevicesenum.h"
 #include "datetime.h"
 #include "datevalidator.h"
@@ -71,6 +72,7 @@ void registerQmlTypes()
     qmlRegisterType<Utils>(Module, Major, Minor, "Utils");
     qmlRegisterType<Excel>(Module, Major, Minor, "Excel");
     qmlRegisterType<PDFPrinter>(Module, Major, Minor, "PDFPrinter");
+    qmlRegisterType<BTDevices>(Module, Major, Minor, "BTDevices");
     qmlRegisterType<STEnum>(Module, Major, Minor, "STEnum");
     qmlRegisterType<BKEnum>(Module, Major, Minor, "BKEnum");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");

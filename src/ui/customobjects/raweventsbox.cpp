@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlContext>
+#include <QQmlEngine>
 
 namespace Vq::Kov3::UI {
 

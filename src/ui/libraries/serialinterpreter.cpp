@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -162,7 +163,20 @@ void SerialInterpreter::dispatch(char lead, const SerialPortInfo &port)
 {
     const bool race = m_target.hasRace();
     const bool real = port.type != SerialEnum::SER_VIRTUAL;
+    if ((lead == Stx || lead == 'V')
+        && (port.type == SerialEnum::SER_PCA || port.type == SerialEnum::SER_PCB) && m_target.weatherProbeInUse()) {
+        if (lead == Stx)
+            readClimaLine(port);
+        else
+            readSnowProbeLine(port);
+        return;
+    }
     switch (lead) {
+    case '!':
+        // Radio devices answer only over the Bluetooth carrier.
+        if (port.type == SerialEnum::BLUETOOTH)
+            readBtFrame(port);
+        break;
     case Dc1:
         if (race && real)
             readEventRequest(port);
@@ -645,6 +659,107 @@ void SerialInterpreter::readCancelRequest(const SerialPortInfo &port)
     fieldNumber(slot.number);
     slot.pending = true;
     m_target.queueRequest(request);
+}
+
+} // namespace Vq::Kov3::UI
+
+namespace Vq::Kov3::UI {
+
+// ---- radio device frames ----
+
+bool SerialInterpreter::readBtFrame(const SerialPortInfo &port)
+{
+    QByteArray frame("!");
+    for (;;) {
+        char byte = 0;
+        if (!nextByte(port, byte, BtFrameWaitMs))
+            return false;
+        if (byte == '!') {
+            frame = "!";
+            continue;
+        }
+        frame += byte;
+        if (byte == '\r')
+            break;
+        // No reply is that long: the bytes are no frame.
+        if (frame.size() >= MaxBtFrame)
+            return false;
+    }
+    if (!m_target.btDeviceFrame(frame, m_serial.portName(port.index)) && frame == "!MTU\r") {
+        // The link reports no MTU of its own; 20 is the Bluetooth default.
+        constexpr int LinkMtu = 0;
+        m_serial.serial_out(port, "%cMTU%d%c", '!', LinkMtu > 0 ? LinkMtu : 20, '\r');
+    }
+    return true;
+}
+
+// ---- weather probe lines ----
+
+namespace {
+
+double interpreterRounded(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale; // halves away from zero
+}
+
+} // namespace
+
+QList<QByteArray> SerialInterpreter::readProbeFields(const SerialPortInfo &port)
+{
+    QByteArray line;
+    for (int pos = 0; pos < MaxLinePosition; ++pos) {
+        char byte = 0;
+        if (!nextByte(port, byte, PositionWaitMs) || byte == 0)
+            return {};
+        line += byte;
+        if (line.endsWith("\r\n")) {
+            line.chop(2);
+            return line.split(',');
+        }
+    }
+    return {};
+}
+
+void SerialInterpreter::readClimaLine(const SerialPortInfo &port)
+{
+    const QList<QByteArray> fields = readProbeFields(port);
+    if (fields.size() != 12 || fields.at(0) != "Q")
+        return;
+    // The station writes '.' whatever the locale; a field that does not convert drops the line.
+    bool ok = false;
+    ClimaSample sample;
+    sample.field1 = fields.at(1).toInt(&ok, 10);
+    if (!ok)
+        return;
+    sample.field2 = interpreterRounded(fields.at(2).toDouble(&ok), 1);
+    if (!ok)
+        return;
+    sample.field4 = interpreterRounded(fields.at(4).toDouble(&ok), 0);
+    if (!ok)
+        return;
+    sample.field5 = fields.at(5).toInt(&ok, 10);
+    if (!ok)
+        return;
+    sample.field6 = interpreterRounded(fields.at(6).toDouble(&ok), 1);
+    if (!ok)
+        return;
+    sample.field7 = interpreterRounded(fields.at(7).toDouble(&ok), 1);
+    if (!ok)
+        return;
+    sample.ticks = DateTime::getDateTime();
+    m_target.climaSample(sample);
+}
+
+void SerialInterpreter::readSnowProbeLine(const SerialPortInfo &port)
+{
+    const QList<QByteArray> fields = readProbeFields(port);
+    if (fields.size() != 6 || fields.at(0) != "CP-RTD200")
+        return;
+    bool ok = false;
+    const double value = fields.at(3).toDouble(&ok);
+    if (ok)
+        m_target.snowTemperatureSample(interpreterRounded(value, 1));
 }
 
 } // namespace Vq::Kov3::UI

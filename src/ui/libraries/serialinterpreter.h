@@ -1,5 +1,6 @@
 #pragma once
 
+#include "climasample.h"
 #include "lockeddeque.h"
 #include "serialenum.h"
 #include "serialrequest.h"
@@ -7,7 +8,9 @@
 #include <boost/optional.hpp>
 
 #include <QByteArray>
+#include <QList>
 #include <QSharedPointer>
+#include <QString>
 
 #include <functional>
 
@@ -73,6 +76,16 @@ public:
     virtual bool outputCommand(const SerialOutputCommand &command, const SerialPortInfo &source,
                                const std::function<void(char tag)> &reply) = 0;
     virtual void queueRequest(const QSharedPointer<SerialRequest> &request) = 0;
+    // A radio device's reply frame ('!' to CR); true when the device protocol took it.
+    virtual bool btDeviceFrame(const QByteArray &frame, const QString &address)
+    {
+        Q_UNUSED(frame)
+        Q_UNUSED(address)
+        return false;
+    }
+    // The weather probe's samples.
+    virtual void climaSample(const ClimaSample &sample) { Q_UNUSED(sample) }
+    virtual void snowTemperatureSample(double value) { Q_UNUSED(value) }
     // Waits at most ms for more input of the port; false when no more can
     // come (the fuzz target never waits).
     virtual bool waitForInput(const SerialPortInfo &port, int ms);
@@ -98,6 +111,9 @@ public:
     // Fields: the wait for the next byte before the record ends with the field's error reply.
     static constexpr int FieldWaitMs = 1000;
     static constexpr int MaxLinePosition = 253;
+    // A radio device's frame: the wait for each byte, and the longest frame kept.
+    static constexpr int BtFrameWaitMs = 3000;
+    static constexpr int MaxBtFrame = 254;
 
     SerialInterpreter(Serial &serial, SerialInputTarget &target);
 
@@ -122,6 +138,14 @@ public:
     void readStatusRequest(const SerialPortInfo &port);
     void readGroupsRequest(const SerialPortInfo &port);
     void readCancelRequest(const SerialPortInfo &port);
+    // A radio device's frame after its '!'; false when it did not end with CR.
+    bool readBtFrame(const SerialPortInfo &port);
+    // The weather station's line after STX and the snow probe's after 'V'.
+    void readClimaLine(const SerialPortInfo &port);
+    void readSnowProbeLine(const SerialPortInfo &port);
+    // A probe line up to CR LF, read one position at a time; its comma-separated
+    // fields, or none when the line did not end with CR LF.
+    QList<QByteArray> readProbeFields(const SerialPortInfo &port);
 
     const char *field() const { return m_field; }
     const LockedDeque<char> &recordLog() const { return m_log; }

@@ -23,8 +23,8 @@ namespace Vq::Kov3::UI {
 // ===========================================================================
 
 namespace {
-constexpr char Tab = 0x09;
-constexpr char Stx = 0x02;
+constexpr char JsonFrameStart = 0x09;
+constexpr char JsonFrameEnd = 0x02;
 } // namespace
 
 QString Utils::createJsonData(const QString &type, const QString &section, const QString &id,
@@ -39,7 +39,7 @@ QString Utils::createJsonData(const QString &type, const QString &section, const
         root.insert(QStringLiteral("Header"), header);
         root.insert(QStringLiteral("Data"), data);
         const QString text = QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
-        return framed ? QLatin1Char(Tab) + text + QLatin1Char(Stx) : text;
+        return framed ? QLatin1Char(JsonFrameStart) + text + QLatin1Char(JsonFrameEnd) : text;
     } catch (std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "basedal_qxorm_orvix.h"
+#include "btdevices.h"
 #include "clima.h"
 #include "cyclichandlerex.h"
 #include "eventslistmodelex.h"
@@ -152,6 +153,24 @@ bool SerialPathFinder::hasRace()
 bool SerialPathFinder::weatherProbeInUse()
 {
     return application && application->clima() && application->clima()->isUsingClimaProbe();
+}
+
+bool SerialPathFinder::btDeviceFrame(const QByteArray &frame, const QString &address)
+{
+    BTDevices *devices = application ? application->btDevices() : nullptr;
+    return devices && devices->parseData(frame, address);
+}
+
+void SerialPathFinder::climaSample(const ClimaSample &sample)
+{
+    if (application && application->clima())
+        application->clima()->addClimaSample(sample);
+}
+
+void SerialPathFinder::snowTemperatureSample(double value)
+{
+    if (application && application->clima())
+        application->clima()->addSnowTemperatureSample(value);
 }
 
 void SerialPathFinder::importEvent(const SerialImportedEvent &event)

@@ -59,6 +59,9 @@ public:
     bool outputCommand(const SerialOutputCommand &command, const SerialPortInfo &source,
                        const std::function<void(char tag)> &reply) override;
     void queueRequest(const QSharedPointer<SerialRequest> &request) override;
+    bool btDeviceFrame(const QByteArray &frame, const QString &address) override;
+    void climaSample(const ClimaSample &sample) override;
+    void snowTemperatureSample(double value) override;
 
     // The settings of a DLE record on a race (GUI thread).
     static void applySettingsToRace(RunningRace &race, Serial *serial, const SerialSettingsCommand &command);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "climasample.h"
+
 #include <QObject>
 #include <QSharedPointer>
 
@@ -36,6 +38,9 @@ public:
         Q_UNUSED(logicalChannel)
         Q_UNUSED(event)
     }
+    // ---- placeholder: the probe's samples and their averages come with the probe's work ----
+    void addClimaSample(const ClimaSample &sample) { Q_UNUSED(sample) }
+    void addSnowTemperatureSample(double value) { Q_UNUSED(value) }
     // ---- placeholder: the probe's periodic work of the service loop; no probe yet ----
     void serviceStep() {}
 

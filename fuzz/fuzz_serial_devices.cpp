@@ -1,0 +1,75 @@
+// Any bytes on the Bluetooth port and on a port with the weather probe in
+// use: radio device frames handed over are whole ('!' to CR, bounded), probe
+// samples are numbers, and every pass ends.
+#include "fuzzsupport.h"
+#include "serial.h"
+#include "serialinterpreter.h"
+
+#include <QCoreApplication>
+
+
+using namespace Vq::Kov3::UI;
+
+namespace {
+
+class FuzzDevicesRace : public SerialInputTarget
+{
+public:
+    bool probe = false;
+
+    bool stopRequested() override { return false; }
+    bool hasRace() override { return true; }
+    bool weatherProbeInUse() override { return probe; }
+    void importEvent(const SerialImportedEvent &) override {}
+    void applySettings(const SerialSettingsCommand &) override {}
+    bool outputCommand(const SerialOutputCommand &, const SerialPortInfo &,
+                       const std::function<void(char)> &) override
+    {
+        return false;
+    }
+    void queueRequest(const QSharedPointer<SerialRequest> &) override {}
+    bool btDeviceFrame(const QByteArray &frame, const QString &) override
+    {
+        FUZZ_CHECK(frame.size() >= 2 && frame.size() <= SerialInterpreter::MaxBtFrame);
+        FUZZ_CHECK(frame.startsWith('!') && frame.endsWith('\r'));
+        FUZZ_CHECK(frame.indexOf('!', 1) < 0);
+        return frame.size() & 1;
+    }
+    void climaSample(const ClimaSample &s) override
+    {
+        FUZZ_CHECK(s.ticks >= 0);
+    }
+    void snowTemperatureSample(double) override {}
+    bool waitForInput(const SerialPortInfo &, int) override { return false; }
+    void pause(int) override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    silenceQtMessages();
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // The first byte picks the port and whether the probe is in use.
+    if (size < 1 || size > 64 * 1024)
+        return 0;
+    static const SerialEnum::SerialType Types[4] = {SerialEnum::BLUETOOTH, SerialEnum::SER_PCA, SerialEnum::SER_PCB,
+                                                     SerialEnum::SER_USB_1};
+    const SerialEnum::SerialType type = Types[data[0] & 3];
+    Serial serial;
+    FuzzDevicesRace race;
+    race.probe = (data[0] & 4) != 0;
+    SerialInterpreter interpreter(serial, race);
+    const SerialPortInfo port {uint(type), type};
+    serial.putReceivedData(port.index, reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    for (size_t pass = 0; !serial.isInputEmpty(port.index); ++pass) {
+        FUZZ_CHECK(pass <= size);
+        interpreter.servePort(port);
+    }
+    return 0;
+}
