@@ -7,6 +7,7 @@
 #include <boost/optional.hpp>
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QSharedPointer>
 
 #include <functional>
@@ -78,6 +79,9 @@ public:
     virtual bool waitForInput(const SerialPortInfo &port, int ms);
     // The pause after a lead byte that lets the rest of a record arrive.
     virtual void pause(int ms);
+    // A display clock message (Type "Sema", "SemaACK" or "SemaError") read on port.
+    virtual void clockMessage(const QString &type, const QString &section, const QString &id,
+                              const QJsonArray &data, const SerialPortInfo &port);
 };
 
 // The byte-level reader of what peers send on a serial-type port: lead
@@ -122,6 +126,11 @@ public:
     void readStatusRequest(const SerialPortInfo &port);
     void readGroupsRequest(const SerialPortInfo &port);
     void readCancelRequest(const SerialPortInfo &port);
+    // A JSON frame (TAB ... STX): handed on by its Type and acknowledged.
+    void readJsonFrame(const SerialPortInfo &port);
+    static constexpr int JsonByteWaitMs = 100;
+    static constexpr int JsonBluetoothByteWaitMs = 300;
+    static constexpr int MaximumJsonFrame = 64 * 1024;
 
     const char *field() const { return m_field; }
     const LockedDeque<char> &recordLog() const { return m_log; }

@@ -59,6 +59,8 @@ public:
     bool outputCommand(const SerialOutputCommand &command, const SerialPortInfo &source,
                        const std::function<void(char tag)> &reply) override;
     void queueRequest(const QSharedPointer<SerialRequest> &request) override;
+    void clockMessage(const QString &type, const QString &section, const QString &id, const QJsonArray &data,
+                      const SerialPortInfo &port) override;
 
     // The settings of a DLE record on a race (GUI thread).
     static void applySettingsToRace(RunningRace &race, Serial *serial, const SerialSettingsCommand &command);
