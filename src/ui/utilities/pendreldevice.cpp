@@ -1,11 +1,5 @@
 #include "pendreldevice.h"
 
-#include "application.h"
-#include "devicedisplayboard.h"
-#include "runningdisplayboard.h"
-#include "runningrace.h"
-#include "serial.h"
-#include "systemhw.h"
 #include "utils.h"
 #include "vqexception.h"
 
@@ -201,6 +195,7 @@ QJsonObject pendrelStartingListRow(const QVariant &element)
 
 PendrelDevice::PendrelDevice(QObject *parent)
     : QObject(parent)
+    , m_routes(applicationRoutes())
 {
     m_replyTimer.setSingleShot(true);
     m_replyTimer.setInterval(m_replyTimeoutMs);
@@ -264,42 +259,15 @@ QString PendrelDevice::convertToJSonString(const QString &section, const QJsonOb
 
 bool PendrelDevice::gateOpen() const
 {
-    if (m_routes.gateOpen)
-        return m_routes.gateOpen();
-    if (!application)
-        return true;
-    const SystemHw *hw = application->systemHw();
-    if (!hw || hw->deviceLinkEnabled)
-        return true;
-    const QSharedPointer<RunningRace> race = application->runningRace();
-    if (!race || !race->getDisplayboard())
-        return true;
-    return race->getDisplayboard()->hasPendrelBoard;
+    return !m_routes.gateOpen || m_routes.gateOpen();
 }
 
 void PendrelDevice::deliver(const QByteArray &bytes, const QString &address, bool bothPaths)
 {
-    const bool deviceLink = m_routes.deviceLink
-        ? m_routes.deviceLink()
-        : (application && application->systemHw() && application->systemHw()->deviceLinkEnabled);
-    if (deviceLink) {
-        if (m_routes.sendToDevice)
-            m_routes.sendToDevice(bytes, address);
-        else if (application && application->serial())
-            application->serial()->sendBTDeviceFrame(bytes, QStringLiteral("PDK"), address);
-    }
-    if (!address.isEmpty() && !bothPaths)
-        return;
-    if (m_routes.sendToBoards) {
+    if (m_routes.deviceLink && m_routes.deviceLink() && m_routes.sendToDevice)
+        m_routes.sendToDevice(bytes, address);
+    if ((address.isEmpty() || bothPaths) && m_routes.sendToBoards)
         m_routes.sendToBoards(bytes);
-        return;
-    }
-    if (!application)
-        return;
-    const QSharedPointer<RunningRace> race = application->runningRace();
-    RunningDisplayboard *boards = race ? race->getDisplayboard() : nullptr;
-    if (boards && boards->hasPendrelBoard)
-        boards->sendFrame(bytes, 0, nullptr, true);
 }
 
 void PendrelDevice::armTimer()

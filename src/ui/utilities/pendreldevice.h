@@ -46,6 +46,9 @@ public:
         std::function<bool(const QByteArray &bytes)> sendToBoards;
     };
 
+    // The routes of the running program: its device link, its open race's boards.
+    static Routes applicationRoutes();
+
     explicit PendrelDevice(QObject *parent = nullptr);
 
     QString getSelectedDeviceAddress() const;
