@@ -216,8 +216,7 @@ void TestPendrelDevice::timeoutEmptiesTheQueue()
     clock.restartSequence();
     QCOMPARE(wire.boards.size(), 2);
     QCOMPARE(readFrame(wire.boards.last()).section, QStringLiteral("SetRestartSequence"));
-    QTest::qWait(400);
-    QCOMPARE(errors.size(), 2); // the restart was not acknowledged either
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 2, 3000); // the restart was not acknowledged either
 }
 
 void TestPendrelDevice::gateClosedDropsEverything()
