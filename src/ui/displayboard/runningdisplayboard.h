@@ -62,6 +62,7 @@ class RunningDisplayboard : public AvailableDisplayboards
     Q_PROPERTY(int visualizationTimeMode MEMBER visualizationTimeMode)
     Q_PROPERTY(bool isCleared READ isDisplayboardCleared NOTIFY isClearedChanged)
     Q_PROPERTY(bool isLocked READ isDisplayboardLocked NOTIFY isDisplayboardLockedChanged)
+    Q_PROPERTY(bool hasPendrelBoard MEMBER hasPendrelBoard)
 
 public:
     using CommandPtr = std::shared_ptr<DisplayboardCommand>;
@@ -193,6 +194,8 @@ public:
     bool showLap = false;
     uint pauseScroll = 200;
     bool isRotatingRankByPage = false;
+    // A display clock is among the configured boards: its commands may use the board channel.
+    bool hasPendrelBoard = false;
     int netPort = 0;
 
     // The competitor each track is locked on (the track is locked while its

@@ -2,7 +2,9 @@
 
 #include "datetime.h"
 #include "serial.h"
+#include "utils.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -14,8 +16,8 @@ namespace Vq::Kov3::UI {
 
 namespace {
 
-constexpr char SiStx = 0x02;
-constexpr char SiTab = 0x09;
+constexpr char Stx = 0x02;
+constexpr char Tab = 0x09;
 constexpr char Dle = 0x10;
 constexpr char Dc1 = 0x11;
 constexpr char Dc3 = 0x13;
@@ -110,7 +112,7 @@ bool SerialInterpreter::isLeadByte(char byte, const SerialPortInfo &port) const
     case Etb:
     case Em:
     case Esc:
-    case SiTab:
+    case Tab:
     case Can:
     case Sub:
     case '!':
@@ -134,7 +136,7 @@ char SerialInterpreter::readLeadByte(const SerialPortInfo &port)
             return 0;
         m_log.push(byte);
         if (probe)
-            return byte == SiStx || byte == 'V' ? byte : 0;
+            return byte == Stx || byte == 'V' ? byte : 0;
         if (isLeadByte(byte, port))
             return byte;
     }
@@ -209,6 +211,9 @@ void SerialInterpreter::dispatch(char lead, const SerialPortInfo &port)
     case 'S':
         if (race && real && m_serial.getOutputProtocol() == SerialEnum::ZELK_TAVEX_PROTOCOL)
             readZelkLine(port);
+        break;
+    case Tab:
+        readJsonFrame(port);
         break;
     default:
         // Swimming heat lines, JSON and Bluetooth frames, lines to print, list
@@ -659,6 +664,48 @@ void SerialInterpreter::readCancelRequest(const SerialPortInfo &port)
     fieldNumber(slot.number);
     slot.pending = true;
     m_target.queueRequest(request);
+}
+
+void SerialInputTarget::clockMessage(const QString &, const QString &, const QString &, const QJsonArray &,
+                                     const SerialPortInfo &)
+{
+}
+
+void SerialInterpreter::readJsonFrame(const SerialPortInfo &port)
+{
+    const bool bluetooth = port.type == SerialEnum::BLUETOOTH;
+    const int waitMs = bluetooth ? JsonBluetoothByteWaitMs : JsonByteWaitMs;
+    QByteArray frame;
+    for (;;) {
+        char byte = 0;
+        if (!nextByte(port, byte, waitMs))
+            return; // the frame stopped coming: abandoned
+        if (byte == Stx)
+            break;
+        if (byte == Tab) {
+            frame.clear(); // a new frame starts; what came before it is dropped
+            continue;
+        }
+        if (frame.size() >= MaximumJsonFrame) {
+            qWarning() << "JSON frame longer than" << MaximumJsonFrame << "bytes dropped";
+            return;
+        }
+        frame += byte;
+    }
+    QString type, section, id;
+    QJsonArray data;
+    if (!Utils::parseJsonData(QString::fromUtf8(frame), type, section, id, data))
+        return;
+    const bool sema = type == QLatin1String("Sema");
+    if (sema || type == QLatin1String("SemaACK") || type == QLatin1String("SemaError"))
+        m_target.clockMessage(type, section, id, data, port);
+    if (bluetooth || type.isEmpty() || id.isEmpty() || type == QLatin1String("ACK")
+        || type == QLatin1String("SemaACK") || type == QLatin1String("SemaError"))
+        return;
+    if (sema && section == QLatin1String("Status"))
+        return;
+    const QString ack = Utils::createJsonData(QStringLiteral("ACK"), QString(), id, QJsonArray(), true);
+    m_serial.serial_out(port, "%s", ack.toUtf8().constData());
 }
 
 } // namespace Vq::Kov3::UI

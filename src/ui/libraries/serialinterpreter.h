@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QJsonArray>
 #include <QSharedPointer>
 #include <QString>
 
@@ -91,6 +92,9 @@ public:
     virtual bool waitForInput(const SerialPortInfo &port, int ms);
     // The pause after a lead byte that lets the rest of a record arrive.
     virtual void pause(int ms);
+    // A display clock message (Type "Sema", "SemaACK" or "SemaError") read on port.
+    virtual void clockMessage(const QString &type, const QString &section, const QString &id,
+                              const QJsonArray &data, const SerialPortInfo &port);
 };
 
 // The byte-level reader of what peers send on a serial-type port: lead
@@ -146,6 +150,11 @@ public:
     // A probe line up to CR LF, read one position at a time; its comma-separated
     // fields, or none when the line did not end with CR LF.
     QList<QByteArray> readProbeFields(const SerialPortInfo &port);
+    // A JSON frame (TAB ... STX): handed on by its Type and acknowledged.
+    void readJsonFrame(const SerialPortInfo &port);
+    static constexpr int JsonByteWaitMs = 100;
+    static constexpr int JsonBluetoothByteWaitMs = 300;
+    static constexpr int MaximumJsonFrame = 64 * 1024;
 
     const char *field() const { return m_field; }
     const LockedDeque<char> &recordLog() const { return m_log; }

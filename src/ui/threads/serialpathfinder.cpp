@@ -6,6 +6,7 @@
 #include "clima.h"
 #include "cyclichandlerex.h"
 #include "eventslistmodelex.h"
+#include "pendreldevice.h"
 #include "runningdisplayboard.h"
 #include "runningrace.h"
 #include "serial.h"
@@ -148,6 +149,22 @@ bool SerialPathFinder::stopRequested()
 bool SerialPathFinder::hasRace()
 {
     return !currentRace().isNull();
+}
+
+void SerialPathFinder::clockMessage(const QString &type, const QString &section, const QString &id,
+                                    const QJsonArray &data, const SerialPortInfo &port)
+{
+    Q_UNUSED(port)
+    PendrelDevice *clock = application ? application->pendrelDevice() : nullptr;
+    if (!clock)
+        return;
+    // This desktop has no radio link, so no device address belongs to a port.
+    if (type == QLatin1String("Sema"))
+        clock->convertJSonArray(section, data, QString());
+    else if (type == QLatin1String("SemaACK"))
+        clock->acknowledgeCommand(id, section, data);
+    else if (type == QLatin1String("SemaError"))
+        clock->checkError(section, data);
 }
 
 bool SerialPathFinder::weatherProbeInUse()

@@ -62,6 +62,8 @@ public:
     bool btDeviceFrame(const QByteArray &frame, const QString &address) override;
     void climaSample(const ClimaSample &sample) override;
     void snowTemperatureSample(double value) override;
+    void clockMessage(const QString &type, const QString &section, const QString &id, const QJsonArray &data,
+                      const SerialPortInfo &port) override;
 
     // The settings of a DLE record on a race (GUI thread).
     static void applySettingsToRace(RunningRace &race, Serial *serial, const SerialSettingsCommand &command);
