@@ -70,7 +70,6 @@ AppStackItem {
         case Kov3Enum.QKEY_F4:
         case Kov3Enum.QKEY_ARR_RIGHT:
         case Kov3Enum.QKEY_RETURN:
-        case Kov3Enum.QKEY_ENTER:
             select(listView.currentIndex)
             break
         }
