@@ -197,10 +197,12 @@ void TestStopwatchProcess::numberLinesOnTheSerialLink()
         if (!process->waitForFinished(30000))
             process->kill();
     });
-    QVERIFY2(home.waitFor(QStringLiteral("Test action newRace done")), qPrintable(home.log().right(3000)));
+    // The link starts listening after the race is open, a moment later
+    // under load.
+    QVERIFY2(home.waitFor(QStringLiteral("The serial link listens on 127.0.0.1")), qPrintable(home.log().right(3000)));
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, 21968);
-    QVERIFY(peer.waitForConnected(5000));
+    QVERIFY2(peer.waitForConnected(10000), qPrintable(peer.errorString()));
     QVERIFY2(home.waitFor(QStringLiteral("Test impulses done 10"), 120000), qPrintable(home.log().right(3000)));
     QByteArray received;
     QTRY_VERIFY2_WITH_TIMEOUT((received += peer.readAll()).contains("s0002\r"), received.toPercentEncoding().constData(),
