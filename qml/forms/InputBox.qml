@@ -69,6 +69,10 @@ InputBoxForm {
         textField.forceActiveFocus()
         if (selectAll)
             textField.selectAll()
+        else
+            // A filled mask (time, date, address) takes digits over its
+            // characters from the start; at its end it would take none.
+            textField.cursorPosition = 0
         opening()
     }
 

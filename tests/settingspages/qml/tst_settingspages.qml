@@ -522,7 +522,12 @@ Item {
         function test_insertIPAddress_data() {
             return [
                 { tag: "empty start cancelled", start: "", typed: "", key: Qt.Key_F1, result: "" },
-                { tag: "cancelled", start: "10.0.0.1", typed: "1", key: Qt.Key_F1, result: "10.0.0.1" }
+                { tag: "cancelled", start: "10.0.0.1", typed: "1", key: Qt.Key_F1, result: "10.0.0.1" },
+                // The digits fill the mask's groups from the first one.
+                { tag: "typed over the blank", start: "", typed: "192168001010", result: "192.168.1.10" },
+                { tag: "typed over an address", start: "10.0.0.1", typed: "172016000009", result: "172.16.0.9" },
+                { tag: "group above 255", start: "10.0.0.1", typed: "300000000001", result: "10.0.0.1",
+                  message: "Format must be <0..255>.<0..255>.<0.255>.<0..255>" }
             ]
         }
 
