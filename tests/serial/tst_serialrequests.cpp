@@ -23,6 +23,7 @@
 
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThreadPool>
 
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void tickVariants();
     void memoryAnswers_data();
     void memoryAnswers();
+    void memoryRecordBibs_data();
+    void memoryRecordBibs();
     void collection();
     void groupTableWithoutGroups();
     void forerunnerModeAnswersNothing();
@@ -361,6 +364,42 @@ void TestSerialRequests::memoryAnswers()
     }
     QCOMPARE(gotMarks, marks);
     QCOMPARE(gotKinds, kinds);
+}
+
+// The bib of a memory record follows the program, as in the online output:
+// the PC-online program without bibs sends 0, the simple stopwatch that
+// handles bibs itself sends the event's Aux2 (none here: 0).
+void TestSerialRequests::memoryRecordBibs_data()
+{
+    QTest::addColumn<uint>("kind");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<bool>("value");
+    QTest::addColumn<uint>("bib");
+
+    QTest::newRow("stopwatch") << 10u << QByteArray() << false << 2u;
+    QTest::newRow("PC online without bibs") << 7u << QByteArray("isUsingBibs") << false << 0u;
+    QTest::newRow("PC online with bibs") << 7u << QByteArray("isUsingBibs") << true << 2u;
+    QTest::newRow("simple stopwatch handling bibs") << 2u << QByteArray("isHandleBibNumber") << true << 0u;
+    QTest::newRow("simple stopwatch") << 2u << QByteArray("isHandleBibNumber") << false << 2u;
+}
+
+void TestSerialRequests::memoryRecordBibs()
+{
+    QFETCH(uint, kind);
+    QFETCH(QByteArray, property);
+    QFETCH(bool, value);
+    QFETCH(uint, bib);
+    QObject program;
+    if (!property.isEmpty()) {
+        program.setProperty(property.constData(), value);
+        m_race->otherProgramObjects[kind] = &program;
+    }
+    const auto restore = qScopeGuard([this, kind]() { m_race->otherProgramObjects[kind] = nullptr; });
+    m_race->setProgramKind(kind);
+    store(2, 0, 10 * ReqSecond);
+    const QList<MemoryRecord> records = ask('q', 3, 0, '0');
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0).bib, bib);
 }
 
 void TestSerialRequests::collection()

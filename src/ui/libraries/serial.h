@@ -173,6 +173,11 @@ public:
     QMap<uint, int> portSettings(PortSetting setting) const;
     void setPortSettings(PortSetting setting, const QMap<uint, int> &values);
 
+    // The bib a record carries for the event: 0 where the backup or PC-online
+    // program runs without bibs, the Aux2 number where the simple stopwatch
+    // handles bibs itself, else the event's own bib.
+    static uint recordBibOf(const RunningRace *race, const Entities::Event &event);
+
     // ---- channel masks ----
     static uint channelMaskOfPort(uint type);
     uint getOnlineChannels() const;

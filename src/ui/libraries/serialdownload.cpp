@@ -403,21 +403,9 @@ bool Serial::serial_outDownloadEvents(const boost::optional<uint> &run, const bo
                     }
                 }
             } else {
-                uint bib = uint(e->getBibNumber());
-                if (programKind == 11) {
+                const uint bib = recordBibOf(open, *e);
+                if (programKind == 11 || (programKind == 7 && open->programObject(7)))
                     recordCounter = uint(e->getRowIndex() + 1);
-                    QObject *backup = static_cast<QObject *>(open->getPrgOBackup());
-                    const QVariant usingBibs = backup ? backup->property("isUsingBibs") : QVariant();
-                    const bool uses = usingBibs.isValid() ? usingBibs.toBool()
-                                                          : !backup || backup->property("bibMode").toInt() == 0;
-                    bib = uses ? bib : 0;
-                } else if (programKind == 7 && open->programObject(7)) {
-                    recordCounter = uint(e->getRowIndex() + 1);
-                    bib = open->programObject(7)->property("isUsingBibs").toBool() ? bib : 0;
-                } else if (programKind == 2 && open->programObject(2)
-                           && open->programObject(2)->property("isHandleBibNumber").toBool()) {
-                    bib = uint(e->getAux2().value_or(0));
-                }
                 serial_outRecord(mask, *e->getTicks(), 0.0, bib, recordGroup, eventRun, uint(e->getPhysicalChannel()),
                                  uint(e->getLogicalChannel()), kind, e->getAux(), 0, flag, QString());
                 ++counter;

@@ -37,18 +37,6 @@ bool eoProgramFlag(const RunningRace *race, int kind, const char *property)
     return program && program->property(property).toBool();
 }
 
-// The backup program sends bibs unless it is set up without them.
-bool eoBackupUsesBibs(const RunningRace *race)
-{
-    QObject *program = race ? static_cast<QObject *>(race->getPrgOBackup()) : nullptr;
-    if (!program)
-        return true;
-    const QVariant usingBibs = program->property("isUsingBibs");
-    if (usingBibs.isValid())
-        return usingBibs.toBool();
-    return program->property("bibMode").toInt() == 0;
-}
-
 // The walk mask of the re-output: events with any of these bits are passed over.
 quint64 eoWalkMask(uint programKind)
 {
@@ -141,19 +129,12 @@ void Serial::serial_outLive(const QSharedPointer<Entities::Event> &event, char k
     }
 
     const uint programKind = open ? open->getProgramKind() : 255;
-    uint bib = bibNumber;
+    const uint bib = recordBibOf(open, *event);
     boost::optional<uint> group;
-    if (programKind == 11) {
+    if (programKind == 11 || (programKind == 7 && open->programObject(7)))
         recordCounter = uint(event->getRowIndex() + 1);
-        bib = eoBackupUsesBibs(open) ? bibNumber : 0;
-    } else if (programKind == 7 && open->programObject(7)) {
-        recordCounter = uint(event->getRowIndex() + 1);
-        bib = eoProgramFlag(open, 7, "isUsingBibs") ? bibNumber : 0;
-    } else {
-        if (programKind == 2 && eoProgramFlag(open, 2, "isHandleBibNumber"))
-            bib = uint(event->getAux2().value_or(0));
+    else
         group = getGroup(event);
-    }
 
     const auto writeRecord = [&]() {
         serial_outRecord(getOnlineChannels(), *ticks, 0.0, bib, group, run, uint(event->getPhysicalChannel()),
@@ -445,6 +426,34 @@ void Serial::writeShowJumpingRecords(const QSharedPointer<Entities::Event> &even
         write('k', *result.TotalTime);
     if (!lower)
         write('p', added);
+}
+
+uint Serial::recordBibOf(const RunningRace *race, const Entities::Event &event)
+{
+    const uint bib = uint(event.getBibNumber());
+    if (!race)
+        return bib;
+    switch (race->getProgramKind()) {
+    case 11: {
+        // The backup program sends bibs unless it is set up without them.
+        const QObject *backup = static_cast<const QObject *>(race->getPrgOBackup());
+        if (!backup)
+            return bib;
+        const QVariant usingBibs = backup->property("isUsingBibs");
+        const bool uses = usingBibs.isValid() ? usingBibs.toBool() : backup->property("bibMode").toInt() == 0;
+        return uses ? bib : 0;
+    }
+    case 7:
+        if (const QObject *online = race->programObject(7))
+            return online->property("isUsingBibs").toBool() ? bib : 0;
+        return bib;
+    case 2:
+        if (eoProgramFlag(race, 2, "isHandleBibNumber"))
+            return uint(event.getAux2().value_or(0));
+        return bib;
+    default:
+        return bib;
+    }
 }
 
 } // namespace Vq::Kov3::UI

@@ -522,7 +522,7 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
         const quint64 flag = quint64(e->getFlag());
         const uint sequence = kind == 7 || kind == 11 ? uint(e->getRowIndex() + 1) : slot.number;
         const auto write = [&](char letter, qint64 ticks, uint value, bool withText, double measure = 0) {
-            serial.serial_outScheduled(slot.id, sequence, slot.replyPort, ticks, measure, uint(e->getBibNumber()), group,
+            serial.serial_outScheduled(slot.id, sequence, slot.replyPort, ticks, measure, Serial::recordBibOf(&race, *e), group,
                                        uint(e->getRun()), uint(e->getPhysicalChannel()),
                                        uint(e->getLogicalChannel()), letter, mark, value, e->getAux(),
                                        qint64(flag), withText ? EventsListModelEx::getInfo(e) : QString());
