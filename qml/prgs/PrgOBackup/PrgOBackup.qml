@@ -34,12 +34,18 @@ PrgOBackupForm {
         nandFlag: EventsListsProxyModel.SKIP_FLAG | EventsListsProxyModel.AUX_BIT_FLAG | EventsListsProxyModel.SPEED_BIT_FLAG
         source: typeof EventsModel !== "undefined" ? EventsModel : null
 
-        onRowsInserted: screen.selectOldestWhenNone()
-        onDataChanged: screen.selectOldestWhenNone()
+        // The list's own choice on its first rows is the newest: the oldest
+        // event is the one to start from.
+        property int lastCount: 0
+        onCountChanged: {
+            screen.selectOldestWhenNone(lastCount === 0)
+            lastCount = count
+        }
+        onDataChanged: screen.selectOldestWhenNone(false)
     }
 
-    function selectOldestWhenNone() {
-        if (listView.currentIndex === -1 && proxyModelTimes.count > 0)
+    function selectOldestWhenNone(wasEmpty) {
+        if ((listView.currentIndex === -1 || wasEmpty) && proxyModelTimes.count > 0)
             listView.currentIndex = proxyModelTimes.count - 1
     }
 
