@@ -211,6 +211,7 @@ Item {
             for (var i = 0; i < rows.length; ++i)
                 setup.addEvent(rows[i][0], heat, rows[i][1], t0 + rows[i][2] * second, rows[i][3] || 0)
             tryCompare(screen.listView, "count", rows.length)
+            tryVerify(function() { return screen.listView.itemAtIndex(rows.length - 1) !== null })
         }
 
         function fileBibs() {
@@ -475,6 +476,32 @@ Item {
             compare(screen.listView.currentIndex, 0)
             var bibs = listBibs()
             verify(bibs.indexOf("5") !== -1)
+        }
+
+        // ---- Touch ----
+
+        function test_touch() {
+            addEvents([[0, Kov3Enum.QSTOP, 1], [0, Kov3Enum.QSTOP, 2]])
+            // A tap on a row's bib field opens its entry.
+            var field = row(1).inputNumberRow
+            mouseClick(field)
+            tryVerify(function() { return field.editActive })
+            compare(screen.listView.currentIndex, 1)
+            compare(prgOBackup.currentUiStatus, BKEnum.STATUS_EDIT_ROW_BIB_NUMBER)
+            verify(screen.isEditingData)
+            typeDigits("21")
+            // A tap on the INPUT area ends that entry unsaved and selects the area.
+            mouseClick(screen.txtTime)
+            tryCompare(prgOBackup, "currentUiStatus", BKEnum.STATUS_SELECTED_BIB_NUMBER)
+            verify(!field.editActive)
+            verify(screen.itemInput.activeFocus)
+            compare(fileBibs(), [0, 0])
+            // A tap on a row's time selects the row.
+            mouseClick(findChild(row(0), "txtRowTime"))
+            tryCompare(prgOBackup, "currentUiStatus", BKEnum.STATUS_SELECTED_ROW_BIB_NUMBER)
+            compare(screen.listView.currentIndex, 0)
+            verify(screen.listView.activeFocus)
+            verify(!row(0).inputNumberRow.editActive)
         }
 
         // ---- Filters, search, annulled ----
