@@ -591,6 +591,41 @@ Item {
             compare(live, 1)
         }
 
+        function test_annulFromRowEntry() {
+            addEvents([[7, Kov3Enum.QSTOP, 1]])
+            selectRow(0)
+            keyClick(Qt.Key_1)
+            screen.setButtonsText()
+            compare(screen.textF2, "ANNUL")
+            // F2 ends the entry unsaved and annuls the event.
+            keyClick(Qt.Key_F2)
+            var rows = setup.fileEvents(heat)
+            verify((Number(rows[0].Flag) & Kov3Enum.QANN) !== 0)
+            compare(Number(rows[0].BibNumber), 7)
+            verify(!row(0).inputNumberRow.editActive)
+            // On the annulled event the same key restores it.
+            tryVerify(function() { return row(0) && findChild(row(0), "txtShowAttribute").text === "AN" })
+            screen.listView.forceActiveFocus()
+            keyClick(Qt.Key_2)
+            compare(prgOBackup.currentUiStatus, BKEnum.STATUS_EDIT_ROW_BIB_NUMBER)
+            screen.setButtonsText()
+            compare(screen.textF2, "RESTORE")
+            keyClick(Qt.Key_F2)
+            var live = 0
+            rows = setup.fileEvents(heat)
+            for (var i = 0; i < rows.length; ++i) {
+                if ((Number(rows[i].Flag) & Kov3Enum.QANN) === 0 && Number(rows[i].BibNumber) === 7)
+                    ++live
+            }
+            compare(live, 1)
+            // Delete during an entry does nothing.
+            screen.listView.forceActiveFocus()
+            var before = JSON.stringify(setup.fileEvents(heat))
+            keyClick(Qt.Key_3)
+            keyClick(Qt.Key_Delete)
+            compare(JSON.stringify(setup.fileEvents(heat)), before)
+        }
+
         function test_sideButtons() {
             addEvents([[7, Kov3Enum.QSTOP, 1]])
             screen.lateralButtonPressed(OrvixEnum.BUTTON_RESEND_EVENTS)
