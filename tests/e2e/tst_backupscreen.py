@@ -24,6 +24,8 @@ tearDownModule = tst_road.tearDownModule
 
 # The tool bar's stop line (C1) button.
 STOP_LINE = (336, 16)
+# The INPUT area's bib box.
+INPUT_BIB = (68, 108)
 # The side panel's "Resend Events", sixth of its first page: the panel starts
 # at the main area's top (32 + 119) and its buttons stand 82 apart.
 RESEND_EVENTS = (420, 32 + 119 + 5 * 82 + 38)
@@ -75,6 +77,14 @@ class BackupScreenTest(unittest.TestCase):
         self.assertIn((12, 65535), rows)
         self.assertIn((34, 65535), rows)
 
+        # A tap on the INPUT area's bib box opens the program's own entry.
+        app.tap(*INPUT_BIB, 1.0)
+        app.key("5", 0.4)
+        app.key("0", 0.4)
+        app.key("Return", 1.2)
+        app.tap(*STOP_LINE, 1.5)
+        self.assertIn((50, 65535), self.live_events(files[0]))
+
         # Resend from the side panel.
         read_for(peer, 0.5)
         app.key("F4", 0.8)
@@ -83,6 +93,7 @@ class BackupScreenTest(unittest.TestCase):
         peer.close()
         self.assertIn(b"12", received, received)
         self.assertIn(b"34", received, received)
+        self.assertIn(b"50", received, received)
         self.assertNotIn("qrc:/prgs/PrgOBackup", app.log())
         app.key("F4", 0.8)
         app.mark()
