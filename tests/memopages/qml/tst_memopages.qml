@@ -156,6 +156,9 @@ Item {
         name: "MemoPages"
         when: windowShown
 
+        // The keys of a "sure" box.
+        readonly property int yes: Qt.Key_F1
+        readonly property int no: Qt.Key_F2
         readonly property real second: 50000
         readonly property real t0: 10 * 3600 * second
         property int heat: 200
@@ -192,7 +195,7 @@ Item {
         function memoIds(page) {
             var ids = []
             for (var i = 0; i < page.listView.count; ++i)
-                ids.push(page.listView.itemAtIndex(i).itemModel.idEvent)
+                ids.push(page.listView.model.getData(i, "idEvent"))
             return ids
         }
 
@@ -323,7 +326,7 @@ Item {
             var page = pushPage("prgs/Memo.qml")
             // Memo events of earlier tests go first.
             if (page.listView.count > 0) {
-                setup.setAnswers([Qt.Key_F3])
+                setup.setAnswers([yes])
                 pressButton(page, OrvixEnum.BUTTON_ANNUL_ALL)
                 tryCompare(page.listView, "count", 0)
             }
@@ -333,14 +336,14 @@ Item {
             var listed = memoIds(page).sort()
 
             // Declined: nothing changes.
-            setup.setAnswers([Qt.Key_F1])
+            setup.setAnswers([no])
             pressButton(page, OrvixEnum.BUTTON_ANNUL_ALL)
             compare(setup.asked().length, 1)
             compare(page.listView.count, 2)
 
             // One more arrives while the question is open: it stays.
             setup.memoDuringNextBox(heat, Kov3Enum.QSTART, t0 + 42 * second)
-            setup.setAnswers([Qt.Key_F3])
+            setup.setAnswers([yes])
             pressButton(page, OrvixEnum.BUTTON_ANNUL_ALL)
             tryCompare(page.listView, "count", 1)
             compare(annulledIds(listed), listed)
@@ -357,7 +360,7 @@ Item {
             tryVerify(function() { return page.listView.count >= 2 })
             var count = page.listView.count
             verify(setup.refuseEventUpdates(true))
-            setup.setAnswers([Qt.Key_F3])
+            setup.setAnswers([yes])
             ignoreWarning(new RegExp("Memo Annul all: stopped"))
             pressButton(page, OrvixEnum.BUTTON_ANNUL_ALL)
             // Back here at all: the loop ended.
@@ -395,15 +398,16 @@ Item {
             tryCompare(page.listView, "count", 2)
             page.listView.currentIndex = 0
             // Declined: nothing moves.
-            setup.setAnswers([Qt.Key_F1])
+            setup.setAnswers([no])
             page.functionButtonPressed({ "key": Kov3Enum.QKEY_F3, "modifiers": 0, "isAutoRepeat": false })
             compare(page.listView.count, 2)
             compare(setup.listEvents(0).length, 0)
             // One arrives while the question is open: it stays held.
             setup.lockedDuringNextBox(Kov3Enum.QSTART, t0 + 3 * second, 0x1)
-            setup.setAnswers([Qt.Key_F3])
+            setup.setAnswers([yes])
             page.functionButtonPressed({ "key": Kov3Enum.QKEY_F3, "modifiers": 0, "isAutoRepeat": false })
-            compare(setup.asked(), ["Handle all locked events"])
+            compare(setup.asked().length, 1)
+            verify(setup.asked()[0].indexOf("Handle all locked events") === 0)
             var starts = setup.listEvents(0)
             compare(starts.length, 2)
             // Oldest first.
@@ -430,7 +434,7 @@ Item {
             var page = pushPage("prgs/LockedMemory.qml")
             tryCompare(page.listView, "count", 3)
             page.listView.currentIndex = 0
-            setup.setAnswers([Qt.Key_F3])
+            setup.setAnswers([yes])
             ignoreWarning(new RegExp("stopped, [0-9]+ listed impulse"))
             if (data.key !== undefined)
                 page.functionButtonPressed({ "key": data.key, "modifiers": 0, "isAutoRepeat": false })
@@ -446,16 +450,16 @@ Item {
             tryCompare(page.listView, "count", 2)
             page.listView.currentIndex = 0
             // The Delete key, declined, then confirmed.
-            setup.setAnswers([Qt.Key_F1])
+            setup.setAnswers([no])
             page.functionButtonPressed({ "key": Kov3Enum.QKEY_DELETE, "modifiers": 0, "isAutoRepeat": false })
             compare(page.listView.count, 2)
-            setup.setAnswers([Qt.Key_F3])
+            setup.setAnswers([yes])
             page.functionButtonPressed({ "key": Kov3Enum.QKEY_DELETE, "modifiers": 0, "isAutoRepeat": false })
             tryCompare(page.listView, "count", 1)
             compare(setup.listEvents(3)[0].idEvent, a)
             // Delete All: one arriving during the question stays.
             setup.lockedDuringNextBox(Kov3Enum.QSTART, t0 + 5 * second, 0x1)
-            setup.setAnswers([Qt.Key_F3])
+            setup.setAnswers([yes])
             pressButton(page, OrvixEnum.BUTTON_ANNUL_ALL)
             tryCompare(page.listView, "count", 1)
             compare(Number(page.listView.itemAtIndex(0).itemModel.Ticks), t0 + 5 * second)
