@@ -120,6 +120,13 @@ Item {
         function close() { opened = false }
     }
 
+    // The wait overlay as the shell would show it: true shown, false hidden.
+    property var waitShown: []
+    Connections {
+        target: application
+        function onWaitPleaseChanged(show, showEsc, showGauge) { waitShown.push(show) }
+    }
+
     Utils {
         id: utils
     }
@@ -172,6 +179,7 @@ Item {
             setup.clearLists()
             setup.refuseEventUpdates(false)
             displayboard.calls = []
+            waitShown = []
             mainForm.pushed = []
             mainForm.editActiveControl = undefined
         }
@@ -349,7 +357,7 @@ Item {
             compare(annulledIds(listed), listed)
             compare(page.listView.currentIndex, -1)
             verify(listed.indexOf(memoIds(page)[0]) === -1)
-            compare(application.isWaitPleaseVisible !== undefined ? application.isWaitPleaseVisible : false, false)
+            compare(waitShown.slice(-2), [true, false])
         }
 
         function test_memoDeleteAllStopsWhenAnnulFails() {
@@ -363,8 +371,9 @@ Item {
             setup.setAnswers([yes])
             ignoreWarning(new RegExp("Memo Annul all: stopped"))
             pressButton(page, OrvixEnum.BUTTON_ANNUL_ALL)
-            // Back here at all: the loop ended.
+            // Back here at all: the loop ended, behind no overlay.
             compare(page.listView.count, count)
+            compare(waitShown, [true, false])
             verify(setup.refuseEventUpdates(false))
         }
 
@@ -441,6 +450,8 @@ Item {
             else
                 pressButton(page, data.code)
             verify(page.listView.count >= 1)
+            if (data.code !== undefined)
+                compare(waitShown, [true, false])
         }
 
         function test_lockedDeleteAsks() {
