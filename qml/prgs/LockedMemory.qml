@@ -42,6 +42,9 @@ LockedMemoryForm {
     }
 
     function bibText(itemModel) {
+        // A row taken out of the list reads its model once more as it goes.
+        if (!itemModel)
+            return ""
         var bib = Number(itemModel.BibNumber)
         return bib ? String(bib) : ""
     }
