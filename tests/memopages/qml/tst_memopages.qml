@@ -319,12 +319,41 @@ Item {
             keyClick(Qt.Key_1)
             wait(50)
             verify(page.isEditingData)
+            // The labels follow the entry after the form's short delay.
+            tryCompare(page, "textF1", "CANCEL")
+            compare(page.isF2Enabled, false)
+            // 0 and 60000 are refused: the entry stays open.
+            keyClick(Qt.Key_Delete)
+            keyClick(Qt.Key_0)
+            keyClick(Qt.Key_Return)
+            verify(page.isEditingData)
+            keyClick(Qt.Key_Delete)
+            keyClick(Qt.Key_1)
             keyClick(Qt.Key_2)
             keyClick(Qt.Key_3)
             keyClick(Qt.Key_Return)
             tryCompare(page, "isSomethingChanged", true)
+            tryCompare(page, "textF1", "BACK")
+            compare(page.isF2Enabled, true)
             verify(memoIds(page).indexOf(id) === -1)
             compare(page.isEditingData, false)
+        }
+
+        function test_memoDeleteKeyAnnulsWithoutAQuestion() {
+            setup.addMemoFromWorker(heat, Kov3Enum.QSTART, t0 + 35 * second)
+            var page = pushPage("prgs/Memo.qml")
+            tryVerify(function() { return page.listView.count > 0 })
+            page.listView.currentIndex = 0
+            var id = page.listView.model.getData(0, "idEvent")
+            var count = page.listView.count
+            page.functionButtonPressed({ "key": Kov3Enum.QKEY_DELETE, "modifiers": 0, "isAutoRepeat": false })
+            tryCompare(page.listView, "count", count - 1)
+            compare(setup.asked(), [])
+            compare(annulledIds([id]), [id])
+            // F3 copies the current memo event: a second one is listed.
+            page.listView.currentIndex = 0
+            page.functionButtonPressed({ "key": Kov3Enum.QKEY_F3, "modifiers": 0, "isAutoRepeat": false })
+            tryCompare(page.listView, "count", count)
         }
 
         // ---- Delete All of the memory page ----
@@ -476,6 +505,30 @@ Item {
             compare(Number(page.listView.itemAtIndex(0).itemModel.Ticks), t0 + 5 * second)
             // Nothing reached a program.
             compare(setup.listEvents(0).length + setup.listEvents(1).length, 0)
+        }
+
+        function test_lockedCopyAndSourceChoices() {
+            currentRace.numberOfLaps = 2
+            var id = setup.addLockedFromWorker("", 7, Kov3Enum.QSTART, t0 + 1 * second, 0x1)
+            var page = pushPage("prgs/LockedMemory.qml")
+            tryCompare(page.listView, "count", 1)
+            var texts = []
+            for (var i = 0; i < page.sourceListModel.count; ++i)
+                texts.push(page.sourceListModel.get(i).text)
+            compare(texts, ["All", "C0", "C1", "C3", "C4"])
+            page.listView.currentIndex = 0
+            pressButton(page, OrvixEnum.BUTTON_COPY)
+            tryCompare(page.listView, "count", 2)
+            var held = setup.listEvents(3)
+            compare(held.length, 2)
+            verify(held[0].idEvent !== held[1].idEvent)
+            compare(held[0].BibNumber, 7)
+            compare(held[1].BibNumber, 7)
+            compare(held[0].Ticks, held[1].Ticks)
+            // The stop source lists none of them.
+            page.filterSource = Kov3Enum.QSTOP
+            tryCompare(page.listView, "count", 0)
+            tryCompare(page.emptyPanel, "visible", true)
         }
 
         function test_lockedBibEntry() {
