@@ -110,6 +110,8 @@ Item {
         id: currentRace
         property int currentRun: 1
         property bool isForerunnerEnabled: false
+        property bool isInMemo: false
+        property int memoFilterSource: Kov3Enum.QSTART
         property int numberOfLaps: 0
         property int timePrecision: 2
         property bool isReferenceTimeEnabled: false
@@ -660,10 +662,7 @@ Item {
                 { tag: "F2 adds the displayboard number", status: 256, dispText: "9", key: F2,
                     calls: ["addToDisplayboard(9)", "keyPressed(" + F2 + ")"] },
                 { tag: "memory shown: F2 is the memory page's", status: 1, memo: true, key: F2, calls: [],
-                    after: function() {
-                        compare(mainForm.pushed, [])
-                        verify(screen.memo.visible)
-                    } },
+                    after: function() { compare(mainForm.pushed, ["qrc:/menu/SelectionMenu.qml"]) } },
                 { tag: "memory shown: no lock in the Alt state", status: 1, memo: true, alt: true, key: F3, calls: [],
                     after: function() { compare(systemHw.lineStatusLapLocked, false) } },
                 { tag: "memory shown: the green key still confirms", status: 1, memo: true, key: Qt.Key_Return,
