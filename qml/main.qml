@@ -352,7 +352,9 @@ QtObject {
         onTriggered: saveSnapshot()
     }
 
+    // The dialog of Qt Quick itself: the labs one needs Qt Widgets on Linux.
     property FolderDialog folderDialog: FolderDialog {
+        parentWindow: mainForm
         title: qsTr("Select the destination folder")
         onAccepted: {
             applicationQML.selectedFolder = folderDialog.selectedFolder
@@ -568,8 +570,12 @@ QtObject {
         }
 
         // The question first; a second close while it is open is refused.
+        // A quit of the application itself (SIGTERM, SIGINT) closes every
+        // window without asking; the application object then closes the
+        // workers and the race in order. Nothing is destroyed here, as Qt is
+        // still going through its list of windows.
         onClosing: function(close) {
-            if (closeAppDone) {
+            if (closeAppDone || application.isClosingBySigterm) {
                 close.accepted = true
                 return
             }
@@ -580,11 +586,12 @@ QtObject {
             isInOnClosing = true
             var quit = queryCloseApp()
             close.accepted = quit
+            isInOnClosing = false
             if (quit) {
                 closeApp()
-                Qt.quit()
+                // The side windows are gone; the splash window may not be.
+                Qt.callLater(Qt.quit)
             }
-            isInOnClosing = false
         }
 
         Component.onCompleted: {

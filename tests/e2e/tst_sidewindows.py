@@ -9,11 +9,13 @@ the main window is closed as a window manager closes it (WM_DELETE_WINDOW).
 
 import ctypes
 import ctypes.util
+import glob
 import os
 import subprocess
 import sys
 import time
 import unittest
+import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tst_road  # noqa: E402  (the program driver the road tests use)
@@ -166,6 +168,46 @@ class SideWindowsTest(unittest.TestCase):
         self.assertEqual(app.setting("ApplicationCorrectlyClosed"), "true")
         self.assertEqual(app.sql(race, "SELECT PhysicalChannel FROM Events ORDER BY Ticks")[0], (560,))
         self.assertEqual(app.sql(race, "PRAGMA integrity_check"), [("ok",)])
+
+
+    def test_snapshot_series(self):
+        """Ctrl+F12 offers the folder dialog once; its Open starts the series:
+        five pictures a second apart become one layered SVG."""
+        app = self.app
+        config = os.path.join(app.home, "config", "ZELK")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "Orvix.conf"), "w") as f:
+            f.write("[General]\nCurrentLanguage=en_EN\n")
+        app.start()
+        app.wait_page("initialPage")
+        app.xdotool("key", "ctrl+F12")
+        time.sleep(2)
+        self.assertEqual(glob.glob(app.home + "/**/*.svg", recursive=True), [])
+        # The dialog opens at the home folder (there is no pictures folder),
+        # with its first folder chosen; Open stands at the dialog's foot.
+        started = time.time()
+        app.tap(341, 605, 0.2)
+        svgs = []
+        while time.time() - started < 30 and not svgs:
+            svgs = glob.glob(app.home + "/**/*.svg", recursive=True)
+            time.sleep(0.2)
+        self.assertEqual(len(svgs), 1)
+        self.assertGreaterEqual(time.time() - started, 3.5)
+        self.assertRegex(os.path.basename(svgs[0]), r"^initialPage_\d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.svg$")
+        time.sleep(0.5)
+        root = ET.parse(svgs[0]).getroot()
+        svg = "{http://www.w3.org/2000/svg}"
+        inkscape = "{http://www.inkscape.org/namespaces/inkscape}"
+        self.assertEqual(root.find(svg + "title").text, "initialPage")
+        layers = [g for g in root.findall(svg + "g") if g.get(inkscape + "groupmode") == "layer"]
+        self.assertEqual([g.get(inkscape + "label") for g in layers], ["fr_FR", "es_ES", "it_IT", "de_DE", "en_EN"])
+        for layer in layers:
+            image = layer.find(svg + "image")
+            self.assertIsNotNone(image)
+            self.assertTrue(image.get("href").startswith("data:image/png;base64,iVBOR"))
+        self.assertEqual(glob.glob(app.home + "/**/*.png", recursive=True), [])
+        self.assertEqual(app.stop(), 0)
+        self.assertEqual(app.setting("CurrentLanguage"), "en_EN")
 
 
 if __name__ == "__main__":
