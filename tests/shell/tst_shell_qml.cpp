@@ -14,6 +14,7 @@
 #include "qmltypes.h"
 #include "svgprovider.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -244,6 +245,18 @@ public:
             lists << QVariant(seconds);
         }
         return lists;
+    }
+
+    // Waits, blocking the GUI thread as stopping the workers does, until every
+    // worker request has returned; false when one is still waiting.
+    Q_INVOKABLE bool waitForWorkers(int milliseconds)
+    {
+        const QDeadlineTimer deadline(milliseconds);
+        for (QThread *thread : std::as_const(m_workers)) {
+            if (!thread->wait(deadline))
+                return false;
+        }
+        return true;
     }
 
     // A context object under name, as the open race publishes its models.

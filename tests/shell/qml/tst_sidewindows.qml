@@ -420,4 +420,32 @@ TestCase {
         root.closeApp()
         compare(application.calls.length, 5)
     }
+
+    // A worker waiting in a box request of the program's own box objects is
+    // let go before the workers are stopped, so closing never hangs.
+    function test_closeAppReleasesWaitingWorker() {
+        setup.makeApplication()
+        var mirror = function() { setup.setApplicationClosing(application.isClosing) }
+        application.isClosingChanged.connect(mirror)
+        var released = []
+        application.closeThreadsHook = function() { released.push(setup.waitForWorkers(5000)) }
+        for (var run = 0; run < 20; ++run) {
+            var shell = Qt.createComponent("qrc:/main.qml").createObject(null, { "appSplash": false })
+            var host = findChild(shell.mainForm, "mainItem")
+            setup.useWindow(shell.mainForm)
+            setup.sureFromWorker(100 + run, "Annul")
+            tryCompare(host, "messageBoxListCounter", 1, 5000)
+            shell.closeApp()
+            compare(released.length, run + 1)
+            verify(released[run], "run " + run + ": the worker still waits")
+            compare(setup.workerResult(100 + run), false)
+            application.isClosing = false
+            setup.useWindow(null)
+            shell.destroy()
+            wait(0)
+        }
+        application.closeThreadsHook = null
+        application.isClosingChanged.disconnect(mirror)
+        setup.dropApplication()
+    }
 }
