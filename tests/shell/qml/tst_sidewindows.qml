@@ -448,4 +448,26 @@ TestCase {
         application.isClosingChanged.disconnect(mirror)
         setup.dropApplication()
     }
+
+    // Synthetic keys go to the newest box, else to the current page.
+    function test_keyRouting() {
+        var page = root.mainForm.stack.currentItem
+        verify(page)
+        compare(root.keyReceiver(), page)
+        var host = findChild(root.mainForm, "mainItem")
+        var first = host.addMessageBox()
+        var second = host.addMessageBox()
+        compare(root.keyReceiver(), second)
+        second.destroy()
+        tryCompare(host, "messageBoxListCounter", 1)
+        compare(root.keyReceiver(), first)
+        first.destroy()
+        tryCompare(host, "messageBoxListCounter", 0)
+        // The key reaches the page's key handling through the emitter.
+        var seen = []
+        page.Keys.pressed.connect(function(event) { seen.push(event.key) })
+        page.forceActiveFocus()
+        root.emitKey(Qt.Key_F7)
+        tryVerify(function() { return seen.indexOf(Qt.Key_F7) >= 0 })
+    }
 }
