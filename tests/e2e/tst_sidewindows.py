@@ -170,6 +170,34 @@ class SideWindowsTest(unittest.TestCase):
         self.assertEqual(app.sql(race, "PRAGMA integrity_check"), [("ok",)])
 
 
+    def test_places_without_printout(self):
+        """The operator closed the printout window before the race: the
+        windows that stand beside it take the main window's place."""
+        app = self.app
+        app.start()
+        app.wait_page("initialPage")
+        printout = self.geometry("Printouts")[0]
+        close_window(printout)
+        deadline = time.time() + 10
+        while time.time() < deadline and app.xdotool("search", "--onlyvisible", "--name", "^Printouts$"):
+            time.sleep(0.2)
+        self.assertEqual(app.xdotool("search", "--onlyvisible", "--name", "^Printouts$"), "")
+        app.xdotool("windowfocus", "--sync", app.window)
+        app.new_race()
+        _, mx, my, mw, mh = self.geometry("Orvix - .*")
+        _, rx, ry, rw, rh = self.geometry("OnlineRanking")
+        self.assertEqual((rx, ry, rh), (mx + mw, my, mh))
+        _, sx, sy, _, sh = self.geometry("OnlineStartingList")
+        self.assertEqual((sx, sy, sh), (rx + rw, ry, rh))
+        _, ex, ey, _, eh = self.geometry("Display board Emulator")
+        self.assertEqual((ex, ey, eh), (mx + mw, my, mh))
+        # The program form's start opens the printout window again.
+        _, px, py, _, ph = self.geometry("Printouts")
+        self.assertEqual((px, py, ph), (mx + mw, my, mh))
+        _, ux, uy, _, _ = self.geometry("Multiport")
+        self.assertEqual((ux, uy), (mx - 150, py))
+        self.assertEqual(app.stop(), 0)
+
     def test_snapshot_series(self):
         """Ctrl+F12 offers the folder dialog once; its Open starts the series:
         five pictures a second apart become one layered SVG."""
