@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import QtQuick.Dialogs
 import QtQml
+import Qt.labs.platform as Labs
 import veltrano.Kov3 1.0
 import "qrc:/menu"
 import "qrc:/customcontrols"
@@ -143,16 +145,106 @@ QtObject {
     }
 
     // ---- Desktop side windows, key routing and closing ----
-    // Until the side windows and the closing sequence land, these only note
-    // the call: the windows stay closed and nothing is closed.
+
+    // The right edge of the rightmost screen: a side window placed beyond it
+    // goes below the main window instead.
+    function isBeyondScreens(x) {
+        return x >= application.getMaxScreenWidth()
+    }
+
+    // The window that a new side window stands beside: the first open one,
+    // else the main window.
+    function firstOpenWindow(names) {
+        for (var i = 0; i < names.length; ++i) {
+            var win = applicationQML[names[i]]
+            if (win !== undefined && win !== null)
+                return win
+        }
+        return mainForm
+    }
+
+    // Creates the side window once; when it becomes invisible it is
+    // destroyed and its property cleared, so the next call builds a new one.
+    function openSideWindow(name, file, place) {
+        if (applicationQML[name] !== undefined && applicationQML[name] !== null)
+            return applicationQML[name]
+        var component = Qt.createComponent(file)
+        if (component.status === Component.Error) {
+            console.error(component.errorString())
+            return undefined
+        }
+        var win = component.createObject(applicationQML)
+        if (win === null) {
+            console.error(component.errorString())
+            return undefined
+        }
+        place(win)
+        applicationQML[name] = win
+        win.visibleChanged.connect(function() {
+            if (win.visible || !applicationQML)
+                return
+            if (applicationQML[name] === win)
+                applicationQML[name] = undefined
+            win.destroy()
+            mainForm.requestActivate()
+        })
+        win.show()
+        // The keys keep going to the main window.
+        mainForm.requestActivate()
+        return win
+    }
 
     function showPrintoutForm() {
-        console.info("showPrintoutForm: no printout window yet")
+        return openSideWindow("winPrintout", "forms/Printout.qml", function(win) {
+            win.height = mainForm.height
+            win.x = mainForm.x + mainForm.width
+            win.y = mainForm.y
+        })
     }
-    function showOnlineRankingForm() {}
-    function showOnlineStartingListForm() {}
-    function showDisplayboardEmulatorForm() {}
-    function showMultiportForm() {}
+
+    function showOnlineRankingForm() {
+        return openSideWindow("winOnlineRanking", "forms/OnlineRanking.qml", function(win) {
+            var beside = firstOpenWindow(["winPrintout"])
+            win.defaultHeight = beside.height
+            placeBesideOrBelow(win, beside, mainForm.x)
+        })
+    }
+
+    function showOnlineStartingListForm() {
+        return openSideWindow("winOnlineStartingList", "forms/OnlineStartingList.qml", function(win) {
+            var beside = firstOpenWindow(["winOnlineRanking", "winPrintout"])
+            win.defaultHeight = beside === winOnlineRanking ? beside.defaultHeight : beside.height
+            placeBesideOrBelow(win, beside, mainForm.x)
+        })
+    }
+
+    // Without a printout window (closed by the operator before the race
+    // started) the emulator stands beside the main window.
+    function showDisplayboardEmulatorForm() {
+        return openSideWindow("winDisplayboardEmulator", "forms/DisplayboardEmulator.qml", function(win) {
+            var beside = firstOpenWindow(["winPrintout"])
+            win.height = beside.height
+            var list = winOnlineStartingList
+            placeBesideOrBelow(win, beside, list !== undefined && list !== null ? list.x + list.width : mainForm.x)
+        })
+    }
+
+    function showMultiportForm() {
+        return openSideWindow("winMultiport", "forms/Multiport.qml", function(win) {
+            win.x = mainForm.x - win.width
+            win.y = firstOpenWindow(["winPrintout"]).y
+        })
+    }
+
+    function placeBesideOrBelow(win, beside, xBelow) {
+        win.x = beside.x + beside.width
+        win.y = beside.y
+        if (isBeyondScreens(win.x)) {
+            win.x = xBelow
+            win.y = mainForm.y + mainForm.height
+        }
+    }
+
     function hidePrintoutForm() { hideSideWindow("winPrintout") }
     function hideOnlineRankingForm() { hideSideWindow("winOnlineRanking") }
     function hideOnlineStartingListForm() { hideSideWindow("winOnlineStartingList") }
@@ -163,9 +255,153 @@ QtObject {
             applicationQML[name].visible = false
         applicationQML[name] = undefined
     }
-    function closeApp() {
-        console.warn("closeApp: the closing sequence is not built yet; nothing is closed")
+
+    // The receiver of a synthetic key: the newest open box, else the
+    // current page; during a calibration the emitter takes the focus object.
+    function keyReceiver() {
+        var box = mainItem.getLastMessageBox()
+        if (box !== undefined && box !== null)
+            return box
+        if (systemHw.isInCalibration)
+            return null
+        return stack.currentItem
     }
+
+    function emitKey(key, nativeScanCode) {
+        keyEmitter.emitKey(key, keyReceiver(), false, false, false, nativeScanCode === undefined ? 0 : nativeScanCode)
+    }
+
+    function pressKey(key) {
+        keyEmitter.pressKey(key, keyReceiver())
+    }
+
+    function releaseKey(key) {
+        keyEmitter.releaseKey(key, keyReceiver())
+    }
+
+    // ---- Snapshot series ----
+
+    readonly property var snapshotLanguages: ["en_EN", "de_DE", "it_IT", "es_ES", "fr_FR"]
+    property url selectedFolder: defaultSnapshotFolder()
+    property bool firstTimeSelectFolder: true
+    property string snapshotPageName: ""
+    property string snapshotTitle: ""
+    property var snapshotBreadcrumb: []
+
+    // The pictures folder, or the home folder where there is none.
+    function defaultSnapshotFolder() {
+        var pictures = Labs.StandardPaths.writableLocation(Labs.StandardPaths.PicturesLocation)
+        if (utils.fileExists(resolvePath(pictures)))
+            return pictures
+        return Labs.StandardPaths.writableLocation(Labs.StandardPaths.HomeLocation)
+    }
+
+    function pageName(page) {
+        if (!page)
+            return ""
+        if (page.title !== undefined && page.title !== null && String(page.title) !== "")
+            return String(page.title)
+        return page.objectName ? String(page.objectName) : ""
+    }
+
+    function startSnapshotSeries() {
+        var stamp = Qt.formatDateTime(new Date(), "yyyy-MM-dd HH-mm-ss")
+        var crumbs = []
+        for (var i = 0; i < stack.depth; ++i) {
+            var name = pageName(stack.get(i, StackView.DontLoad))
+            if (name !== "")
+                crumbs.push(name)
+        }
+        snapshotBreadcrumb = crumbs
+        var top = pageName(stack.currentItem)
+        snapshotTitle = top !== "" ? top : "snapshot"
+        snapshotPageName = String(selectedFolder) + "/" + snapshotTitle + "_" + stamp
+    }
+
+    function snapshotFile(language) {
+        return resolvePath(snapshotPageName + "_" + language + ".png")
+    }
+
+    function saveSnapshot() {
+        if (stack.depth === 0)
+            return
+        if (application.currentLanguage === "en_EN")
+            startSnapshotSeries()
+        if (firstTimeSelectFolder) {
+            firstTimeSelectFolder = false
+            folderDialog.currentFolder = selectedFolder
+            folderDialog.open()
+            return
+        }
+        var current = application.currentLanguage
+        utils.grabWindow(mainForm, snapshotFile(current))
+        var index = snapshotLanguages.indexOf(current)
+        var next = snapshotLanguages[(index + 1) % snapshotLanguages.length]
+        application.currentLanguage = next
+        if (next !== "en_EN") {
+            saveSnapshotTimer.start()
+            return
+        }
+        var order = ["fr_FR", "es_ES", "it_IT", "de_DE", "en_EN"]
+        var frames = order.map(snapshotFile)
+        utils.saveLayeredSvg(frames, order, snapshotTitle, snapshotBreadcrumb, resolvePath(snapshotPageName + ".svg"))
+    }
+
+    property Timer saveSnapshotTimer: Timer {
+        interval: 1000
+        onTriggered: saveSnapshot()
+    }
+
+    // The dialog of Qt Quick itself: the labs one needs Qt Widgets on Linux.
+    property FolderDialog folderDialog: FolderDialog {
+        parentWindow: mainForm
+        title: qsTr("Select the destination folder")
+        onAccepted: {
+            applicationQML.selectedFolder = folderDialog.selectedFolder
+            saveSnapshot()
+        }
+    }
+
+    // ---- Closing ----
+
+    function checkQuit() {
+        if (typeof prgOStopwatch !== "undefined" && prgOStopwatch !== null && !prgOStopwatch.checkQuit())
+            return false
+        if (typeof prgOBackup !== "undefined" && prgOBackup !== null && !prgOBackup.checkQuit())
+            return false
+        return true
+    }
+
+    function queryCloseApp() {
+        return messageBox.sure(qsTr("Quit from Orvix")) ? checkQuit() : false
+    }
+
+    // The closing order matters: isClosing ends the waits of open boxes
+    // before the workers that may wait in them are stopped.
+    function closeApp() {
+        if (closeAppDone)
+            return
+        closeAppDone = true
+        application.showWaitPlease(false)
+        application.isClosing = true
+        if (appEmulator) {
+            hidePrintoutForm()
+            hideMultiportForm()
+            hideOnlineRankingForm()
+            hideOnlineStartingListForm()
+            hideDisplayboardEmulatorForm()
+        }
+        application.closeThreads()
+        application.closeRaceThreads()
+        timerTimeOfDay.stop()
+        stack.visible = false
+        stack.clear(StackView.Immediate)
+        mainForm.destroyAllPrograms(true)
+        application.closeRace()
+        if (!appEmulator && !application.isClosingBySigterm)
+            systemHw.linuxShutDown()
+    }
+    property bool closeAppDone: false
 
     // ---- The main window ----
 
@@ -326,9 +562,36 @@ QtObject {
             if (value)
                 infoBar.add(qsTr("!!Quesma is in low battery!!"), 10000, Style.colorRed)
         }
+        // A shut-down request comes from a peer nobody checked: the operator
+        // answers the quit question first.
         onIsShutDownRequiredChanged: function(value) {
             if (value)
                 tmrCloseApp.start()
+        }
+
+        // The question first; a second close while it is open is refused.
+        // A quit of the application itself (SIGTERM, SIGINT) closes every
+        // window without asking; the application object then closes the
+        // workers and the race in order. Nothing is destroyed here, as Qt is
+        // still going through its list of windows.
+        onClosing: function(close) {
+            if (closeAppDone || application.isClosingBySigterm) {
+                close.accepted = true
+                return
+            }
+            if (isInOnClosing) {
+                close.accepted = false
+                return
+            }
+            isInOnClosing = true
+            var quit = queryCloseApp()
+            close.accepted = quit
+            isInOnClosing = false
+            if (quit) {
+                closeApp()
+                // The side windows are gone; the splash window may not be.
+                Qt.callLater(Qt.quit)
+            }
         }
 
         Component.onCompleted: {
@@ -657,7 +920,7 @@ QtObject {
         Timer {
             id: tmrCloseApp
             interval: 100
-            onTriggered: closeApp()
+            onTriggered: mainForm.close()
         }
 
         Timer {

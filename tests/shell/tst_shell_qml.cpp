@@ -2,6 +2,7 @@
 #include "application.h"
 #include "boxcall.h"
 #include "event.h"
+#include "imageprovider.h"
 #include "messageresult.h"
 #include "raweventsbox.h"
 #include "raweventslistmodel.h"
@@ -13,6 +14,7 @@
 #include "qmltypes.h"
 #include "svgprovider.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -55,6 +57,8 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImageProvider(QStringLiteral("svg"), new UI::SvgProvider);
+        m_imageProvider = new UI::ImageProvider;
+        engine->addImageProvider(QStringLiteral("images"), m_imageProvider);
         QQmlContext *context = engine->rootContext();
         m_rootContext = context;
         context->setContextProperty(QStringLiteral("setup"), this);
@@ -71,7 +75,8 @@ public Q_SLOTS:
             {"gps", "FakeGps.qml"}, {"printer", "FakePrinter.qml"},
             {"eventGenerator", "FakeEventGenerator.qml"}, {"messageBox", "FakeMessageBox.qml"},
             {"RacesModel", "FakeRacesModel.qml"}, {"currentRace", "FakeCurrentRace.qml"},
-            {"RacesFileSystemListModel", "FakeRacesFileSystemListModel.qml"}};
+            {"RacesFileSystemListModel", "FakeRacesFileSystemListModel.qml"},
+            {"displayboard", "FakeDisplayboard.qml"}};
         for (const auto &[name, file] : fakes) {
             QQmlComponent component(engine, QUrl::fromLocalFile((testsupport::testPath("ORVIX_FIXTURES_DIR") + QLatin1Char('/'))
                                                                  + QString::fromLatin1(file)));
@@ -242,6 +247,32 @@ public:
         return lists;
     }
 
+    // Waits, blocking the GUI thread as stopping the workers does, until every
+    // worker request has returned; false when one is still waiting.
+    Q_INVOKABLE bool waitForWorkers(int milliseconds)
+    {
+        const QDeadlineTimer deadline(milliseconds);
+        for (QThread *thread : std::as_const(m_workers)) {
+            if (!thread->wait(deadline))
+                return false;
+        }
+        return true;
+    }
+
+    // A context object under name, as the open race publishes its models.
+    Q_INVOKABLE void setContextObject(const QString &name, QObject *object)
+    {
+        m_rootContext->setContextProperty(name, object);
+    }
+
+    // A new picture of the emulated graphic board, of the given size.
+    Q_INVOKABLE void publishBoardImage(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        m_imageProvider->updateImage(image);
+    }
+
     Q_INVOKABLE QVariant workerResult(int slot) const
     {
         QMutexLocker locker(&m_workerMutex);
@@ -283,6 +314,7 @@ private:
     QList<QThread *> m_workers;
     UI::KeyEmitter m_keyEmitter;
     QQmlContext *m_rootContext = nullptr;
+    UI::ImageProvider *m_imageProvider = nullptr;
     QTemporaryDir m_dataDir;
     QHash<QString, std::shared_ptr<UI::RawEventsListModel>> m_lockedModels;
 };

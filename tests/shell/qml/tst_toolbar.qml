@@ -292,13 +292,20 @@ TestCase {
         infoBar.infos.clear()
     }
 
+    // A peer's shut-down request asks the operator first; No keeps it all.
     function test_shutDownRequest() {
-        ignoreWarning(/closeApp/)
+        messageBox.sureAnswer = false
+        messageBox.asked = []
+        application.reset()
         systemHw.isShutDownRequiredChanged(false)
         verify(!root.isShutDownRequired)
         systemHw.isShutDownRequiredChanged(true)
         verify(root.isShutDownRequired)
-        // The closing runs from the timer, after the request's delivery.
-        wait(300)
+        // The question comes from the timer, after the request's delivery.
+        tryCompare(messageBox, "asked", ["Quit from Orvix"], 2000)
+        verify(!application.isClosing)
+        compare(application.calls, [])
+        verify(root.mainForm.visible)
+        messageBox.sureAnswer = true
     }
 }
