@@ -64,6 +64,17 @@ public:
     void snowTemperatureSample(double value) override;
     void clockMessage(const QString &type, const QString &section, const QString &id, const QJsonArray &data,
                       const SerialPortInfo &port) override;
+    bool jsonFrame(const QString &type, const QString &section, const QString &id, const QJsonArray &data,
+                   const SerialPortInfo &port) override;
+    int programKind() override;
+    bool applyAthleteList(const QList<SerialUploadedAthlete> &athletes) override;
+    bool applyGroupList(const QList<SerialUploadedRange> &ranges) override;
+    bool applyStartList(const SerialStartListUpload &upload) override;
+    void clearStartLists(uint run) override;
+    bool applySwimmingHeat(const SerialSwimmingHeat &heat) override;
+    void printLine(const QByteArray &line) override;
+    void formMessage(const QString &text) override;
+    void infoMessage(const QString &text, int ms, const QString &color) override;
 
     // The settings of a DLE record on a race (GUI thread).
     static void applySettingsToRace(RunningRace &race, Serial *serial, const SerialSettingsCommand &command);
