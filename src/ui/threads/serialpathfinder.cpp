@@ -192,12 +192,9 @@ int SerialPathFinder::programKind()
     return race ? int(race->getProgramKind()) : 0;
 }
 
-bool SerialPathFinder::applyAthleteList(const QList<SerialUploadedAthlete> &athletes)
+QList<QSharedPointer<Entities::Athlete>> SerialPathFinder::athletesOf(const QList<SerialUploadedAthlete> &athletes)
 {
-    const auto race = currentRace();
-    if (!race || !race->athletesModel)
-        return false;
-    AthletesListModelEx::ListType list;
+    QList<QSharedPointer<Entities::Athlete>> list;
     list.reserve(athletes.size());
     for (const SerialUploadedAthlete &uploaded : athletes) {
         auto athlete = QSharedPointer<Entities::Athlete>::create(QVariant());
@@ -207,7 +204,13 @@ bool SerialPathFinder::applyAthleteList(const QList<SerialUploadedAthlete> &athl
         athlete->setName(uploaded.name);
         list.append(athlete);
     }
-    return race->athletesModel->replaceByBib(list);
+    return list;
+}
+
+bool SerialPathFinder::applyAthleteList(const QList<SerialUploadedAthlete> &athletes)
+{
+    const auto race = currentRace();
+    return race && race->athletesModel && race->athletesModel->replaceByBib(athletesOf(athletes));
 }
 
 bool SerialPathFinder::applyGroupList(const QList<SerialUploadedRange> &ranges)

@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace Vq::Kov3::Entities {
+class Athlete;
+}
+
 namespace Vq::Kov3::UI {
 
 class RunningRace;
@@ -81,6 +85,8 @@ public:
     // An output or display command on a race (GUI thread); true when the pass ends.
     static bool applyOutputCommand(RunningRace &race, Serial &serial, const SerialOutputCommand &command,
                                    const std::function<void(char tag)> &reply);
+    // The athletes of an uploaded competitor list, as the athletes model takes them.
+    static QList<QSharedPointer<Entities::Athlete>> athletesOf(const QList<SerialUploadedAthlete> &athletes);
     // Runs f in the GUI thread and waits for it.
     static void runInGuiThread(const std::function<void()> &f);
 
