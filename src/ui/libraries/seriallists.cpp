@@ -7,6 +7,7 @@
 #include "datetime.h"
 #include "serial.h"
 #include "serialinterpreter.h"
+#include "vqexception.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -227,24 +228,26 @@ void SerialInterpreter::readDollar(const SerialPortInfo &port)
         return;
     // Compared over each keyword's own length.
     const auto is = [&token](const char *keyword) { return token.startsWith(keyword); };
-    std::function<bool(const SerialPortInfo &)> upload;
+    bool (SerialInterpreter::*upload)(const SerialPortInfo &) = nullptr;
+    const char *name = nullptr;
     const bool swimming = m_target.programKind() == 5;
     if (is("$STARTL")) {
-        upload = [this](const SerialPortInfo &p) { return receiveRunners(p); };
+        upload = &SerialInterpreter::receiveRunners;
+        name = "Vq::Kov3::UI::SerialPathFinder::receiveRunners";
     } else if (is("$STARTG")) {
         if (swimming) {
             replyRecord(port, ' ', 0, 'M');
             return;
         }
-        upload = [this](const SerialPortInfo &p) { return receiveGroups(p); };
+        upload = &SerialInterpreter::receiveGroups;
+        name = "Vq::Kov3::UI::SerialPathFinder::receiveGroups";
     } else if (is("$CLEAR")) {
         clearStartLists(port, token);
         return;
     } else if (is("$STARTA") || is("$STARTP")) {
-        if (swimming)
-            upload = [this](const SerialPortInfo &p) { return receiveListSwimmming(p); };
-        else
-            upload = [this](const SerialPortInfo &p) { return receiveList(p); };
+        upload = swimming ? &SerialInterpreter::receiveListSwimmming : &SerialInterpreter::receiveList;
+        name = swimming ? "Vq::Kov3::UI::SerialPathFinder::receiveListSwimmming"
+                        : "Vq::Kov3::UI::SerialPathFinder::receiveList";
     } else {
         return;
     }
@@ -252,9 +255,9 @@ void SerialInterpreter::readDollar(const SerialPortInfo &port)
     m_serial.ungetBytes(port.index, m_log, 8);
     bool done = false;
     try {
-        done = upload(port);
+        done = (this->*upload)(port);
     } catch (const std::exception &e) {
-        qCritical().noquote() << QStringLiteral("Serial input: list upload failed: %1").arg(QString::fromUtf8(e.what()));
+        Exceptions::inlineExceptionHandler(e.what(), name, __FILE__, __LINE__);
     }
     if (!done)
         replyRecord(port, ' ', 0, 'M');

@@ -277,6 +277,9 @@ void SerialPathFinder::clearStartLists(uint run)
         StartingListsListModelEx *next = race->nextStartingListModel;
         runInGuiThread([next] { next->refresh(); });
     }
+    // The single-start program rereads its list once for the run and once for the lists.
+    if (run != 0)
+        Utils::postMailbox(0, 9);
     Utils::postMailbox(0, 9);
 }
 
