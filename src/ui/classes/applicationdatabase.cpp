@@ -545,6 +545,10 @@ void Application::runTestAction()
             qWarning().noquote() << "Unknown test action " + action;
             return;
         }
+        // The serial input's text-file import, as the operator starts it.
+        const QString serialFile = qEnvironmentVariable("ORVIX_TEST_SERIAL_FILE");
+        if (!serialFile.isEmpty() && serial())
+            serial()->readTextFile(serialFile);
         qDebug().noquote() << "Test action " + action + " done " + m_databaseFileName;
         if (qEnvironmentVariableIsSet("ORVIX_TEST_IMPULSES"))
             generateTestImpulses();

@@ -215,6 +215,17 @@ void SerialInterpreter::dispatch(char lead, const SerialPortInfo &port)
     case Tab:
         readJsonFrame(port);
         break;
+    case '$':
+        if (race)
+            readDollar(port);
+        break;
+    case Em:
+        readPrintLine(port);
+        break;
+    case Can:
+        if (race && real && m_target.programKind() == 5)
+            readSwimmingHeatLine(port);
+        break;
     default:
         // Swimming heat lines, JSON and Bluetooth frames, lines to print, list
         // uploads and the weather probe have readers of their own.
@@ -676,29 +687,49 @@ void SerialInterpreter::readJsonFrame(const SerialPortInfo &port)
     const bool bluetooth = port.type == SerialEnum::BLUETOOTH;
     const int waitMs = bluetooth ? JsonBluetoothByteWaitMs : JsonByteWaitMs;
     QByteArray frame;
+    bool overlong = false;
     for (;;) {
         char byte = 0;
         if (!nextByte(port, byte, waitMs))
             return; // the frame stopped coming: abandoned
-        if (byte == Stx)
-            break;
+        if (byte == Stx) {
+            if (!overlong)
+                break;
+            return;
+        }
         if (byte == Tab) {
-            frame.clear(); // a new frame starts; what came before it is dropped
+            // A new frame starts; what came before it is dropped.
+            frame.clear();
+            overlong = false;
             continue;
         }
-        if (frame.size() >= MaximumJsonFrame) {
-            qWarning() << "JSON frame longer than" << MaximumJsonFrame << "bytes dropped";
-            return;
+        if (overlong)
+            continue;
+        if (frame.size() >= m_maximumJsonFrame) {
+            // Skipped up to its next TAB or STX, so the frames behind it are read.
+            qWarning().noquote() << QStringLiteral("Serial input: JSON frame longer than %1 bytes dropped")
+                                        .arg(m_maximumJsonFrame);
+            frame = QByteArray();
+            overlong = true;
+            continue;
         }
         frame += byte;
     }
     QString type, section, id;
     QJsonArray data;
-    if (!Utils::parseJsonData(QString::fromUtf8(frame), type, section, id, data))
+    if (!Utils::parseJsonData(QString::fromUtf8(frame), type, section, id, data)) {
+        qWarning().noquote() << QStringLiteral("Serial input: a JSON frame that is no list envelope dropped");
         return;
+    }
     const bool sema = type == QLatin1String("Sema");
-    if (sema || type == QLatin1String("SemaACK") || type == QLatin1String("SemaError"))
+    const bool clock = sema || type == QLatin1String("SemaACK") || type == QLatin1String("SemaError");
+    if (clock) {
         m_target.clockMessage(type, section, id, data, port);
+    } else if (type != QLatin1String("ACK")) {
+        // Acknowledged only once stored: without the acknowledgement the peer sends it again.
+        if (!m_target.hasRace() || !m_target.jsonFrame(type, section, id, data, port))
+            return;
+    }
     if (bluetooth || type.isEmpty() || id.isEmpty() || type == QLatin1String("ACK")
         || type == QLatin1String("SemaACK") || type == QLatin1String("SemaError"))
         return;

@@ -3,6 +3,7 @@
 #include "climasample.h"
 #include "lockeddeque.h"
 #include "serialenum.h"
+#include "seriallists.h"
 #include "serialrequest.h"
 
 #include <boost/optional.hpp>
@@ -95,6 +96,25 @@ public:
     // A display clock message (Type "Sema", "SemaACK" or "SemaError") read on port.
     virtual void clockMessage(const QString &type, const QString &section, const QString &id,
                               const QJsonArray &data, const SerialPortInfo &port);
+    // A JSON list frame of the open race, handed to its receiver; true when
+    // it was applied (or is of a kind nobody takes), so that it may be
+    // acknowledged. False leaves the peer to send it again.
+    virtual bool jsonFrame(const QString &type, const QString &section, const QString &id, const QJsonArray &data,
+                           const SerialPortInfo &port);
+
+    // ---- list uploads: each list whole, applied in one transaction; false stores nothing ----
+    virtual int programKind() { return 0; }
+    virtual bool applyAthleteList(const QList<SerialUploadedAthlete> &athletes);
+    virtual bool applyGroupList(const QList<SerialUploadedRange> &ranges);
+    virtual bool applyStartList(const SerialStartListUpload &upload);
+    // The start lists of one run, or all of them for run 0.
+    virtual void clearStartLists(uint run) { Q_UNUSED(run) }
+    virtual bool applySwimmingHeat(const SerialSwimmingHeat &heat);
+    // A line for the printer, its own CR LF included.
+    virtual void printLine(const QByteArray &line) { Q_UNUSED(line) }
+    // The operator's one-line message and the info bar.
+    virtual void formMessage(const QString &text) { Q_UNUSED(text) }
+    virtual void infoMessage(const QString &text, int ms, const QString &color);
 };
 
 // The byte-level reader of what peers send on a serial-type port: lead
@@ -154,13 +174,42 @@ public:
     void readJsonFrame(const SerialPortInfo &port);
     static constexpr int JsonByteWaitMs = 100;
     static constexpr int JsonBluetoothByteWaitMs = 300;
-    static constexpr int MaximumJsonFrame = 64 * 1024;
+    static constexpr qsizetype DefaultMaximumJsonFrame = 8 * 1024 * 1024;
+    void setMaximumJsonFrame(qsizetype bytes) { m_maximumJsonFrame = bytes; }
+
+    // ---- list uploads, print lines and swimming heat lines ----
+    // A list upload reads one byte at a time, waiting at most this for it;
+    // this many reads in a row without what it waits for end it.
+    static constexpr int ListByteWaitMs = 200;
+    static constexpr int ListMaxEmptyReads = 199;
+    static constexpr int ListMaxToken = 254;
+    static constexpr int MaxSwimmingRecord = 254;
+    // The '$' keywords: uploads and the start-list clearing.
+    void readDollar(const SerialPortInfo &port);
+    void clearStartLists(const SerialPortInfo &port, const QByteArray &token);
+    bool receiveRunners(const SerialPortInfo &port);
+    bool receiveGroups(const SerialPortInfo &port);
+    bool receiveList(const SerialPortInfo &port);
+    bool receiveListSwimmming(const SerialPortInfo &port);
+    // Applies a swimming heat line; its run, or 0 when it is not accepted.
+    uint parseSwimmingHeat(const QByteArray &text, bool live);
+    void readPrintLine(const SerialPortInfo &port);
+    void readSwimmingHeatLine(const SerialPortInfo &port);
 
     const char *field() const { return m_field; }
     const LockedDeque<char> &recordLog() const { return m_log; }
     bool passEnded() const { return m_passEnded; }
 
 private:
+    enum class ListRead { Byte, Empty, Stopped };
+    ListRead listByte(const SerialPortInfo &port, char &byte);
+    // Reads until a byte that starts an item; Empty after too many reads without one.
+    ListRead listItemStart(const SerialPortInfo &port, const std::function<bool(char)> &starts, char &first);
+    // The token that first starts; cut is set when empty reads ended it.
+    ListRead listToken(const SerialPortInfo &port, char first, bool printable, QByteArray &token, bool &cut);
+    void listFailure(const SerialPortInfo &port, const QString &text);
+    void listProgress(const SerialPortInfo &port, const QString &text, int ms);
+
     // A byte of the port, waiting at most waitMs for it; false when none came.
     bool nextByte(const SerialPortInfo &port, char &byte, int waitMs);
     // The field as an unsigned number ("%u" on digits and blanks); false without digits.
@@ -173,6 +222,7 @@ private:
     LockedDeque<char> m_log;
     char m_field[FieldSize] = {};
     bool m_passEnded = false;
+    qsizetype m_maximumJsonFrame = DefaultMaximumJsonFrame;
 };
 
 } // namespace Vq::Kov3::UI

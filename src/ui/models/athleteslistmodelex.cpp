@@ -394,6 +394,47 @@ void AthletesListModelEx::convertToProtobuf(protoKov3::Athletes &message)
         Exchange::writeAthlete(athleteRecordOf(*athlete), *message.add_athletes());
 }
 
+bool AthletesListModelEx::replaceByBib(const ListType &athletes)
+{
+    if (!inModelThread()) {
+        bool done = false;
+        QMetaObject::invokeMethod(this, [&] { done = replaceByBib(athletes); }, Qt::BlockingQueuedConnection);
+        return done;
+    }
+    try {
+        if (!m_race)
+            throw Exceptions::VqException(QStringLiteral("No race is open"));
+        QMultiHash<qlonglong, AthletePtr> stored;
+        for (const AthletePtr &athlete : m_biz.listFilter(m_race->getIdRace())) {
+            if (athlete->getBibNumber())
+                stored.insert(*athlete->getBibNumber(), athlete);
+        }
+        ListType list;
+        list.reserve(athletes.size());
+        for (const AthletePtr &received : athletes) {
+            const auto found = stored.find(received->getBibNumber().value_or(-1));
+            if (found == stored.end()) {
+                received->setIdAthlete(Application::generateGUID());
+                received->setIdRace(m_race->getRace());
+                list.append(received);
+                continue;
+            }
+            const AthletePtr athlete = found.value();
+            stored.erase(found);
+            athlete->setNation(received->getNation());
+            athlete->setSurname(received->getSurname());
+            athlete->setName(received->getName());
+            list.append(athlete);
+        }
+        const bool done = applyReceived(list, true);
+        sendNetData();
+        return done;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
 void AthletesListModelEx::sendNetData()
 {
     if (KovNet *net = m_race ? m_race->getNet() : nullptr)

@@ -72,6 +72,11 @@ public:
     void convertToProtobuf(protoKov3::Athletes &message);
     // Hands the list message to the mirroring link when it is active.
     Q_INVOKABLE void sendNetData();
+    // Makes the race's athletes those of an uploaded list, in one transaction
+    // in the model's thread (any caller waits): an athlete whose bib the list
+    // holds keeps its id, the starting-list entries linked to it and the
+    // fields the list does not carry. False: nothing changed.
+    bool replaceByBib(const ListType &athletes);
 
     RunningRace *race() const { return m_race; }
 

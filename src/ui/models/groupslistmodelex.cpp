@@ -839,6 +839,34 @@ void GroupsListModelEx::afterReceived()
     Q_EMIT changedFromBackground();
 }
 
+bool GroupsListModelEx::replaceUploaded(QList<Exchange::GroupRecord> records)
+{
+    if (!inModelThread()) {
+        bool done = false;
+        QMetaObject::invokeMethod(this, [&] { done = replaceUploaded(records); }, Qt::BlockingQueuedConnection);
+        return done;
+    }
+    try {
+        if (!m_race)
+            throw Exceptions::VqException(QStringLiteral("No race is open"));
+        QHash<QPair<qlonglong, qlonglong>, QString> ids;
+        for (const GroupPtr &group : m_biz.listFilter(m_race->getIdRace(), boost::none))
+            ids.insert({group->getRun(), group->getGroupIndex()}, group->getIdGroup().toString());
+        for (Exchange::GroupRecord &record : records) {
+            record.id = ids.value({record.run, record.groupIndex}, Application::generateGUID());
+            for (Exchange::GroupBibRecord &range : record.bibs)
+                range.id = Application::generateGUID();
+        }
+        storeGroups(records, true);
+        afterReceived();
+        sendNetData(false);
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
 bool GroupsListModelEx::convertJSonArray(const QJsonArray &data)
 {
     try {

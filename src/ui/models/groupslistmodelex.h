@@ -103,6 +103,10 @@ public:
     // transaction; an empty list changes nothing. A list with one bad record
     // is refused whole: false, nothing changed.
     bool convertJSonArray(const QJsonArray &data);
+    // Makes the race's groups those of an upload, in one transaction in the
+    // model's thread (any caller waits); a group of the same run and index
+    // keeps its id. An empty list clears them. False: nothing changed.
+    bool replaceUploaded(QList<Exchange::GroupRecord> records);
     // An app-link packet of groups with their ranges, stored in one
     // transaction: added (a group that exists is replaced with its ranges),
     // or replacing all when clearData. The views follow with the last packet.

@@ -799,6 +799,73 @@ void StartingListsListModelEx::storeEntries(const ListType &entries, bool replac
     session.commit();
 }
 
+bool StartingListsListModelEx::mergeUploaded(const ListType &entries, const QList<uint> &replacedRuns)
+{
+    if (!inModelThread()) {
+        bool done = false;
+        QMetaObject::invokeMethod(
+            this, [&] { done = mergeUploaded(entries, replacedRuns); }, Qt::BlockingQueuedConnection);
+        return done;
+    }
+    try {
+        if (!m_race)
+            throw Exceptions::VqException(QStringLiteral("No race is open"));
+        const QVariant idRace = m_race->getIdRace();
+        {
+            QMutexLocker locker(&m_lock);
+            Dal_QxORM::DbSession session;
+            QHash<qlonglong, QHash<qlonglong, StartingListPtr>> byRun;
+            QHash<qlonglong, qlonglong> next;
+            QSet<QString> kept;
+            const auto loadRun = [&](qlonglong run) {
+                if (byRun.contains(run))
+                    return;
+                QHash<qlonglong, StartingListPtr> &bibs = byRun[run];
+                for (const StartingListPtr &entry : m_biz.listFilter(idRace, int(run), boost::none, false)) {
+                    if (entry->getBibNumber() && !bibs.contains(*entry->getBibNumber()))
+                        bibs.insert(*entry->getBibNumber(), entry);
+                }
+                next.insert(run, qlonglong(m_biz.getMaxRowIndexByRun(idRace, int(run))) + 1);
+            };
+            for (const StartingListPtr &entry : entries) {
+                const qlonglong run = entry->getRun().value_or(0);
+                loadRun(run);
+                StartingListPtr stored = byRun[run].value(entry->getBibNumber().value_or(-1));
+                if (stored && !kept.contains(stored->getKey())) {
+                    stored->setRowIndex(next[run]++);
+                    stored->setStartTime(entry->getStartTime());
+                    m_biz.update(stored);
+                } else {
+                    stored = entry;
+                    stored->setIdStartingList(Application::generateGUID());
+                    stored->setIdRace(m_race->getRace());
+                    stored->setRowIndex(next[run]++);
+                    m_biz.add(stored);
+                }
+                kept.insert(stored->getKey());
+            }
+            QSqlDatabase &db = *session.database();
+            for (uint run : replacedRuns) {
+                for (const StartingListPtr &entry : m_biz.listFilter(idRace, int(run), boost::none, false)) {
+                    if (!kept.contains(entry->getKey()))
+                        execSql(db, QStringLiteral("DELETE FROM StartingLists WHERE idStartingList = :id"),
+                                {{QStringLiteral(":id"), entry->getIdStartingList()}});
+                }
+            }
+            session.commit();
+        }
+        for (StartingListsListModelEx *model : {this, m_race->startingListModel, m_race->nextStartingListModel}) {
+            if (model)
+                model->refresh();
+        }
+        sendNetData();
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
 bool StartingListsListModelEx::applyReceived(const ListType &entries, bool replace)
 {
     {

@@ -115,6 +115,12 @@ public:
     void convertToProtobuf(protoKov3::StartingList &message);
     // Hands the list message to the mirroring link when it is active.
     Q_INVOKABLE void sendNetData();
+    // Uploaded entries (run, bib and start time), in one transaction in the
+    // model's thread (any caller waits): each takes the next place after its
+    // run's last; an entry of the same run and bib is moved there and keeps
+    // its id; the entries of replacedRuns that the upload lacks are deleted.
+    // False: nothing changed.
+    bool mergeUploaded(const ListType &entries, const QList<uint> &replacedRuns);
 
     RunningRace *race() const { return m_race; }
 

@@ -5,6 +5,7 @@
 #include "eventflags.h"
 #include "kov3enum.h"
 #include "printer.h"
+#include "race.h"
 #include "runningrace.h"
 #include "utils.h"
 #include "vqexception.h"

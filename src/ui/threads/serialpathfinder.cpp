@@ -5,7 +5,13 @@
 #include "btdevices.h"
 #include "clima.h"
 #include "cyclichandlerex.h"
+#include "athleteslistmodelex.h"
 #include "eventslistmodelex.h"
+#include "groupslistmodelex.h"
+#include "kovnet.h"
+#include "kovnetframes.h"
+#include "printer.h"
+#include "startinglistslistmodelex.h"
 #include "pendreldevice.h"
 #include "runningdisplayboard.h"
 #include "runningrace.h"
@@ -165,6 +171,140 @@ void SerialPathFinder::clockMessage(const QString &type, const QString &section,
         clock->acknowledgeCommand(id, section, data);
     else if (type == QLatin1String("SemaError"))
         clock->checkError(section, data);
+}
+
+bool SerialPathFinder::jsonFrame(const QString &type, const QString &section, const QString &id,
+                                 const QJsonArray &data, const SerialPortInfo &port)
+{
+    Q_UNUSED(port)
+    const auto race = currentRace();
+    KovNet *net = race ? race->getNet() : nullptr;
+    if (!net)
+        return false;
+    // The same receivers as the mirroring link's, each applying a list in one transaction.
+    const KovNet::Applied applied = net->applyMessage(KovNetMessage {type, section, id, data});
+    return applied == KovNet::Applied::Stored || applied == KovNet::Applied::Ignored;
+}
+
+int SerialPathFinder::programKind()
+{
+    const auto race = currentRace();
+    return race ? int(race->getProgramKind()) : 0;
+}
+
+QList<QSharedPointer<Entities::Athlete>> SerialPathFinder::athletesOf(const QList<SerialUploadedAthlete> &athletes)
+{
+    QList<QSharedPointer<Entities::Athlete>> list;
+    list.reserve(athletes.size());
+    for (const SerialUploadedAthlete &uploaded : athletes) {
+        auto athlete = QSharedPointer<Entities::Athlete>::create(QVariant());
+        athlete->setBibNumber(qlonglong(uploaded.bib));
+        athlete->setNation(uploaded.nation);
+        athlete->setSurname(uploaded.surname);
+        athlete->setName(uploaded.name);
+        list.append(athlete);
+    }
+    return list;
+}
+
+bool SerialPathFinder::applyAthleteList(const QList<SerialUploadedAthlete> &athletes)
+{
+    const auto race = currentRace();
+    return race && race->athletesModel && race->athletesModel->replaceByBib(athletesOf(athletes));
+}
+
+bool SerialPathFinder::applyGroupList(const QList<SerialUploadedRange> &ranges)
+{
+    const auto race = currentRace();
+    if (!race || !race->groupsModel)
+        return false;
+    QList<Exchange::GroupRecord> records;
+    for (const SerialUploadedRange &range : ranges) {
+        if (records.isEmpty() || records.last().groupIndex != qlonglong(range.groupIndex)) {
+            Exchange::GroupRecord record;
+            record.run = 1;
+            record.groupIndex = range.groupIndex;
+            record.groupName = range.name;
+            record.isStartGroup = false;
+            records.append(record);
+        }
+        Exchange::GroupBibRecord bibs;
+        bibs.bibFrom = range.from;
+        bibs.bibTo = range.to;
+        records.last().bibs.append(bibs);
+    }
+    return race->groupsModel->replaceUploaded(records);
+}
+
+bool SerialPathFinder::applyStartList(const SerialStartListUpload &upload)
+{
+    const auto race = currentRace();
+    if (!race || !race->startingListModel)
+        return false;
+    StartingListsListModelEx::ListType entries;
+    entries.reserve(upload.entries.size());
+    for (const SerialUploadedStart &start : upload.entries) {
+        auto entry = QSharedPointer<Entities::StartingList>::create(QVariant());
+        entry->setBibNumber(qlonglong(start.bib));
+        entry->setRun(qlonglong(start.run));
+        entry->setStartTime(start.startTime);
+        entries.append(entry);
+    }
+    if (!race->startingListModel->mergeUploaded(entries, upload.replacedRuns))
+        return false;
+    // The running program takes the new order of start.
+    if (race->getProgramKind() <= 1)
+        Utils::postMailbox(0, 9);
+    else
+        Utils::postMailbox(3, 2);
+    return true;
+}
+
+void SerialPathFinder::clearStartLists(uint run)
+{
+    const auto race = currentRace();
+    StartingListsListModelEx *model = race ? race->startingListModel : nullptr;
+    if (!model)
+        return;
+    runInGuiThread([model, run] {
+        if (run != 0)
+            model->clearStartingLists(run);
+        else
+            model->clearStartingLists();
+        model->sendNetData();
+    });
+    if (race->nextStartingListModel) {
+        StartingListsListModelEx *next = race->nextStartingListModel;
+        runInGuiThread([next] { next->refresh(); });
+    }
+    // The single-start program rereads its list once for the run and once for the lists.
+    if (run != 0)
+        Utils::postMailbox(0, 9);
+    Utils::postMailbox(0, 9);
+}
+
+bool SerialPathFinder::applySwimmingHeat(const SerialSwimmingHeat &heat)
+{
+    // The swimming program takes its heats once it is built; until then the heat is only logged.
+    qInfo().noquote() << QStringLiteral("Serial input: swimming heat %1 of run %2 received").arg(heat.heat).arg(heat.run);
+    return true;
+}
+
+void SerialPathFinder::printLine(const QByteArray &line)
+{
+    if (Printer *printer = application ? application->printer() : nullptr)
+        printer->print(0, 0, "%s\r\n", line.constData());
+}
+
+void SerialPathFinder::formMessage(const QString &text)
+{
+    if (application)
+        Q_EMIT application->showFormMessage(text);
+}
+
+void SerialPathFinder::infoMessage(const QString &text, int ms, const QString &color)
+{
+    Utils::showInfoMessage(text, ms, color);
 }
 
 bool SerialPathFinder::weatherProbeInUse()

@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace Vq::Kov3::Entities {
+class Athlete;
+}
+
 namespace Vq::Kov3::UI {
 
 class RunningRace;
@@ -64,12 +68,25 @@ public:
     void snowTemperatureSample(double value) override;
     void clockMessage(const QString &type, const QString &section, const QString &id, const QJsonArray &data,
                       const SerialPortInfo &port) override;
+    bool jsonFrame(const QString &type, const QString &section, const QString &id, const QJsonArray &data,
+                   const SerialPortInfo &port) override;
+    int programKind() override;
+    bool applyAthleteList(const QList<SerialUploadedAthlete> &athletes) override;
+    bool applyGroupList(const QList<SerialUploadedRange> &ranges) override;
+    bool applyStartList(const SerialStartListUpload &upload) override;
+    void clearStartLists(uint run) override;
+    bool applySwimmingHeat(const SerialSwimmingHeat &heat) override;
+    void printLine(const QByteArray &line) override;
+    void formMessage(const QString &text) override;
+    void infoMessage(const QString &text, int ms, const QString &color) override;
 
     // The settings of a DLE record on a race (GUI thread).
     static void applySettingsToRace(RunningRace &race, Serial *serial, const SerialSettingsCommand &command);
     // An output or display command on a race (GUI thread); true when the pass ends.
     static bool applyOutputCommand(RunningRace &race, Serial &serial, const SerialOutputCommand &command,
                                    const std::function<void(char tag)> &reply);
+    // The athletes of an uploaded competitor list, as the athletes model takes them.
+    static QList<QSharedPointer<Entities::Athlete>> athletesOf(const QList<SerialUploadedAthlete> &athletes);
     // Runs f in the GUI thread and waits for it.
     static void runInGuiThread(const std::function<void()> &f);
 
