@@ -1007,8 +1007,12 @@ void TestOpenRace::failedPresetSaveKeepsFiles()
     }
     auto race = open(m_race, true);
     QVERIFY(setText(*race, QStringLiteral("SpeedUnit"), QStringLiteral("3")));
+    // A control character has no form in the settings file. Phone numbers
+    // refuse one, so the text of a race-level application value carries it.
+    const QString boardType = application->displayboardTypeName();
+    const auto restoreBoardType = qScopeGuard([boardType] { application->setDisplayboardTypeName(boardType); });
     if (unwritable)
-        race->getModem()->phoneNumbers = {QStringLiteral("+39"), QString(QChar(1))};
+        application->setDisplayboardTypeName(QString(QChar(1)));
     const QStringList before = folderContents(dir.path());
     QCOMPARE(race->exportConfiguration(preset), saved);
     if (saved) {
