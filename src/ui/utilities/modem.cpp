@@ -806,7 +806,12 @@ QByteArray Modem::buildSmsRecord(const SmsResult &sms) const
 {
     const uint channel = uint(sms.logicalChannel) == StopChannel ? 255u : uint(sms.logicalChannel);
     Serial *codes = serial();
-    const QByteArray code = codes ? codes->channelCode(uint(sms.physicalChannel)).toLatin1() : QByteArray();
+    // A channel without a code is written as three blanks, as in the link's
+    // own event records: the record keeps its length and the receiver, which
+    // stores such events on its SMS channel, does not read the code.
+    QByteArray code = codes ? codes->channelCode(uint(sms.physicalChannel)).toLatin1() : QByteArray();
+    if (code.isEmpty())
+        code = "   ";
     if (sms.bib <= 0 || sms.bib > 99999 || sms.run < 0 || sms.run > 999 || channel > 255 || code.size() != 3) {
         qWarning().noquote()
             << QStringLiteral("Modem: bib %1 run %2 channel %3 (physical %4) does not fit a result message; not sent")
