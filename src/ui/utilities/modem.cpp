@@ -705,8 +705,9 @@ void Modem::handleReply(const QByteArray &line, ModemReplySource &source)
     }
     if (first == '>') {
         emitLine();
-        if (status == S::MODEM_STATUS_SENDING_HEADER_MSG)
-            sendCommand(pendingBody(), S::MODEM_STATUS_SENDING_MSG);
+        const QByteArray body = pendingBody();
+        if (status == S::MODEM_STATUS_SENDING_HEADER_MSG && !body.isEmpty())
+            sendCommand(body, S::MODEM_STATUS_SENDING_MSG);
         return;
     }
     if (!calling)
@@ -877,7 +878,7 @@ QByteArray Modem::decodeSmsRecord(const QByteArray &hex)
 void Modem::sendNextSms()
 {
     setModemStatus(S::MODEM_STATUS_CHECK_SENDING_MSG);
-    if (!pendingBody().isEmpty()) {
+    if (!pendingBody().isEmpty() && !m_commandBuffer.isEmpty()) {
         sendCommand(m_commandBuffer, S::MODEM_STATUS_SENDING_HEADER_MSG);
     } else {
         SmsResult sms;
@@ -932,6 +933,13 @@ void Modem::sendRetry(const QByteArray &line, ModemReplySource &source)
 {
     Q_UNUSED(source)
     ++m_sendRetries;
+    // No message under way (a stray reply): nothing to send again.
+    if (m_commandBuffer.isEmpty()) {
+        m_sendRetries = 0;
+        const QByteArray rest = line.mid(5);
+        handleError(&rest, true);
+        return;
+    }
     if (m_sendRetries < MaxSendRetries) {
         sendCommand(m_commandBuffer, S::MODEM_STATUS_SENDING_HEADER_MSG);
         return;
