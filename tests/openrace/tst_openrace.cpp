@@ -982,8 +982,8 @@ void TestOpenRace::failedPresetSaveKeepsFiles_data()
     QTest::addColumn<bool>("unwritable");   // whether the race holds a value XML cannot carry
     QTest::addColumn<bool>("saved");
     QTest::newRow("over an old preset") << "preset" << false << true;
-    QTest::newRow("unwritable value over an old preset") << "preset" << true << false;
-    QTest::newRow("unwritable value to a new file") << "nothing" << true << false;
+    QTest::newRow("unwritable value over an old preset") << "preset" << true << true;
+    QTest::newRow("unwritable value to a new file") << "nothing" << true << true;
     QTest::newRow("a folder at the path") << "folder" << false << false;
     QTest::newRow("missing parent folder") << "no parent" << false << false;
 }
@@ -1007,8 +1007,11 @@ void TestOpenRace::failedPresetSaveKeepsFiles()
     }
     auto race = open(m_race, true);
     QVERIFY(setText(*race, QStringLiteral("SpeedUnit"), QStringLiteral("3")));
+    // A control character has no form in the settings file; phone numbers,
+    // the race's only free text, refuse one when they are set, so the save
+    // goes through without it.
     if (unwritable)
-        race->getModem()->phoneNumbers = {QStringLiteral("+39"), QString(QChar(1))};
+        race->getModem()->setPhoneNumbersText(QStringLiteral("+39,") + QChar(1));
     const QStringList before = folderContents(dir.path());
     QCOMPARE(race->exportConfiguration(preset), saved);
     if (saved) {
@@ -1016,6 +1019,8 @@ void TestOpenRace::failedPresetSaveKeepsFiles()
         Dal_QxORM::XmlSettingsDal xml(preset);
         QCOMPARE(xml.get(m_race, QStringLiteral("SpeedUnit")).toString(), QStringLiteral("3"));
         QVERIFY(!xml.get(m_race, QStringLiteral("StaleKey")).isValid());
+        if (unwritable)
+            QCOMPARE(xml.get(m_race, QStringLiteral("PhoneNumbers")).toString(), QStringLiteral("+39"));
     } else {
         QCOMPARE(folderContents(dir.path()), before);
     }
@@ -1573,7 +1578,7 @@ void TestOpenRace::deviceValueForms()
     QCOMPARE(text(*race, QStringLiteral("PrinterIsPrintGap")), QStringLiteral("1"));
     // Empty parts between the commas give no number.
     QVERIFY(setText(*race, QStringLiteral("PhoneNumbers"), QStringLiteral(",+39,,+41,")));
-    QCOMPARE(race->getModem()->getListPhoneNumber(), (QStringList {"+39", "+41"}));
+    QCOMPARE(race->getModem()->phoneNumbers(), (QStringList {"+39", "+41"}));
     // Steps without the up-hill sequences get their default steps.
     QVERIFY(setText(*race, QStringLiteral("SemaInterval"),
                     QStringLiteral(R"([{"color":2,"isFalseStartWindow":true,"key":[0,1],"sound":1,"time":-500000}])")));

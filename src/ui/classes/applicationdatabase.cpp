@@ -3,6 +3,8 @@
 // the open race.
 
 #include "application.h"
+#include "clima.h"
+#include "modem.h"
 
 #include "basedal_qxorm_orvix.h"
 #include "configuration.h"
@@ -791,6 +793,29 @@ bool applyTestRaceSetting(RunningRace *race, const QString &token)
             return true;
         qWarning().noquote() << "Test step not taken: " + token;
         return false;
+    }
+    // The modem's settings and phone numbers, and the weather probe's settings.
+    if (token.startsWith(QLatin1String("modemPhone:"))) {
+        if (!race->modem)
+            return false;
+        race->modem->setPhoneNumber(-1, token.mid(11));
+        return true;
+    }
+    if (token.startsWith(QLatin1String("modem:")) || token.startsWith(QLatin1String("clima:"))) {
+        const bool modem = token.startsWith(QLatin1String("modem:"));
+        QObject *target = modem ? static_cast<QObject *>(race->modem)
+                                : static_cast<QObject *>(application ? application->clima() : nullptr);
+        const QString assignment = token.section(QLatin1Char(':'), 1);
+        const QString name = assignment.section(QLatin1Char('='), 0, 0);
+        const QString text = assignment.section(QLatin1Char('='), 1);
+        const QVariant value = text == QLatin1String("true") ? QVariant(true)
+            : text == QLatin1String("false")                 ? QVariant(false)
+                                                             : QVariant(text.toLongLong());
+        if (!target || !target->setProperty(name.toUtf8().constData(), value)) {
+            qWarning().noquote() << "Test setting not taken: " + token;
+            return false;
+        }
+        return true;
     }
     if (token.startsWith(QLatin1String("holdoff="))) {
         race->setHoldoffTimes(uint(Kov3Enum::QNO_LOGICAL_CHANNEL), token.mid(8).toLongLong());

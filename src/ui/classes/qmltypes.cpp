@@ -11,6 +11,7 @@
 #include "excel.h"
 #include "filesystemproxymodel.h"
 #include "gpsenum.h"
+#include "modemenum.h"
 #include "groupbibsproxymodel.h"
 #include "groupsproxymodel.h"
 #include "kov3enum.h"
@@ -77,6 +78,7 @@ void registerQmlTypes()
     qmlRegisterType<BKEnum>(Module, Major, Minor, "BKEnum");
     qmlRegisterType<Kov3Enum>(Module, Major, Minor, "Kov3Enum");
     qmlRegisterType<GPSEnum>(Module, Major, Minor, "GPSEnum");
+    qmlRegisterType<ModemEnum>(Module, Major, Minor, "ModemEnum");
     qmlRegisterType<BTDevicesEnum>(Module, Major, Minor, "BTDevicesEnum");
     qmlRegisterType<OrvixEnum>(Module, Major, Minor, "OrvixEnum");
     qmlRegisterType<SerialEnum>(Module, Major, Minor, "SerialEnum");

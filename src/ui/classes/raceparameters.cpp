@@ -915,10 +915,10 @@ QVector<RaceParameter> buildTable()
     t << device(M, "ModemSerialType", T::UInt, &RunningRace::modem, &Modem::modemSerialType, 0u, 0u, 255u);
     t << custom(
         M, "PhoneNumbers", T::Text, QString(),
-        [](const RunningRace &race) { return race.modem ? race.modem->phoneNumbers.join(QLatin1Char(',')) : QString(); },
+        [](const RunningRace &race) { return race.modem ? race.modem->phoneNumbersText() : QString(); },
         [](RunningRace &race, const QVariant &v) {
             if (race.modem)
-                race.modem->phoneNumbers = v.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+                race.modem->setPhoneNumbersText(v.toString());
             return true;
         });
 

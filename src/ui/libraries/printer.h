@@ -176,6 +176,8 @@ public:
     // Whether a printout may print now: the printer is on (or the printout
     // under way is forced) and the battery holds.
     bool canPrint() const;
+    // The lock that holds a printout together; others take it before printing.
+    std::recursive_mutex &mutex() const { return m_mutex; }
     // Formats and emits one fragment when printing is possible.
     void print(uint mode, uint attribute, const char *format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(4, 5);
     // The same, for callers that hold the printout together.

@@ -227,10 +227,8 @@ bool Printer::printResultLines(uint bibNumber, bool isStop, const Result &result
         if (result.AverageSpeedStSp && channel != 1)
             printData(1, 2,
                       QStringLiteral("   ") + tr("ASpe", "ASpe is Average speed") + speedText(*result.AverageSpeedStSp));
-        if (m_clima && m_clima->metaObject()->indexOfMethod("printClimaOfEvent(uint,uint,uint,QSharedPointer<Vq::Kov3::Entities::Event>)") >= 0)
-            QMetaObject::invokeMethod(m_clima.data(), "printClimaOfEvent", Qt::DirectConnection,
-                                      Q_ARG(uint, result.BibNumber), Q_ARG(uint, result.Run), Q_ARG(uint, channel),
-                                      Q_ARG(QSharedPointer<Vq::Kov3::Entities::Event>, result.ResultEvent));
+        if (m_clima)
+            m_clima->printClimaOfEvent(uint(result.BibNumber), uint(result.Run), uint(channel), result.ResultEvent);
         printInternal(16385, 16, "%s", "");
         if (bibNumber != 0)
             printLineFeed(1);

@@ -147,6 +147,10 @@ void SerialInterpreter::servePort(const SerialPortInfo &port)
 {
     m_log.clear();
     m_passEnded = false;
+    if (m_target.modemPort(port)) {
+        readModemReplies(port);
+        return;
+    }
     while (!m_target.stopRequested()) {
         const char lead = readLeadByte(port);
         if (lead == 0) {
@@ -838,6 +842,85 @@ void SerialInterpreter::readSnowProbeLine(const SerialPortInfo &port)
     const double value = fields.at(3).toDouble(&ok);
     if (ok)
         m_target.snowTemperatureSample(interpreterRounded(value, 1));
+}
+
+} // namespace Vq::Kov3::UI
+
+namespace Vq::Kov3::UI {
+
+// ---- modem replies ----
+
+// The modem's port as its reply rules read it.
+class InterpreterModemSource : public ModemReplySource
+{
+public:
+    InterpreterModemSource(SerialInterpreter &interpreter, const SerialPortInfo &port)
+        : m_in(interpreter)
+        , m_port(port)
+    {
+    }
+
+    bool readLine(QByteArray &line, int waitMs) override
+    {
+        line.clear();
+        char byte = 0;
+        // Line ends left by the previous line.
+        do {
+            if (!m_in.nextByte(m_port, byte, waitMs))
+                return false;
+        } while (byte == '\r' || byte == '\n');
+        line += byte;
+        // A prompt has no line end: the line ends when no more comes.
+        while (line.size() < SerialInterpreter::ModemMaxLine
+               && m_in.nextByte(m_port, byte, SerialInterpreter::ModemLineWaitMs)) {
+            if (byte == '\r' || byte == '\n')
+                break;
+            line += byte;
+        }
+        return true;
+    }
+
+    QByteArray drain() override
+    {
+        QByteArray rest;
+        char byte = 0;
+        while (m_in.m_serial.getChar(m_port.index, byte)) {
+            if (byte != '\r' && byte != '\n') {
+                rest += byte;
+                break;
+            }
+        }
+        m_in.m_target.pause(200);
+        while (rest.size() < SerialInterpreter::ModemMaxLine
+               && m_in.nextByte(m_port, byte, SerialInterpreter::ModemLineWaitMs))
+            rest += byte;
+        return rest;
+    }
+
+    void pause(int ms) override { m_in.m_target.pause(ms); }
+
+    void importRecord(const QByteArray &record, bool forceDisplay) override
+    {
+        // Parsed at once as a record of the text-file port, on the SMS channel.
+        Q_UNUSED(forceDisplay)
+        const SerialPortInfo virtualPort {SerialEnum::SER_VIRTUAL, SerialEnum::SER_VIRTUAL};
+        m_in.m_serial.putReceivedData(virtualPort.index, record.constData(), record.size());
+        m_in.parseEvent(virtualPort, SmsPhysicalCode, false);
+    }
+
+    static constexpr uint SmsPhysicalCode = 218;
+
+private:
+    SerialInterpreter &m_in;
+    SerialPortInfo m_port;
+};
+
+void SerialInterpreter::readModemReplies(const SerialPortInfo &port)
+{
+    InterpreterModemSource source(*this, port);
+    QByteArray line;
+    while (!m_target.stopRequested() && source.readLine(line, ModemLineWaitMs))
+        m_target.modemReply(line, source);
 }
 
 } // namespace Vq::Kov3::UI

@@ -2,6 +2,7 @@
 
 #include "climasample.h"
 #include "lockeddeque.h"
+#include "modemreplysource.h"
 #include "serialenum.h"
 #include "seriallists.h"
 #include "serialrequest.h"
@@ -84,6 +85,18 @@ public:
         Q_UNUSED(frame)
         Q_UNUSED(address)
         return false;
+    }
+    // Whether the race's modem answers on this port: its bytes are then the
+    // modem's reply lines, which go to modemReply.
+    virtual bool modemPort(const SerialPortInfo &port)
+    {
+        Q_UNUSED(port)
+        return false;
+    }
+    virtual void modemReply(const QByteArray &line, ModemReplySource &source)
+    {
+        Q_UNUSED(line)
+        Q_UNUSED(source)
     }
     // The weather probe's samples.
     virtual void climaSample(const ClimaSample &sample) { Q_UNUSED(sample) }
@@ -170,6 +183,10 @@ public:
     // A probe line up to CR LF, read one position at a time; its comma-separated
     // fields, or none when the line did not end with CR LF.
     QList<QByteArray> readProbeFields(const SerialPortInfo &port);
+    // The modem's reply lines, one by one to the target, until the port is quiet.
+    void readModemReplies(const SerialPortInfo &port);
+    static constexpr int ModemLineWaitMs = 100;
+    static constexpr int ModemMaxLine = 255;
     // A JSON frame (TAB ... STX): handed on by its Type and acknowledged.
     void readJsonFrame(const SerialPortInfo &port);
     static constexpr int JsonByteWaitMs = 100;
@@ -210,6 +227,7 @@ private:
     void listFailure(const SerialPortInfo &port, const QString &text);
     void listProgress(const SerialPortInfo &port, const QString &text, int ms);
 
+    friend class InterpreterModemSource;
     // A byte of the port, waiting at most waitMs for it; false when none came.
     bool nextByte(const SerialPortInfo &port, char &byte, int waitMs);
     // The field as an unsigned number ("%u" on digits and blanks); false without digits.

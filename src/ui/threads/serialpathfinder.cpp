@@ -12,6 +12,7 @@
 #include "kovnetframes.h"
 #include "printer.h"
 #include "startinglistslistmodelex.h"
+#include "modem.h"
 #include "pendreldevice.h"
 #include "runningdisplayboard.h"
 #include "runningrace.h"
@@ -316,6 +317,21 @@ bool SerialPathFinder::btDeviceFrame(const QByteArray &frame, const QString &add
 {
     BTDevices *devices = application ? application->btDevices() : nullptr;
     return devices && devices->parseData(frame, address);
+}
+
+bool SerialPathFinder::modemPort(const SerialPortInfo &port)
+{
+    const auto race = currentRace();
+    Modem *modem = race ? race->modem : nullptr;
+    return modem && modem->getModemType() != ModemEnum::MODEM_TYPE_DISABLED
+        && port.type != SerialEnum::SER_VIRTUAL && int(port.type) == Modem::toSerialType(modem->getModemSerialType());
+}
+
+void SerialPathFinder::modemReply(const QByteArray &line, ModemReplySource &source)
+{
+    const auto race = currentRace();
+    if (race && race->modem)
+        race->modem->handleReply(line, source);
 }
 
 void SerialPathFinder::climaSample(const ClimaSample &sample)
