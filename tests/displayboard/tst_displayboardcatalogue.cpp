@@ -1091,6 +1091,10 @@ void TestDisplayboardCatalogue::twoTrackDrawings_data()
         << 30u << 6u << 0 << 37 << QList<int> {0, 0, 21, 64999} << redLeft
         << QStringList {"1 0,48 f2 op128 [N\u00ff 21]", "clear 40,48 50x12 op128", "1 90,48 f2 op128 [N\u00ff   ]",
                         "clear 130,48 50x12 op128", "clear 0,60 180x12 op128", "1 8,60 f2 op128 [" + t(" 0.00") + "]", end};
+    QTest::newRow("30 start, nothing to show") << 30u << 6u << 1 << 512 << QList<int> {1, 1, 21, 22} << redLeft
+                                               << QStringList {"clear 90,48 90x24 op0", "1 0,48 f2 op128 [N\u00ff 21]",
+                                                               "clear 40,48 50x12 op128", "1 90,48 f2 op128 [N\u00ff 22]",
+                                                               "clear 130,48 50x12 op128"};
     QTest::newRow("30 clear of the own half") << 30u << 6u << 1 << 66 << QList<int> {1, 1, 21, 22} << redLeft
                                               << QStringList {"clear 90,48 90x24 op0"};
     QTest::newRow("30 clear of the lower line") << 30u << 3u << 0 << 67 << QList<int> {1, 1, 21, 22} << redRight
@@ -1109,6 +1113,8 @@ void TestDisplayboardCatalogue::twoTrackDrawings_data()
     QTest::newRow("31 before start") << 31u << 3u << 0 << 37 << QList<int> {0, 0, 12, 15} << redRight
                                      << QStringList {"clear 98,48 32x12 op128", "clear 90,60 90x12 op128",
                                                      "1 90,48 f2 op128 [L\u00ff]", "1 130,48 f2 op0 [  Red]"};
+    QTest::newRow("31 start") << 31u << 6u << 1 << 512 << QList<int> {1, 1, 12, 15} << redLeft
+                              << QStringList {"1 90,48 f2 op128 [L\u00ff]", "1 130,48 f2 op0 [ Blue]"};
     QTest::newRow("31 stop does nothing") << 31u << 3u << 0 << 513 << QList<int> {1, 1, 12, 15} << redRight
                                           << QStringList {};
     QTest::newRow("31 clear of the dual tracks") << 31u << 3u << 1 << 65 << QList<int> {1, 1, 12, 15} << redRight
@@ -1162,7 +1168,7 @@ void TestDisplayboardCatalogue::ledForms_data()
     }
     // The LED graphic forms of the graphic entries.
     const QList<QPair<unsigned, unsigned>> graphics {{142, 17}, {143, 18}, {150, 32}, {151, 33}, {140, 15},
-                                                     {141, 16}, {146, 28}};
+                                                     {141, 16}, {146, 28}, {145, 20}, {148, 30}, {149, 31}};
     for (const auto &[led, wrapped] : graphics) {
         for (int op : {128, 64})
             QTest::addRow("%u of %u, %d", led, wrapped, op) << led << wrapped << op << 13;
@@ -1291,7 +1297,7 @@ void TestDisplayboardCatalogue::translation()
     const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&pseudo); });
 
     // Names and sample rows are translated; models, kinds and the sample times are not.
-    for (unsigned id : {0u, 1u, 2u, 3u, 21u, 23u, 24u, 34u, 5u, 7u}) {
+    for (unsigned id : {0u, 1u, 2u, 3u, 21u, 23u, 24u, 34u, 5u, 7u, 20u, 30u, 31u}) {
         const QString name = ask(*m_board, id, 34).toString();
         QVERIFY2(name.startsWith(QChar(0xAB)) && name.endsWith(QChar(0xBB)), qPrintable(name));
         const QString model = ask(*m_board, id, 32).toString();
