@@ -521,6 +521,8 @@ private Q_SLOTS:
     void twoTrackFrames();
     void graphicDrawings_data();
     void graphicDrawings();
+    void twoTrackDrawings_data();
+    void twoTrackDrawings();
     void ledForms_data();
     void ledForms();
     void runningTimeStops_data();
@@ -546,6 +548,9 @@ void TestDisplayboardCatalogue::init()
 
 void TestDisplayboardCatalogue::cleanup()
 {
+    // The fake program's state is set per row.
+    for (const QByteArray &name : m_dual.dynamicPropertyNames())
+        m_dual.setProperty(name.constData(), QVariant());
     for (QObject *&slot : m_race->otherProgramObjects)
         slot = nullptr;
     m_board.reset();
@@ -566,9 +571,10 @@ void TestDisplayboardCatalogue::table()
 
     // What the catalogue list offers: the drawn entries and their LED forms;
     // never the empty ids nor the entries still to come.
-    for (unsigned id : {0u, 1u, 2u, 3u, 21u, 23u, 24u, 34u, 17u, 18u, 32u, 33u, 130u, 242u, 245u, 259u, 142u})
+    for (unsigned id : {0u, 1u, 2u, 3u, 21u, 23u, 24u, 34u, 17u, 18u, 32u, 33u, 130u, 242u, 245u, 259u, 142u, 20u,
+                        30u, 31u, 145u, 148u, 149u})
         QVERIFY2(AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
-    for (unsigned id : {95u, 132u, 186u, 212u, 5u, 83u, 20u, 145u, 329u})
+    for (unsigned id : {95u, 132u, 186u, 212u, 5u, 83u, 329u})
         QVERIFY2(!AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
     for (unsigned id : {95u, 132u}) {
         for (int op : {32, 33, 34, 35, 36, 38, 40, 46, 128, 512})
@@ -677,6 +683,33 @@ void TestDisplayboardCatalogue::describeByProgram_data()
                                                                          << QVariant(QVariantList {});
     QTest::newRow("renderer stand-in 120 in the dual timer") << 120u << 6u << 0 << 34
                                                              << QVariant(QStringLiteral("Running time R"));
+    // The two-track graphic entries answer commands of both tracks.
+    const QString sample14 = QStringLiteral(" 12:34:56.78  ");
+    QTest::newRow("20 name in the dual timer") << 20u << 6u << 0 << 34 << QVariant(QStringLiteral("R & B & Gap"));
+    QTest::newRow("20 name asked on track 1") << 20u << 3u << 1 << 34 << QVariant(QStringLiteral("R & B & Gap"));
+    QTest::newRow("20 first sample") << 20u << 6u << 0 << 35 << QVariant(QStringLiteral("T 12:34:56.78"));
+    QTest::newRow("20 second sample") << 20u << 3u << 0 << 38 << QVariant(QStringLiteral("R&B&Gap"));
+    QTest::newRow("20 elements") << 20u << 3u << 1 << 33 << QVariant(QStringLiteral("1"));
+    QTest::newRow("20 programs") << 20u << 3u << 0 << 40 << QVariant(QVariantList {3, 6});
+    QTest::newRow("20 programs in quad skating") << 20u << 6u << 0 << 40 << QVariant(QVariantList {});
+    QTest::newRow("20 ask prompt") << 20u << 6u << 0 << 48 << none;
+    QTest::newRow("30 name") << 30u << 6u << 1 << 34 << QVariant(QStringLiteral("Num Name Time R&B"));
+    QTest::newRow("30 elements") << 30u << 6u << 0 << 33 << QVariant(QStringLiteral("2"));
+    QTest::newRow("30 first sample") << 30u << 6u << 0 << 35
+                                     << QVariant(QStringLiteral("Number Name R  Number Name B"));
+    QTest::newRow("30 second sample") << 30u << 3u << 0 << 38 << QVariant(sample14 + sample14);
+    QTest::newRow("30 programs in quad skating") << 30u << 6u << 1 << 40 << QVariant(QVariantList {});
+    QTest::newRow("30 programs in the rally") << 30u << 6u << 1 << 40 << QVariant(QVariantList {3, 6});
+    QTest::newRow("LED graphic of 30: model") << 148u << 6u << 0 << 32 << QVariant(QStringLiteral("nDorLED"));
+    QTest::newRow("LED graphic of 30: programs") << 148u << 3u << 0 << 40 << QVariant(QVariantList {3, 6});
+    QTest::newRow("31 name") << 31u << 3u << 0 << 34 << QVariant(QStringLiteral("Lap R&B track"));
+    QTest::newRow("31 first sample") << 31u << 3u << 1 << 35
+                                     << QVariant(QStringLiteral("Lap   Red Track & Lap  Blue Track"));
+    QTest::newRow("31 second sample") << 31u << 6u << 0 << 38 << QVariant(sample14 + sample14);
+    QTest::newRow("31 elements") << 31u << 6u << 0 << 33 << QVariant(QStringLiteral("2"));
+    QTest::newRow("31 name asked on a third track") << 31u << 6u << 2 << 34 << QVariant(QStringLiteral("Lap R&B track"));
+    QTest::newRow("LED graphic of 31: model") << 149u << 6u << 0 << 32 << QVariant(QStringLiteral("nDorLED"));
+    QTest::newRow("LED graphic of 20: name") << 145u << 6u << 0 << 34 << QVariant(QStringLiteral("R & B & Gap"));
 }
 
 void TestDisplayboardCatalogue::describeByProgram()
@@ -689,6 +722,11 @@ void TestDisplayboardCatalogue::describeByProgram()
     m_race->setProgramKind(program);
     if (program == 3 || program == 5 || program == 6)
         m_race->otherProgramObjects[program] = &m_dual;
+    const QByteArray tag(QTest::currentDataTag());
+    if (tag.contains("quad skating"))
+        m_dual.setProperty("configuration", 2);
+    else if (tag.contains("rally"))
+        m_dual.setProperty("configuration", 3);
     const QVariant actual = ask(*m_board, id, operation, track);
     QCOMPARE(actual.isValid(), answer.isValid());
     if (answer.userType() == QMetaType::QVariantList)
@@ -700,7 +738,7 @@ void TestDisplayboardCatalogue::describeByProgram()
 void TestDisplayboardCatalogue::widths()
 {
     // Operation 46 sums the widths of the configured rows and keeps the widest.
-    const QList<QPair<unsigned, int>> widths {{0, 14}, {1, 14}, {2, 28}, {3, 23}, {21, 14}, {23, 28}, {24, 14}, {34, 19}, {26, 14}, {27, 14}, {15, 113}, {16, 120}, {28, 90}, {29, 90}};
+    const QList<QPair<unsigned, int>> widths {{0, 14}, {1, 14}, {2, 28}, {3, 23}, {21, 14}, {23, 28}, {24, 14}, {34, 19}, {26, 14}, {27, 14}, {15, 113}, {16, 120}, {28, 90}, {29, 90}, {20, 113}, {30, 180}, {31, 114}};
     for (const auto &[id, width] : widths) {
         m_board->widthSum = 5;
         m_board->widthMax = 20;
@@ -978,6 +1016,143 @@ void TestDisplayboardCatalogue::graphicDrawings()
         QVERIFY2(recorder.calls.isEmpty(), qPrintable(all));
 }
 
+void TestDisplayboardCatalogue::twoTrackDrawings_data()
+{
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<uint>("program");
+    QTest::addColumn<int>("track");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QList<int>>("values"); // value1 to value4 (track statuses, bibs); -1: none
+    QTest::addColumn<QVariantMap>("state");  // the dual program's state; "currentRun" is the race's
+    QTest::addColumn<QStringList>("calls");   // every drawing and clear, in order
+
+    const int red = 0x20000000;
+    const QVariantMap redLeft {{"leftTrackSideDisplayboard", red}};
+    const QVariantMap redRight {{"leftTrackSideDisplayboard", 0}};
+    const QString end = QStringLiteral("1 0,0 f0 op0 []");
+    // A time as the time writer draws it without a fit width: hours and minutes as narrow blanks.
+    const auto t = [](const char *text) { return QStringLiteral("  \u00ff  \u00ff") + QLatin1String(text); };
+    const QStringList gapLabels {"1 0,48 f1 op128 [R]", "1 0,56 f1 op128 [B]", "1 0,64 f1 op128 [G]"};
+    // Bibs 12 and 15 finish in 12 and 15 seconds.
+    QTest::newRow("20 both times and the gap") << 20u << 6u << 0 << 128 << QList<int> {1, 1, 12, 15} << redLeft
+                                               << (gapLabels + QStringList {"1 10,48 f1 op128 [" + t("12.00") + "]",
+                                                                            "1 10,56 f1 op128 [" + t("15.00") + "]",
+                                                                            "1 10,64 f1 op128 [" + t("+3.00") + "]", end});
+    QTest::newRow("20 gap not shown in the run") << 20u << 6u << 1 << 128 << QList<int> {1, 1, 12, 15}
+                                                 << QVariantMap {{"run", 0}}
+                                                 << (gapLabels + QStringList {"1 10,48 f1 op128 [" + t("12.00") + "]",
+                                                                              "1 10,56 f1 op128 [" + t("15.00") + "]", end});
+    QTest::newRow("20 only track 1 known") << 20u << 3u << 0 << 128 << QList<int> {1, 1, 40, 15} << redLeft
+                                           << (gapLabels + QStringList {"1 10,56 f1 op128 [" + t("15.00") + "]", end});
+    QTest::newRow("20 neither known") << 20u << 3u << 0 << 128 << QList<int> {1, 1, -1, -1} << redLeft
+                                      << (gapLabels + QStringList {end});
+    QTest::newRow("20 clear") << 20u << 6u << 0 << 64 << QList<int> {2, 2, 12, 15} << redLeft
+                              << QStringList {"clear 10,48 80x8 op0"};
+    QTest::newRow("20 clear of the dual tracks, track 1") << 20u << 6u << 1 << 65 << QList<int> {2, 2, 12, 15}
+                                                          << redLeft << QStringList {"clear 90,48 90x24 op0"};
+    QTest::newRow("20 start, nothing to show") << 20u << 6u << 0 << 512 << QList<int> {0, 0, 12, 15} << redLeft
+                                               << (QStringList {"clear 10,48 80x8 op0"} + gapLabels);
+
+    // Bibs 21 and 22 finish in 25.31 and 25.80 seconds.
+    QTest::newRow("30 winner after both stopped, red left")
+        << 30u << 6u << 0 << 128 << QList<int> {2, 2, 21, 22} << redLeft
+        << QStringList {"1 0,48 f2 op128 [N\u00ff 21]", "clear 40,48 50x12 op128", "1 90,48 f2 op128 [N\u00ff 22]",
+                        "clear 130,48 50x12 op128", "clear 0,60 180x12 op128", "1 8,60 f2 op128 [ Winner  ]",
+                        "1 98,60 f2 op0 [" + t("+0.49") + "]"};
+    QTest::newRow("30 winner after both stopped, red right")
+        << 30u << 6u << 1 << 131 << QList<int> {2, 2, 22, 21} << redRight
+        << QStringList {"1 90,48 f2 op128 [N\u00ff 22]", "clear 130,48 50x12 op128", "1 0,48 f2 op128 [N\u00ff 21]",
+                        "clear 40,48 50x12 op128", "clear 0,60 180x12 op128", "1 8,60 f2 op128 [ Winner  ]",
+                        "1 98,60 f2 op0 [" + t("+0.49") + "]"};
+    QTest::newRow("30 same time in a finished slalom")
+        << 30u << 3u << 0 << 128 << QList<int> {2, 2, 12, 12} << QVariantMap {{"leftTrackSideDisplayboard", red}, {"state", 2}}
+        << QStringList {"1 0,48 f2 op128 [N\u00ff 12]", "clear 40,48 50x12 op128", "1 90,48 f2 op128 [N\u00ff 12]",
+                        "clear 130,48 50x12 op128", "clear 0,60 180x12 op128", "clear 0,60 180x12 op128",
+                        "1 98,60 f2 op0 [SAMETIME]"};
+    QTest::newRow("30 same time in the dual timer")
+        << 30u << 6u << 0 << 128 << QList<int> {2, 2, 12, 12} << redLeft
+        << QStringList {"1 0,48 f2 op128 [N\u00ff 12]", "clear 40,48 50x12 op128", "1 90,48 f2 op128 [N\u00ff 12]",
+                        "clear 130,48 50x12 op128", "clear 0,60 180x12 op128", "1 8,60 f2 op128 [" + t("12.00") + "]",
+                        "1 98,60 f2 op0 [" + t("12.00") + "]"};
+    QTest::newRow("30 one track running: own time only")
+        << 30u << 6u << 1 << 128 << QList<int> {1, 2, 64999, 15} << redLeft
+        << QStringList {"1 0,48 f2 op128 [N\u00ff   ]", "clear 40,48 50x12 op128", "1 90,48 f2 op128 [N\u00ff 15]",
+                        "clear 130,48 50x12 op128", "clear 0,60 180x12 op128", "1 98,60 f2 op0 [" + t("15.00") + "]"};
+    QTest::newRow("30 red track deleted, bib above 999")
+        << 30u << 6u << 1 << 128 << QList<int> {1, 2, 12, 1500} << QVariantMap {{"leftTrackSideDisplayboard", red}, {"isDeletedA", red}}
+        << QStringList {"1 90,48 f2 op128 [N\u00ff   ]", "clear 130,48 50x12 op128", "clear 0,60 180x12 op128",
+                        end};
+    QTest::newRow("30 result before the first run: plain times")
+        << 30u << 6u << 0 << 128 << QList<int> {2, 2, 21, 22} << QVariantMap {{"leftTrackSideDisplayboard", red}, {"currentRun", 0}}
+        << QStringList {"clear 0,60 180x12 op128", "1 8,60 f2 op128 [" + t("25.31") + "]", "1 98,60 f2 op128 [" + t("25.80") + "]", end};
+    QTest::newRow("30 before start waits for both tracks reset")
+        << 30u << 6u << 0 << 37 << QList<int> {0, 1, 21, 22} << redLeft << QStringList {};
+    QTest::newRow("30 before start, track 1 empty")
+        << 30u << 6u << 0 << 37 << QList<int> {0, 0, 21, 64999} << redLeft
+        << QStringList {"1 0,48 f2 op128 [N\u00ff 21]", "clear 40,48 50x12 op128", "1 90,48 f2 op128 [N\u00ff   ]",
+                        "clear 130,48 50x12 op128", "clear 0,60 180x12 op128", "1 8,60 f2 op128 [" + t(" 0.00") + "]", end};
+    QTest::newRow("30 start, nothing to show") << 30u << 6u << 1 << 512 << QList<int> {1, 1, 21, 22} << redLeft
+                                               << QStringList {"clear 90,48 90x24 op0", "1 0,48 f2 op128 [N\u00ff 21]",
+                                                               "clear 40,48 50x12 op128", "1 90,48 f2 op128 [N\u00ff 22]",
+                                                               "clear 130,48 50x12 op128"};
+    QTest::newRow("30 clear of the own half") << 30u << 6u << 1 << 66 << QList<int> {1, 1, 21, 22} << redLeft
+                                              << QStringList {"clear 90,48 90x24 op0"};
+    QTest::newRow("30 clear of the lower line") << 30u << 3u << 0 << 67 << QList<int> {1, 1, 21, 22} << redRight
+                                                << QStringList {"clear 0,60 180x12 op0"};
+
+    QTest::newRow("31 result with the lap position") << 31u << 6u << 0 << 128 << QList<int> {1, 1, 12, 15} << redLeft
+                                                     << QStringList {"1 40,48 f2 op128 [  Red]", "1 10,60 f2 op128 [" + t("12.00") + "]",
+                                                                     "1 0,48 f2 op128 [L\u00ff  3]", end};
+    QTest::newRow("31 other track stopped") << 31u << 6u << 1 << 128 << QList<int> {2, 1, 12, 15} << redLeft
+                                            << QStringList {"1 130,48 f2 op128 [ Blue]", "1 100,60 f2 op128 [" + t("15.00") + "]",
+                                                            "1 90,48 f2 op128 [L\u00ff  3]",
+                                                            "1 0,48 f2 op128 [R\u00ff   ]", end};
+    QTest::newRow("31 without time") << 31u << 6u << 1 << 128 << QList<int> {1, 1, 12, 40} << redRight
+                                     << QStringList {"clear 8,48 32x12 op128", "clear 48,48 42x12 op128",
+                                                     "clear 0,60 90x12 op0"};
+    QTest::newRow("31 before start") << 31u << 3u << 0 << 37 << QList<int> {0, 0, 12, 15} << redRight
+                                     << QStringList {"clear 98,48 32x12 op128", "clear 90,60 90x12 op128",
+                                                     "1 90,48 f2 op128 [L\u00ff]", "1 130,48 f2 op0 [  Red]"};
+    QTest::newRow("31 start") << 31u << 6u << 1 << 512 << QList<int> {1, 1, 12, 15} << redLeft
+                              << QStringList {"1 90,48 f2 op128 [L\u00ff]", "1 130,48 f2 op0 [ Blue]"};
+    QTest::newRow("31 stop does nothing") << 31u << 3u << 0 << 513 << QList<int> {1, 1, 12, 15} << redRight
+                                          << QStringList {};
+    QTest::newRow("31 clear of the dual tracks") << 31u << 3u << 1 << 65 << QList<int> {1, 1, 12, 15} << redRight
+                                                 << QStringList {"clear 0,48 180x24 op0"};
+}
+
+void TestDisplayboardCatalogue::twoTrackDrawings()
+{
+    QFETCH(unsigned, id);
+    QFETCH(uint, program);
+    QFETCH(int, track);
+    QFETCH(int, operation);
+    QFETCH(QList<int>, values);
+    QFETCH(QVariantMap, state);
+    QFETCH(QStringList, calls);
+
+    m_race->setProgramKind(program);
+    m_race->otherProgramObjects[program] = &m_dual;
+    m_race->currentRun = state.value(QStringLiteral("currentRun"), 1).toUInt();
+    for (auto it = state.cbegin(); it != state.cend(); ++it)
+        m_dual.setProperty(it.key().toLatin1().constData(), it.value());
+    m_board->runTimes = {{12u, 12 * Second}, {15u, 15 * Second}, {21u, 25 * Second + 31 * 500},
+                         {22u, 25 * Second + 80 * 500}};
+    DisplayboardCommand c = command(operation);
+    c.track = track;
+    c.run = state.value(QStringLiteral("run"), 1).toInt();
+    c.logicalChannel = 3; // a lap passage: without a ranking its position is the lap
+    std::optional<quint32> *fields[] = {&c.value1, &c.value2, &c.value3, &c.value4};
+    for (int i = 0; i < 4; ++i) {
+        if (values.at(i) >= 0)
+            *fields[i] = quint32(values.at(i));
+    }
+    c.bib = track == 0 ? c.value3 : c.value4;
+    DrawingRecorder recorder(m_board.get());
+    m_board->catalogue.value(id)(c, 2);
+    QCOMPARE(recorder.calls.join(QLatin1Char('\n')), calls.join(QLatin1Char('\n')));
+}
+
 void TestDisplayboardCatalogue::ledForms_data()
 {
     QTest::addColumn<unsigned>("led");
@@ -993,7 +1168,7 @@ void TestDisplayboardCatalogue::ledForms_data()
     }
     // The LED graphic forms of the graphic entries.
     const QList<QPair<unsigned, unsigned>> graphics {{142, 17}, {143, 18}, {150, 32}, {151, 33}, {140, 15},
-                                                     {141, 16}, {146, 28}};
+                                                     {141, 16}, {146, 28}, {145, 20}, {148, 30}, {149, 31}};
     for (const auto &[led, wrapped] : graphics) {
         for (int op : {128, 64})
             QTest::addRow("%u of %u, %d", led, wrapped, op) << led << wrapped << op << 13;
@@ -1080,6 +1255,18 @@ void TestDisplayboardCatalogue::runningTimeStops_data()
     QTest::newRow("27 clear, other track stopped") << 27u << 3u << 64 << 2 << true;
     QTest::newRow("27 clear, other track unknown") << 27u << 3u << 64 << -1 << false;
     QTest::newRow("27 clear of the dual tracks") << 27u << 3u << 65 << 1 << true;
+    // The two-track graphic rows: a track-1 command stops both tracks once track 0 is not running.
+    QTest::newRow("20 track 1 stop, track 0 stopped") << 20u << 6u << 1513 << 2 << true;
+    QTest::newRow("20 track 1 stop, track 0 running") << 20u << 6u << 1513 << 1 << false;
+    QTest::newRow("20 stop, other track unknown") << 20u << 3u << 513 << -1 << false;
+    QTest::newRow("20 track 1 clear of the dual tracks") << 20u << 3u << 1065 << 1 << true;
+    QTest::newRow("30 clear, other track running") << 30u << 6u << 64 << 1 << false;
+    QTest::newRow("30 track 1 clear, track 0 stopped") << 30u << 6u << 1066 << 2 << true;
+    QTest::newRow("30 clear of the dual tracks") << 30u << 3u << 65 << 1 << true;
+    QTest::newRow("30 stop refresh") << 30u << 3u << 1042 << 1 << true;
+    QTest::newRow("31 stop does nothing") << 31u << 6u << 513 << 2 << false;
+    QTest::newRow("31 stop refresh does nothing") << 31u << 6u << 42 << 2 << false;
+    QTest::newRow("31 track 1 clear of the dual tracks") << 31u << 6u << 1065 << -1 << true;
 }
 
 void TestDisplayboardCatalogue::runningTimeStops()
@@ -1110,7 +1297,7 @@ void TestDisplayboardCatalogue::translation()
     const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&pseudo); });
 
     // Names and sample rows are translated; models, kinds and the sample times are not.
-    for (unsigned id : {0u, 1u, 2u, 3u, 21u, 23u, 24u, 34u, 5u, 7u}) {
+    for (unsigned id : {0u, 1u, 2u, 3u, 21u, 23u, 24u, 34u, 5u, 7u, 20u, 30u, 31u}) {
         const QString name = ask(*m_board, id, 34).toString();
         QVERIFY2(name.startsWith(QChar(0xAB)) && name.endsWith(QChar(0xBB)), qPrintable(name));
         const QString model = ask(*m_board, id, 32).toString();

@@ -70,6 +70,11 @@ public:
     QVariant graphicRankPositions123(DisplayboardCommand command, unsigned row);
     QVariant graphicRankPositions456(DisplayboardCommand command, unsigned row);
 
+    // ---- graphic entries of the two-track programs ----
+    QVariant graphicTwoTracksGap(DisplayboardCommand command, unsigned row);
+    QVariant graphicNumNameTimeRedBlue(DisplayboardCommand command, unsigned row);
+    QVariant graphicLapTwoTracks(DisplayboardCommand command, unsigned row);
+
     // The LED forms: the command marked for the LED graphic board (13) or the
     // LED tab (15) and handed to the wrapped entry; only the model is theirs.
     static QVariant asNDorLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped)
@@ -132,6 +137,14 @@ protected:
     void stopBothTracks();
     // A run result of the competitor whose bib is given, outputs only.
     OptionalTicks trackTime(const DisplayboardCommand &command, const std::optional<quint32> &bib, unsigned row);
+    // A later run's page of totals: not for the run's own display modes (0, 7)
+    // nor before a run that counts for the total; the command then shows the run.
+    bool showsTotalOfEarlierRuns(DisplayboardCommand &command) const;
+    // Both tracks' times of a finished heat become totals when the race shows
+    // totals and the slalom has finished both runs.
+    void addCarriedTotals(const DisplayboardCommand &command, OptionalTicks &t0, OptionalTicks &t1) const;
+    // Whether the parallel slalom reports both tracks finished (its state 2).
+    bool slalomFinished() const;
 
 private:
     QVariant fixedRankPositions(DisplayboardCommand command, unsigned row, int positions, unsigned first);
