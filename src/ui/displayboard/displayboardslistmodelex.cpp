@@ -93,6 +93,17 @@ QVariant DisplayboardsListModelEx::describeRow(const Displayboard &row, int role
     }
 }
 
+bool DisplayboardsListModelEx::clear()
+{
+    try {
+        storeRows({});
+        return true;
+    } catch (const std::exception &e) {
+        VQ_REPORT_EXCEPTION(e);
+        return false;
+    }
+}
+
 // ---- the settings pages ----
 
 bool DisplayboardsListModelEx::set(const QVariant &row, const QVariant &displayboardIndex, const QVariant &data)

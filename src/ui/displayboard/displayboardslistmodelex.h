@@ -38,6 +38,8 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+    // Deletes the open race's rows; the other races' rows of the file stay.
+    Q_INVOKABLE bool clear() override;
 
     // ---- the settings pages ----
     // Creates, changes (displayboardIndex given) or removes (displayboardIndex
