@@ -14,6 +14,8 @@ import sys
 import time
 import uuid
 
+from boardpeer import connect
+
 ESC, ETX = 0x1B, 0x03
 
 
@@ -38,17 +40,6 @@ def text_frame(frame: bytes):
     if len(frame) < 6 or frame[2:3] != b"S":
         raise ValueError("not a text frame: %r" % frame)
     return chr(frame[1]), int(frame[3:5].decode("ascii")), frame[5:-1]
-
-
-def connect(host, port, patience):
-    deadline = time.time() + patience
-    while True:
-        try:
-            return socket.create_connection((host, port), timeout=2)
-        except OSError:
-            if time.time() > deadline:
-                return None
-            time.sleep(0.2)
 
 
 def visit(peer, folder, name, content):

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QMap>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,6 +35,23 @@ private:
         }
         return QString();
     }
+    // The program with its own home folder, offscreen and silent, running a test action.
+    static void startProgram(QProcess &program, const QTemporaryDir &home, const QMap<QString, QString> &settings)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ORVIX_SILENT"), QStringLiteral("1"));
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            env.insert(it.key(), it.value());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
+    }
     static void startPeer(QProcess &peer, const QString &host, const QString &mode)
     {
         peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -45,20 +63,10 @@ void TestDisplayboardProcess::framesReachEveryPeer()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ORVIX_SILENT"), QStringLiteral("1"));
-    env.insert(QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("displayboardFrames"));
-    env.insert(QStringLiteral("ORVIX_TEST_PEERS"), QStringLiteral("2"));
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
+    startProgram(program, home,
+                 {{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("displayboardFrames")},
+                  {QStringLiteral("ORVIX_TEST_PEERS"), QStringLiteral("2")}});
     QVERIFY(program.waitForStarted());
 
     QProcess first;
@@ -101,21 +109,11 @@ void TestDisplayboardProcess::boardRowsOfABackupRace()
     QVERIFY(home.isValid());
     const QString page = home.filePath(QStringLiteral("page"));
     QVERIFY(QDir().mkpath(page));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ORVIX_SILENT"), QStringLiteral("1"));
-    env.insert(QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace"));
-    env.insert(QStringLiteral("ORVIX_TEST_PROGRAM"), QStringLiteral("BK"));
-    env.insert(QStringLiteral("ORVIX_TEST_BOARD_PAGE"), page);
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(testsupport::testPath("ORVIX_EXECUTABLE"), {});
+    startProgram(program, home,
+                 {{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                  {QStringLiteral("ORVIX_TEST_PROGRAM"), QStringLiteral("BK")},
+                  {QStringLiteral("ORVIX_TEST_BOARD_PAGE"), page}});
     QVERIFY(program.waitForStarted());
 
     QProcess peer;
