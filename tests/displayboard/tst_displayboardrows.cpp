@@ -663,6 +663,18 @@ void TestDisplayboardRows::settingsProperties()
     QVERIFY(b.setProperty("spotOnOff", true));
     QCOMPARE(spot.count(), 1);
     QVERIFY(b.property("spotOnOff").toBool());
+
+    // The race parameters: pauses in seconds, the scroll pause in hundredths, the tick delay in ticks.
+    QVERIFY(b.setProperty("stopPause", 9));
+    QVERIFY(b.setProperty("pauseScroll", 3));
+    QVERIFY(b.setProperty("tickDelay", 100));
+    QCOMPARE(b.tickDelay, 5000);
+    r.race->saveDisplayboardParameters();
+    const QVariant id = r.race->getIdRace();
+    QCOMPARE(r.race->loadValue(id, QStringLiteral("DisplayboardStopPause"), QString()), QStringLiteral("9"));
+    QCOMPARE(r.race->loadValue(id, QStringLiteral("DisplayboardPauseScroll"), QString()), QStringLiteral("300"));
+    QCOMPARE(r.race->loadValue(id, QStringLiteral("DisplayboardTickDelay"), QString()), QStringLiteral("5000"));
+    QCOMPARE(r.race->loadValue(id, QStringLiteral("DisplayboardNetPort"), QString()), QStringLiteral("21967"));
 }
 
 QTEST_MAIN(TestDisplayboardRows)
