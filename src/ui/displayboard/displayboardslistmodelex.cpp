@@ -419,7 +419,9 @@ void DisplayboardsListModelEx::storeRows(const QList<Exchange::BoardRowRecord> &
             QList<QVariant> owner;
             execSql(db, QStringLiteral("SELECT idRace FROM Displayboards WHERE idDisplayboard = :id"),
                     {{QStringLiteral(":id"), record.id}}, &owner);
-            // A row of another race of the file stays that race's: this race gets a copy.
+            // A row of another race of the file stays that race's: this race
+            // gets a copy under a new id (a preset saved by one race and loaded
+            // into another of the same file).
             const bool ours = !owner.isEmpty() && owner.first().toString() == idRace.toString();
             const BoardRowPtr row = BoardRowPtr::create(owner.isEmpty() || ours ? record.id : Exchange::newId());
             row->setRowIndex(record.rowIndex);

@@ -77,7 +77,8 @@ public:
     bool convertJSonArray(const QJsonArray &rows);
     Applied applyRows(const QJsonArray &rows);
     // Makes the open race's rows exactly these, in one transaction (any
-    // thread; the model follows in its own thread). Throws when not stored.
+    // thread; the model follows in its own thread); a row whose id another
+    // race of the file holds is copied under a new id. Throws when not stored.
     void storeRows(const QList<Exchange::BoardRowRecord> &records);
 
     RunningRace *race() const { return m_race; }
