@@ -18,7 +18,7 @@ cmake --build "$FUZZ_BUILD_DIR" --parallel "$(nproc)"
 
 limit=(-max_total_time="$FUZZ_SECONDS")
 [ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS")
-for target in fuzz_applink_frames fuzz_applink_handler fuzz_board_frames fuzz_bt_frames fuzz_cobs fuzz_event_records fuzz_list_records fuzz_net_frames fuzz_radio_frames fuzz_serial_devices fuzz_serial_input fuzz_serial_lists fuzz_time_text fuzz_xlsx_reader fuzz_preset_file fuzz_pendrel_frames fuzz_modem_replies; do
+for target in fuzz_applink_frames fuzz_applink_handler fuzz_board_frames fuzz_board_rows fuzz_bt_frames fuzz_cobs fuzz_event_records fuzz_list_records fuzz_net_frames fuzz_radio_frames fuzz_serial_devices fuzz_serial_input fuzz_serial_lists fuzz_time_text fuzz_xlsx_reader fuzz_preset_file fuzz_pendrel_frames fuzz_modem_replies; do
     corpus="$FUZZ_BUILD_DIR/corpus/$target"
     artifacts="$FUZZ_BUILD_DIR/artifacts/$target/"
     mkdir -p "$corpus" "$artifacts"

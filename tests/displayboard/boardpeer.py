@@ -59,7 +59,8 @@ def expected() -> bytes:
     out += text_frame(2, 0, b"    12.34     ")
     out += framed(b"\x1bAC1")
     out += framed(b"\x1b U0")
-    out += framed(b"\x1b*a9600")
+    # A new stopwatch race's own board row is a line-protocol board, which runs at 2400 baud.
+    out += framed(b"\x1b*a2400")
     out += framed(b"\x1b*b0321")
     out += image_frame(4, 8, 0, 3, 10, [{0}, set(), {9}])
     out += b"C 12  ABCDEFGH   12.34\r\r"

@@ -6,6 +6,7 @@
 #include "configuration.h"
 #include "configurationsbiz.h"
 #include "daofixture.h"
+#include "displayboard.h"
 #include "displayboardcommand.h"
 #include "displayboardslistmodelex.h"
 #include "entitymetatypes.h"
@@ -137,6 +138,21 @@ QJsonObject boardRow(int rowIndex, qlonglong functionId)
                         {QStringLiteral("DisplayboardIndex"), functionId}};
 }
 
+// Stores the rows as they are, bypassing the checks of a board-row document:
+// a file written elsewhere may hold any address and function id.
+void storeRowsAsIs(DisplayboardsListModelEx *model, RunningRace *race, const QJsonArray &array)
+{
+    model->clear();
+    for (const QJsonValue &value : array) {
+        const QJsonObject row = value.toObject();
+        auto entity = QSharedPointer<Entities::Displayboard>::create(row.value(QStringLiteral("idDisplayboard")).toString());
+        entity->setRowIndex(row.value(QStringLiteral("RowIndex")).toInteger());
+        entity->setDisplayboardIndex(row.value(QStringLiteral("DisplayboardIndex")).toInteger());
+        entity->setIdRace(race->getRace());
+        model->add(entity);
+    }
+}
+
 int threadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -188,7 +204,7 @@ struct Board
 
     void setRows(const QJsonArray &array)
     {
-        rows->convertJSonArray(array);
+        storeRowsAsIs(rows.get(), race.data(), array);
         board->recreateBdispFunctions();
     }
 
@@ -899,7 +915,7 @@ void TestDisplayboardQueues::openAndCloseWithQueuedCommands()
             ++runs;
             return QVariant();
         });
-        race->displayboardsModel->convertJSonArray({boardRow(0, RecorderId)});
+        storeRowsAsIs(race->displayboardsModel, race.data(), {boardRow(0, RecorderId)});
         board->recreateBdispFunctions();
         // Held on both tracks, more waiting behind, one track lock held by a
         // worker of the race when it closes.

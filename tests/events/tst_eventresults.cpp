@@ -639,10 +639,11 @@ void TestEventResults::changeOutput_data()
     const qint64 ANN = Flags::ANN_FLAG;
     const QString rows16a = QStringLiteral("RunningDisplayboard::callRowFunction 0 %1 133 5");
     const QString rows16b = QStringLiteral("RunningDisplayboard::callRowFunction 1 %1 133 5");
+    // Row 0 shows a new stopwatch race's own board row; the others have no function.
     QStringList board;
-    for (int row = 0; row < 16; ++row)
+    for (int row = 1; row < 16; ++row)
         board << rows16a.arg(row);
-    for (int row = 0; row < 16; ++row)
+    for (int row = 1; row < 16; ++row)
         board << rows16b.arg(row);
 
     QTest::newRow("aux event: nothing") << 10u << QVector<Row>{{5, 1, 65534, 0, Flags::AUX_BIT_FLAG}} << true << 0

@@ -106,6 +106,17 @@ QStringList allTexts(const RunningRace &race)
     return texts;
 }
 
+// Parameter texts with the board rows' ids blanked.
+QStringList withoutBoardIds(QStringList texts)
+{
+    static const QRegularExpression id(QStringLiteral("\"idDisplayboard\":\"[^\"]*\""));
+    for (QString &text : texts) {
+        if (text.startsWith(QLatin1String("Displayboards=")))
+            text.replace(id, QStringLiteral("\"idDisplayboard\":\"\""));
+    }
+    return texts;
+}
+
 int threadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -606,7 +617,8 @@ void TestOpenRace::jsonOutAndIn()
     auto second = open(otherRace, true);
     QVERIFY(allTexts(*second) != sent);
     second->convertJSonArray(QStringLiteral("Settings"), envelope.value(QStringLiteral("Data")).toArray());
-    QCOMPARE(allTexts(*second), sent);
+    // The board rows' ids belong to the first race of this file: the second takes copies under ids of its own.
+    QCOMPARE(withoutBoardIds(allTexts(*second)), withoutBoardIds(sent));
     close(second);
 }
 
@@ -1290,7 +1302,10 @@ void TestOpenRace::importKeepsRowsOfOtherRaces()
                      {m_race})
                  .toString(),
              newBib);
-    QVERIFY(valueOf(own.arg(QStringLiteral("idDisplayboard"), QStringLiteral("Displayboards")), {m_race}).isNull());
+    // The other race's board row stays its own (the open race keeps the row of its program).
+    QVERIFY(!valueOf(own.arg(QStringLiteral("idDisplayboard"), QStringLiteral("Displayboards")), {m_race})
+                 .toString()
+                 .contains(boardOfOther));
     close(race);
 }
 
@@ -1463,8 +1478,8 @@ void TestOpenRace::jsonAndPresetForms()
     QVERIFY(second->loadRaceParameters(preset, true));
     for (const ParameterCase *c : cases) {
         if (!has(*c, 'o') && !has(*c, 's'))
-            QCOMPARE(QLatin1String(c->key) + QLatin1Char('=') + text(*second, QLatin1String(c->key)),
-                     QLatin1String(c->key) + QLatin1Char('=') + sent.value(QLatin1String(c->key)));
+            QCOMPARE(withoutBoardIds({QLatin1String(c->key) + QLatin1Char('=') + text(*second, QLatin1String(c->key))}),
+                     withoutBoardIds({QLatin1String(c->key) + QLatin1Char('=') + sent.value(QLatin1String(c->key))}));
     }
     close(second);
 
@@ -1474,8 +1489,8 @@ void TestOpenRace::jsonAndPresetForms()
     third->convertJSonArray(QStringLiteral("Settings"), data);
     for (const ParameterCase *c : cases) {
         if (members.contains(QLatin1String(c->key)))
-            QCOMPARE(QLatin1String(c->key) + QLatin1Char('=') + text(*third, QLatin1String(c->key)),
-                     QLatin1String(c->key) + QLatin1Char('=') + sent.value(QLatin1String(c->key)));
+            QCOMPARE(withoutBoardIds({QLatin1String(c->key) + QLatin1Char('=') + text(*third, QLatin1String(c->key))}),
+                     withoutBoardIds({QLatin1String(c->key) + QLatin1Char('=') + sent.value(QLatin1String(c->key))}));
     }
     close(third);
 }

@@ -491,6 +491,7 @@ private:
     // Operator actions that the end-to-end tests ask for through ORVIX_TEST_ACTION.
     void runTestAction();
     void sendDisplayboardTestFrames();
+    void visitBoardPageOnRequest();
     // Stores a few events and prints their lines for the printer port's test.
     void printTestEvents();
     // Stores a few events and sends them through the serial event output.

@@ -12,6 +12,7 @@
 #include "configurationslistmodelex.h"
 #include "databasefiles.h"
 #include "datetime.h"
+#include "displayboardslistmodelex.h"
 #include "eventflags.h"
 #include "eventgenerator.h"
 #include "eventslistmodelex.h"
@@ -503,9 +504,11 @@ void Application::runTestAction()
             if (!newDatabase())
                 return;
             auto *races = qobject_cast<RacesListModelEx *>(m_racesModel.data());
-            // The serial test may ask for the backup program ("BK").
+            // The serial and new-race tests may ask for the backup program ("BK").
             const QString asked = qEnvironmentVariable("ORVIX_TEST_PROGRAM");
-            const QString program = serialEvents && asked == QLatin1String("BK") ? asked : QStringLiteral("ST");
+            const QString program = (serialEvents || action == QLatin1String("newRace")) && asked == QLatin1String("BK")
+                ? asked
+                : QStringLiteral("ST");
             const QVariantMap race{{QStringLiteral("idRace"), generateGUID()},
                                    {QStringLiteral("RaceName"), getRaceName(program)},
                                    {QStringLiteral("RaceDate"), QDateTime::currentDateTime()},
@@ -554,9 +557,40 @@ void Application::runTestAction()
         qDebug().noquote() << "Test action " + action + " done " + m_databaseFileName;
         if (qEnvironmentVariableIsSet("ORVIX_TEST_IMPULSES"))
             generateTestImpulses();
+        if (qEnvironmentVariableIsSet("ORVIX_TEST_BOARD_PAGE"))
+            visitBoardPageOnRequest();
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);
     }
+}
+
+void Application::visitBoardPageOnRequest()
+{
+    // Each file that appears in the folder ORVIX_TEST_BOARD_PAGE is one visit
+    // of the displayboard list page, as the operator makes it: the boards are
+    // cleared when it opens, the file is imported unless it is empty, and
+    // when it closes the rows are bound and checked and the boards come back.
+    const QDir folder(qEnvironmentVariable("ORVIX_TEST_BOARD_PAGE"));
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, folder]() {
+        RunningDisplayboard *board = m_runningRace ? m_runningRace->getDisplayboard() : nullptr;
+        DisplayboardsListModelEx *rows = m_runningRace ? m_runningRace->displayboardsModel : nullptr;
+        if (!board || !rows)
+            return;
+        for (const QFileInfo &request : folder.entryInfoList(QDir::Files, QDir::Name)) {
+            board->clear(true);
+            const bool hadZelk = board->hasZelk();
+            const bool hadOsm6 = board->hasOSM6();
+            const bool imported = request.size() == 0 || rows->importFromFile(request.filePath());
+            board->recreateBdispFunctions();
+            board->checkSelectedDisplayboards(board->hasZelk() != hadZelk || board->hasOSM6() != hadOsm6);
+            board->reenable(false);
+            QFile::remove(request.filePath());
+            qDebug().noquote() << QStringLiteral("Test action: board page visited with %1, imported %2")
+                                      .arg(request.fileName(), imported ? QStringLiteral("true") : QStringLiteral("false"));
+        }
+    });
+    poll->start(100);
 }
 
 void Application::sendDisplayboardTestFrames()

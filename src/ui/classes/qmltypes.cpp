@@ -5,6 +5,7 @@
 #include "btdevicesenum.h"
 #include "datetime.h"
 #include "datevalidator.h"
+#include "displayboardslistsproxymodel.h"
 #include "dualtimerproxymodel.h"
 #include "eventgenerator.h"
 #include "eventslistsproxymodel.h"
@@ -45,9 +46,8 @@ constexpr int Minor = 0;
 
 void registerQmlTypes()
 {
-    // In this order. The displayboard-list proxies (after GroupBibsProxyModel) and
-    // NextToListsProxyModel (after SimpleStopwatchResultsListsProxyModel) join
-    // in their places as their subsystems land; after the proxies come Race,
+    // In this order. NextToListsProxyModel (after SimpleStopwatchResultsListsProxyModel) joins
+    // in its place when its subsystem lands; after the proxies come Race,
     // DateTimeUtil, TimeValidator, DateValidator, Utils, Excel, PDFPrinter,
     // BTDevices, STEnum, BKEnum, Kov3Enum, SerialEnum, SemaEnum, GPSEnum,
     // ModemEnum, BTDevicesEnum, OrvixEnum.
@@ -59,6 +59,9 @@ void registerQmlTypes()
     qmlRegisterType<RankingProxyModel>(Module, Major, Minor, "RankingProxyModel");
     qmlRegisterType<GroupsProxyModel>(Module, Major, Minor, "GroupsProxyModel");
     qmlRegisterType<GroupBibsProxyModel>(Module, Major, Minor, "GroupBibsProxyModel");
+    qmlRegisterType<DisplayboardsListsProxyModel>(Module, Major, Minor, "DisplayboardsListsProxyModel");
+    qmlRegisterType<AvailableDisplayboardsListsProxyModel>(Module, Major, Minor,
+                                                           "AvailableDisplayboardsListsProxyModel");
     qmlRegisterType<ResultsListsProxyModel>(Module, Major, Minor, "ResultsListsProxyModel");
     qmlRegisterType<SimpleStopwatchResultsListsProxyModel>(Module, Major, Minor,
                                                            "SimpleStopwatchResultsListsProxyModel");

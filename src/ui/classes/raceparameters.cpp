@@ -800,8 +800,8 @@ QVector<RaceParameter> buildTable()
                               std::make_pair("DisplayboardLapPause", &RD::lapPause)}) {
         const auto field = pause.second;
         RaceParameter p = custom(
-            D, pause.first, T::UInt, 5u,
-            [field](const RunningRace &race) { return race.displayboard ? race.displayboard->*field / 100 : 5u; },
+            D, pause.first, T::UInt, 9u,
+            [field](const RunningRace &race) { return race.displayboard ? race.displayboard->*field / 100 : 9u; },
             [field](RunningRace &race, const QVariant &v) {
                 if (race.displayboard)
                     race.displayboard->*field = v.toUInt() * 100;
@@ -816,10 +816,10 @@ QVector<RaceParameter> buildTable()
     t << keptDevice(D, "DisplayboardBlockAfterFirstArrival", T::Bool, board, static_cast<bool RD::*>(&RD::stopAfterFirstArrival), false);
     t << keptDevice(D, "DisplayboardShowLapOnDisplayboard", T::Bool, board, &RD::showLap, false);
     t << keptDevice(D, "DisplayboardShowLapRank", T::Bool, board, static_cast<bool RD::*>(&RD::isShowLapRank), false);
-    t << keptDevice(D, "DisplayboardTickDelay", T::Int64, board, static_cast<qint64 RD::*>(&RD::tickDelay), qlonglong(0), qlonglong(0),
+    t << keptDevice(D, "DisplayboardTickDelay", T::Int64, board, static_cast<qint64 RD::*>(&RD::tickDelay), qlonglong(5000), qlonglong(0),
                     qlonglong(50000) * 3600);
     t << keptDevice(D, "DisplayboardMaxScroll", T::UInt, board, static_cast<uint RD::*>(&RD::maxScrollIndex), 0u);
-    t << keptDevice(D, "DisplayboardPauseScroll", T::UInt, board, &RD::pauseScroll, 200u);
+    t << keptDevice(D, "DisplayboardPauseScroll", T::UInt, board, &RD::pauseScroll, 300u);
     t << keptDevice(D, "DisplayboardVisualizationMode", T::UInt, board, static_cast<uint RD::*>(&RD::visualizationMode), 8192u);
     t << keptDevice(D, "DisplayboardRankingTimeInGap", T::Bool, board, static_cast<bool RD::*>(&RD::isRankingTimeInGap), false);
     t << keptDevice(D, "DisplayboardRotatingRankByPage", T::Bool, board, &RD::isRotatingRankByPage, false);
@@ -828,7 +828,7 @@ QVector<RaceParameter> buildTable()
     t << keptDevice(D, "DisplayboardIsUnicodeTextDefaultDisplayboardFont", T::Bool, board,
                     static_cast<bool RD::*>(&RD::isUnicodeTextDefaultDisplayboardFont), false);
     t << keptDevice(D, "DisplayboardIsRunningTimeWithDecimal", T::Bool, board, static_cast<bool RD::*>(&RD::isRunningTimeWithDecimal), false);
-    t << keptDevice(D, "DisplayboardNetPort", T::Int, board, &RD::netPort, 0, 0, 65535);
+    t << keptDevice(D, "DisplayboardNetPort", T::Int, board, &RD::netPort, 21967, 0, 65535);
     t << keptDevice(D, "DisplayboardVisualizationTimeMode", T::Int, board, static_cast<int RD::*>(&RD::visualizationTimeMode), 0, 0, 1);
     // The board rows live in their own table; files and messages carry them as one envelope.
     RaceParameter boards {D, QStringLiteral("Displayboards"), T::Json, QString(), {}, {}, {}, {}, {}};

@@ -550,6 +550,8 @@ void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApp
             connect(eventsModel, &EventsListModelEx::netDataReady, net, &KovNet::onNetDataReady, direct);
             connect(runDefinitionsModel, &RunDefinitionsListModelEx::netDataReady, net, &KovNet::onNetDataReady,
                     direct);
+            connect(displayboardsModel, &DisplayboardsListModelEx::netDataReady, net, &KovNet::onNetDataReady,
+                    direct);
             connect(this, &RunningRace::netDataReady, net, &KovNet::onNetDataReady, direct);
             if (startingListModel)
                 connect(startingListModel, &StartingListsListModelEx::netDataReady, net, &KovNet::onNetDataReady,

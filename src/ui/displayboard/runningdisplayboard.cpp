@@ -30,6 +30,12 @@ namespace Op = DisplayboardOperation;
 std::mutex openDisplayboardMutex;
 RunningDisplayboard *openDisplayboard = nullptr;
 
+// The board models the settings check looks for (the catalogue's answers to operation 32).
+const QString boardCheckZelkModel = QStringLiteral("ZELK");
+const QString boardCheckOsm6Model = QStringLiteral("OSM6");
+const QString boardCheckAresModel = QStringLiteral("ARES");
+const QString boardCheckClockModel = QStringLiteral("Pendrel");
+
 bool isBoardTrack(int track)
 {
     return track == 0 || track == 1;
@@ -133,9 +139,89 @@ QVariant RunningDisplayboard::displayTick(DisplayboardCommand command)
 
 // ---- board rows ----
 
-void RunningDisplayboard::checkSelectedDisplayboards(bool isNewRace)
+void RunningDisplayboard::checkSelectedDisplayboards(bool resetSpeed)
 {
-    Q_UNUSED(isNewRace)
+    rotatingRestart = false;
+    rotatingPosition = 0;
+    rotatingNextStart = 0;
+    DisplayboardCommand command;
+    command.operation = Op::RotationReset;
+    callRows(command, "Vq::Kov3::UI::RunningDisplayboard::checkSelectedDisplayboards");
+    widthSum = 10;
+    widthMax = 0;
+    command.operation = Op::WidthQuery;
+    callRows(command, "Vq::Kov3::UI::RunningDisplayboard::checkSelectedDisplayboards");
+    isResultFollowUpWanted = false;
+    lineProtocolRowCount = 0;
+    command.operation = Op::CapabilityQuery;
+    callRows(command, "Vq::Kov3::UI::RunningDisplayboard::checkSelectedDisplayboards");
+    bool clock = false;
+    // Rows in ascending order: when several boards ask for a speed, the last one's stays.
+    for (const QString &model : rowModels()) {
+        if (resetSpeed && model == boardCheckZelkModel)
+            serialSpeed = 2400;
+        else if (resetSpeed && (model == boardCheckOsm6Model || model == boardCheckAresModel))
+            serialSpeed = 9600;
+        else if (model == boardCheckClockModel)
+            clock = true;
+    }
+    hasClockRow = clock;
+    hasPendrelBoard = clock;
+}
+
+QList<QString> RunningDisplayboard::rowModels()
+{
+    QList<QString> models;
+    const QMap<int, DisplayboardFunction> rows = rowFunctionsCopy();
+    DisplayboardCommand query;
+    query.operation = Op::BoardModel;
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (it.key() < 0 || it.key() >= BoardRowCount || !it.value())
+            continue;
+        QVariant answer;
+        runBoardFunctionGuarded("Vq::Kov3::UI::RunningDisplayboard::rowModels",
+                                [&]() { answer = it.value()(query, unsigned(it.key())); });
+        // An answer that is no text matches no model.
+        models.append(answer.typeId() == QMetaType::QString ? answer.toString() : QString());
+    }
+    return models;
+}
+
+bool RunningDisplayboard::hasZelk()
+{
+    return rowModels().contains(boardCheckZelkModel);
+}
+
+bool RunningDisplayboard::hasOSM6()
+{
+    const QList<QString> models = rowModels();
+    return models.contains(boardCheckOsm6Model) || models.contains(boardCheckAresModel);
+}
+
+void RunningDisplayboard::autoConfig()
+{
+    sendAutoConfigMode(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sendAutoConfigSpeed();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+void RunningDisplayboard::setSpotOnOff(bool on)
+{
+    if (on == spotOnOff)
+        return;
+    spotOnOff = on;
+    const char command[] = {BoardControl::ESC, ' ', 'P', '0', on ? '1' : '0', 0};
+    sendCommandText(command);
+    Q_EMIT spotOnOffChanged();
+}
+
+void RunningDisplayboard::setIsCleared(bool value)
+{
+    if (value == isCleared)
+        return;
+    isCleared = value;
+    Q_EMIT isClearedChanged();
 }
 
 void RunningDisplayboard::callRows(const DisplayboardCommand &command, const char *function)

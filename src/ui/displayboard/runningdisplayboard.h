@@ -40,28 +40,30 @@ struct DisplayboardCommand;
 class RunningDisplayboard : public AvailableDisplayboards
 {
     Q_OBJECT
-    Q_PROPERTY(int serialSpeed MEMBER serialSpeed)
-    Q_PROPERTY(uint stopPause READ getStopPause WRITE setStopPause)
-    Q_PROPERTY(uint lapPause READ getLapPause WRITE setLapPause)
-    Q_PROPERTY(bool isNationVisible MEMBER isNationVisible)
-    Q_PROPERTY(bool isTimeWithoutPoint MEMBER isTimeWithoutPoint)
-    Q_PROPERTY(bool stopAfterFirstArrival MEMBER stopAfterFirstArrival)
-    Q_PROPERTY(bool showLap MEMBER showLap)
-    Q_PROPERTY(bool isShowLapRank MEMBER isShowLapRank)
-    Q_PROPERTY(qint64 tickDelay READ getTickDelay WRITE setTickDelay)
-    Q_PROPERTY(uint maxScrollIndex MEMBER maxScrollIndex)
-    Q_PROPERTY(uint pauseScroll READ getPauseScroll WRITE setPauseScroll)
-    Q_PROPERTY(uint visualizationMode MEMBER visualizationMode)
-    Q_PROPERTY(bool isRankingTimeInGap MEMBER isRankingTimeInGap)
-    Q_PROPERTY(bool isRotatingRankByPage MEMBER isRotatingRankByPage)
-    Q_PROPERTY(bool isShowUnicodeText MEMBER isShowUnicodeText)
-    Q_PROPERTY(bool isShowUnicodeTextAccent MEMBER isShowUnicodeTextAccent)
-    Q_PROPERTY(bool isUnicodeTextDefaultDisplayboardFont MEMBER isUnicodeTextDefaultDisplayboardFont)
-    Q_PROPERTY(bool isRunningTimeWithDecimal MEMBER isRunningTimeWithDecimal)
-    Q_PROPERTY(int netPort MEMBER netPort)
-    Q_PROPERTY(int visualizationTimeMode MEMBER visualizationTimeMode)
-    Q_PROPERTY(bool isCleared READ isDisplayboardCleared NOTIFY isClearedChanged)
+    Q_PROPERTY(int serialSpeed READ getSerialSpeed WRITE setSerialSpeed NOTIFY serialSpeedChanged)
+    Q_PROPERTY(uint stopPause READ getStopPause WRITE setStopPause NOTIFY stopPauseChanged)
+    Q_PROPERTY(uint lapPause READ getLapPause WRITE setLapPause NOTIFY lapPauseChanged)
+    Q_PROPERTY(bool isNationVisible MEMBER isNationVisible NOTIFY nationVisibleChanged)
+    Q_PROPERTY(bool isTimeWithoutPoint MEMBER isTimeWithoutPoint NOTIFY timeWithoutPointChanged)
+    Q_PROPERTY(bool stopAfterFirstArrival MEMBER stopAfterFirstArrival NOTIFY blockAfterFirstArrivalChanged)
+    Q_PROPERTY(bool showLap MEMBER showLap NOTIFY showLapOnDisplayboardChanged)
+    Q_PROPERTY(bool isShowLapRank MEMBER isShowLapRank NOTIFY showLapRankChanged)
+    Q_PROPERTY(qint64 tickDelay READ getTickDelay WRITE setTickDelay NOTIFY tickDelayChanged)
+    Q_PROPERTY(uint maxScrollIndex MEMBER maxScrollIndex NOTIFY maxScrollChanged)
+    Q_PROPERTY(uint pauseScroll READ getPauseScroll WRITE setPauseScroll NOTIFY pauseScrollChanged)
+    Q_PROPERTY(uint visualizationMode MEMBER visualizationMode NOTIFY visualizationModeChanged)
+    Q_PROPERTY(bool isRankingTimeInGap MEMBER isRankingTimeInGap NOTIFY isRankingTimeInGapChanged)
+    Q_PROPERTY(bool isRotatingRankByPage MEMBER isRotatingRankByPage NOTIFY isRotatingRankByPageChanged)
+    Q_PROPERTY(bool spotOnOff READ getSpotOnOff WRITE setSpotOnOff NOTIFY spotOnOffChanged)
+    Q_PROPERTY(bool isRunningTimeWithDecimal MEMBER isRunningTimeWithDecimal NOTIFY isRunningTimeWithDecimalChanged)
+    Q_PROPERTY(int netPort MEMBER netPort NOTIFY netPortChanged)
+    Q_PROPERTY(bool isCleared READ isDisplayboardCleared WRITE setIsCleared NOTIFY isClearedChanged)
     Q_PROPERTY(bool isLocked READ isDisplayboardLocked NOTIFY isDisplayboardLockedChanged)
+    Q_PROPERTY(bool isShowUnicodeText MEMBER isShowUnicodeText NOTIFY isShowUnicodeTextChanged)
+    Q_PROPERTY(bool isShowUnicodeTextAccent MEMBER isShowUnicodeTextAccent NOTIFY isShowUnicodeTextAccentChanged)
+    Q_PROPERTY(bool isUnicodeTextDefaultDisplayboardFont MEMBER isUnicodeTextDefaultDisplayboardFont NOTIFY
+                   isUnicodeTextDefaultDisplayboardFontChanged)
+    Q_PROPERTY(int visualizationTimeMode MEMBER visualizationTimeMode NOTIFY visualizationTimeModeChanged)
     Q_PROPERTY(bool hasPendrelBoard MEMBER hasPendrelBoard)
 
 public:
@@ -77,7 +79,59 @@ public:
 
     RunningRace *race() const { return m_race; }
     Q_INVOKABLE void recreateBdispFunctions();
-    void checkSelectedDisplayboards(bool isNewRace);
+
+    // ---- settings and board detection ----
+    // Resets, measures and inspects the configured rows; with resetSpeed the
+    // serial speed follows a line-protocol (2400) or OSM6/Ares (9600) board.
+    Q_INVOKABLE void checkSelectedDisplayboards(bool resetSpeed);
+    Q_INVOKABLE bool hasZelk();
+    Q_INVOKABLE bool hasOSM6();
+    // The LED-tab auto configuration: mode 0, then the serial speed (blocks 600 ms).
+    Q_INVOKABLE void autoConfig();
+    int getSerialSpeed() const { return serialSpeed; }
+    void setSerialSpeed(int value) { serialSpeed = value; }
+    bool getSpotOnOff() const { return spotOnOff; }
+    void setSpotOnOff(bool on);
+    void setIsCleared(bool value);
+
+    // ---- presets ----
+    // Makes the open race's rows the ids of the list (position i is board row
+    // i, -1 leaves a row out), with Data counting from dataStart by dataStep
+    // when given; without replace only the row functions are rebuilt.
+    void applyPreset(const QList<int> &ids, bool replace, std::optional<qint32> dataStart = std::nullopt,
+                     std::optional<qint32> dataStep = std::nullopt);
+    Q_INVOKABLE void applyPreset(const QVariantList &ids, bool replace);
+    Q_INVOKABLE void presetSwimming4SanvelForLane();
+    Q_INVOKABLE void presetSwimming4SanvelForRank();
+    Q_INVOKABLE void presetSwimming2SanvelForLane();
+    Q_INVOKABLE void presetSwimming2SanvelForRank();
+    Q_INVOKABLE void presetSwimming1SanvelForLane();
+    Q_INVOKABLE void presetSwimming1SanvelForRank();
+    Q_INVOKABLE void presetSwimming2DorganLEDSmallForLane();
+    Q_INVOKABLE void presetSwimming2DorganLEDSmallForRank();
+    Q_INVOKABLE void presetSwimming2DorganLEDMediumForLane();
+    Q_INVOKABLE void presetSwimming2DorganLEDMediumForRank();
+    Q_INVOKABLE void presetSwimming1DorganLEDForLane1Lane();
+    Q_INVOKABLE void presetSwimming1DorganLEDForRank1Lane();
+    Q_INVOKABLE void presetSwimming1DorganLEDSmallForLane();
+    Q_INVOKABLE void presetSwimming1DorganLEDSmallForRank();
+    Q_INVOKABLE void presetSwimming1DorganLEDMediumForLane();
+    Q_INVOKABLE void presetSwimming1DorganLEDMediumForRank();
+    Q_INVOKABLE void presetSwimming2DorganSmallForLane();
+    Q_INVOKABLE void presetSwimming2DorganSmallForRank();
+    Q_INVOKABLE void presetSwimming2DorganMediumForLane();
+    Q_INVOKABLE void presetSwimming2DorganMediumForRank();
+    Q_INVOKABLE void presetSwimming1DorganForLane1Lane();
+    Q_INVOKABLE void presetSwimming1DorganForRank1Lane();
+    Q_INVOKABLE void presetSwimming1DorganSmallForLane();
+    Q_INVOKABLE void presetSwimming1DorganSmallForRank();
+    Q_INVOKABLE void presetSwimming1DorganMediumForLane();
+    Q_INVOKABLE void presetSwimming1DorganMediumForRank();
+    Q_INVOKABLE void presetSwimmingZelkForRank();
+    Q_INVOKABLE void presetSwimming2DorganLEDSmallForRankFixed();
+    Q_INVOKABLE void presetSwimming2DorganLEDMediumForRankFixed();
+    Q_INVOKABLE void presetSwimming1DorganLEDSmallForRankFixed();
+    Q_INVOKABLE void presetSwimming1DorganLEDMediumForRankFixed();
 
     // ---- board control ----
     // Blanks every board row on both tracks; with setCleared the boards stay
@@ -189,14 +243,42 @@ public:
     uint getPauseScroll() const { return pauseScroll / 100; }
     void setPauseScroll(uint value) { pauseScroll = value * 100; }
 
-    uint stopPause = 500;
-    uint lapPause = 500;
+    uint stopPause = 900;
+    uint lapPause = 900;
     bool showLap = false;
-    uint pauseScroll = 200;
+    uint pauseScroll = 300;
     bool isRotatingRankByPage = false;
-    // A display clock is among the configured boards: its commands may use the board channel.
+    // Not stored: every race starts with the spot off.
+    bool spotOnOff = false;
+    // A display clock is among the configured boards (set with hasClockRow):
+    // its commands may use the board channel.
     bool hasPendrelBoard = false;
-    int netPort = 0;
+    int netPort = 21967;
+
+Q_SIGNALS:
+    void serialSpeedChanged();
+    void stopPauseChanged();
+    void lapPauseChanged();
+    void nationVisibleChanged();
+    void timeWithoutPointChanged();
+    void blockAfterFirstArrivalChanged();
+    void showLapOnDisplayboardChanged();
+    void showLapRankChanged();
+    void tickDelayChanged();
+    void maxScrollChanged();
+    void pauseScrollChanged();
+    void visualizationModeChanged();
+    void visualizationTimeModeChanged();
+    void isRankingTimeInGapChanged();
+    void isRotatingRankByPageChanged();
+    void spotOnOffChanged();
+    void isRunningTimeWithDecimalChanged();
+    void netPortChanged();
+    void isShowUnicodeTextChanged();
+    void isShowUnicodeTextAccentChanged();
+    void isUnicodeTextDefaultDisplayboardFontChanged();
+
+public:
 
     // The competitor each track is locked on (the track is locked while its
     // bib is set), and the lock each track is asked for; written under the
@@ -238,6 +320,8 @@ private:
     void runCommand(int track, std::size_t index, const DisplayboardCommand &command);
     void setLastCommand(int track, const DisplayboardCommand &command);
     QMap<int, DisplayboardFunction> rowFunctionsCopy() const;
+    // The board model text of every configured row, row by row.
+    QList<QString> rowModels();
 
     RunningRace *m_race;
     // Tells the reset of the models whether the race is still there: a race

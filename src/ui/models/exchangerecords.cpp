@@ -7,6 +7,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QUuid>
 
 #include <cmath>
@@ -516,6 +517,64 @@ void writeGroup(const GroupRecord &record, protoKov3::Group &message)
         message.mutable_header()->set_value(qint32(*record.header));
     for (const GroupBibRecord &range : record.bibs)
         writeGroupBib(range, *message.add_bibs());
+}
+
+QList<BoardRowRecord> readBoardRows(const QJsonArray &data)
+{
+    if (data.size() > MaxBoardRows)
+        throw Exceptions::VqException(
+            QStringLiteral("A list of %1 board rows is longer than %2").arg(data.size()).arg(MaxBoardRows));
+    QList<BoardRowRecord> records;
+    QSet<QString> ids;
+    for (int i = 0; i < data.size(); ++i) {
+        const QJsonObject object = objectAt(data, i);
+        BoardRowRecord record;
+        const boost::optional<qlonglong> row = readInt(object, "RowIndex", i);
+        const boost::optional<qlonglong> function = readInt(object, "DisplayboardIndex", i);
+        if (!row || *row < 0 || *row > MaxBoardRowIndex)
+            refuse(i, QStringLiteral("\"RowIndex\" is no board row 0-%1").arg(MaxBoardRowIndex));
+        if (!function || *function < 0 || *function > MaxCatalogueId)
+            refuse(i, QStringLiteral("\"DisplayboardIndex\" is no catalogue id 0-%1").arg(MaxCatalogueId));
+        record.rowIndex = *row;
+        record.displayboardIndex = *function;
+        record.ipAddress = readText(object, "IPAddress", i);
+        record.data = readInt(object, "Data", i);
+        if (const boost::optional<QString> id = readText(object, "idDisplayboard", i)) {
+            const QUuid uuid = QUuid::fromString(*id);
+            if (uuid.isNull())
+                refuse(i, QStringLiteral("\"idDisplayboard\" is not a UUID"));
+            // Kept as written, so that a row comes back with the id it left with.
+            record.id = id->startsWith(QLatin1Char('{')) ? uuid.toString(QUuid::WithoutBraces) : *id;
+        } else {
+            record.id = newId();
+        }
+        if (ids.contains(record.id.toLower()))
+            refuse(i, QStringLiteral("\"idDisplayboard\" %1 is given twice").arg(record.id));
+        ids.insert(record.id.toLower());
+        records.append(record);
+    }
+    return records;
+}
+
+QList<BoardRowRecord> readBoardRowsMessage(const QByteArray &text)
+{
+    QString type;
+    const QJsonArray data = readListMessage(text, type);
+    if (type != QLatin1String("Displayboards"))
+        throw Exceptions::VqException(QStringLiteral("A list of type \"%1\" holds no board rows").arg(type.left(40)));
+    return readBoardRows(data);
+}
+
+QJsonObject boardRowJson(const BoardRowRecord &record)
+{
+    QJsonObject object{{QStringLiteral("idDisplayboard"), record.id},
+                       {QStringLiteral("RowIndex"), record.rowIndex},
+                       {QStringLiteral("DisplayboardIndex"), record.displayboardIndex}};
+    if (record.ipAddress)
+        object.insert(QStringLiteral("IPAddress"), *record.ipAddress);
+    if (record.data)
+        object.insert(QStringLiteral("Data"), *record.data);
+    return object;
 }
 
 } // namespace Vq::Kov3::UI::Exchange

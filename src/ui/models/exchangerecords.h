@@ -110,6 +110,31 @@ QJsonObject groupBibJson(const GroupBibRecord &record);
 // Without "Bibs": the caller adds the group's ranges.
 QJsonObject groupJson(const GroupRecord &record);
 
+// One board row of a race: the board row address, the catalogue function it
+// shows, and the board's address and the value asked for the function.
+struct BoardRowRecord
+{
+    QString id;
+    qlonglong rowIndex = 0;
+    qlonglong displayboardIndex = 0;
+    boost::optional<QString> ipAddress;
+    boost::optional<qlonglong> data;
+};
+constexpr qlonglong MaxBoardRowIndex = 15;
+constexpr qlonglong MaxCatalogueId = 328;
+// Sixteen addresses; a few times that leaves room for rows sharing one.
+constexpr qsizetype MaxBoardRows = 256;
+
+// The board rows of a "Displayboards" list, read whole: an element that is
+// no object, an address outside 0-15, a catalogue id outside 0-328, a text
+// IP address or whole-number "Data" of another type, an "idDisplayboard"
+// that is no UUID, or an id given twice refuses the whole list.
+QList<BoardRowRecord> readBoardRows(const QJsonArray &data);
+// The same from the whole document (framed or not); throws unless its
+// "Type" is "Displayboards".
+QList<BoardRowRecord> readBoardRowsMessage(const QByteArray &text);
+QJsonObject boardRowJson(const BoardRowRecord &record);
+
 // The app-link messages of the values.
 void writeAthlete(const AthleteRecord &record, protoKov3::Athlete &message);
 void writeStartingList(const StartingListRecord &record, protoKov3::StartingListItem &message);

@@ -6,6 +6,7 @@
 #include "kov3enum.h"
 #include "printer.h"
 #include "race.h"
+#include "runningdisplayboard.h"
 #include "runningrace.h"
 #include "utils.h"
 #include "vqexception.h"
@@ -23,6 +24,12 @@ void adoptConfiguration(RunningRace *race, const QString &idConfiguration)
     const auto current = raceEntity->getIdConfiguration();
     if (!current || current->getIdConfiguration() != chosen->getIdConfiguration())
         raceEntity->setIdConfiguration(chosen);
+}
+
+void applyBoardPreset(RunningRace *race, const QList<int> &ids)
+{
+    if (RunningDisplayboard *board = race ? race->getDisplayboard() : nullptr)
+        board->applyPreset(ids, race->isNewRace == 1);
 }
 
 void applyTimingChannels(RunningRace *race)

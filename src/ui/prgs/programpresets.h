@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace Vq::Kov3::UI {
@@ -13,6 +14,11 @@ namespace ProgramPresets {
 // logical channels, entry by entry (the rest of the map stays as it is), and
 // the logical channels each line kind carries.
 void applyTimingChannels(RunningRace *race);
+
+// The program's board rows: a new race gets exactly these catalogue ids
+// (position i is board row i); a race that has its rows keeps them and only
+// their functions are bound again.
+void applyBoardPreset(RunningRace *race, const QList<int> &ids);
 
 // The race entity takes the chosen stored configuration, unless it holds it
 // already; an unknown code changes nothing.

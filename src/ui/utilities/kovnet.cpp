@@ -395,8 +395,13 @@ KovNet::Applied KovNet::applyMessage(const KovNetMessage &message)
         if ((known = race->runDefinitionsModel != nullptr))
             stored = race->runDefinitionsModel->convertJSonArray(message.data);
     } else if (type == QLatin1String("Displayboards")) {
-        if ((known = race->displayboardsModel != nullptr))
-            race->displayboardsModel->convertJSonArray(message.data);
+        if ((known = race->displayboardsModel != nullptr)) {
+            // A malformed row list is refused for good; only a failed store is worth another try.
+            const auto applied = race->displayboardsModel->applyRows(message.data);
+            if (applied == DisplayboardsListModelEx::Applied::Refused)
+                return Applied::Refused;
+            stored = applied == DisplayboardsListModelEx::Applied::Stored;
+        }
     } else if (type == QLatin1String("Commands")) {
         // The race's parameters change where the race lives, and are kept at once.
         runInOwnerThread(race, [race, &message, &stored] {

@@ -123,11 +123,8 @@ void PrgOBackup::applyPreset()
     if (!m_race)
         return;
     RunningDisplayboard *board = m_race->getDisplayboard();
-    // The board's catalogue presets come with the displayboard work; a board
-    // that offers them gets the time-of-day function alone.
-    if (board && board->metaObject()->indexOfMethod("applyPreset(QVariantList,bool,bool,bool)") >= 0)
-        QMetaObject::invokeMethod(board, "applyPreset", Q_ARG(QVariantList, QVariantList {0}),
-                                  Q_ARG(bool, m_race->isNewRace == 1), Q_ARG(bool, false), Q_ARG(bool, false));
+    // The board shows the time of day alone.
+    ProgramPresets::applyBoardPreset(m_race, {0});
 
     m_race->timePrecision = 0;
     m_race->precisionUnit = 5;

@@ -168,9 +168,8 @@ void PrgOStopwatch::applyBaseConfiguration()
     if (!m_race)
         return;
     RunningDisplayboard *board = m_race->getDisplayboard();
-    // The board's presets come with the displayboard catalogue.
-    if (m_race->isNewRace == 1 && board && board->metaObject()->indexOfMethod("applyPreset(QVariantList)") >= 0)
-        QMetaObject::invokeMethod(board, "applyPreset", Q_ARG(QVariantList, QVariantList {83}));
+    // The line-protocol board shows the running time.
+    ProgramPresets::applyBoardPreset(m_race, {83});
     applyPresetRaceValues(2, 500);
     if (board)
         board->isRunningTimeWithDecimal = true;
