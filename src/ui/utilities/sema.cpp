@@ -4,6 +4,7 @@
 #include "cyclichandler.h"
 #include "cyclichandlerex.h"
 #include "datetime.h"
+#include "eventslistmodelex.h"
 #include "pendreldevice.h"
 #include "runningdisplayboard.h"
 #include "runningrace.h"
@@ -22,6 +23,10 @@ Sema::Sema(RunningRace *race, QObject *parent)
         printer = application->printer();
         serial = application->serial();
         m_handler = application->cyclicHandler();
+        if (!serial && race)
+            serial = race->serial;
+        if (!printer && race)
+            printer = race->printer;
         connect(application.data(), &Application::resetModels, this, &Sema::onResetModels);
     }
     initialise();
@@ -60,6 +65,13 @@ void Sema::onResetModels()
         setModels(m_race->getDisplayboard(), m_race->getEventsModel());
     QMutexLocker text(&textMutex);
     displayText.clear();
+}
+
+void Sema::setModels(RunningDisplayboard *board, EventsListModelEx *events)
+{
+    QMutexLocker locker(&stateMutex);
+    displayboard = board;
+    eventsModel = events;
 }
 
 PendrelDevice *Sema::pendrel() const

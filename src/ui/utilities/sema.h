@@ -272,13 +272,10 @@ public:
 
     // ---- hooks of the tests ----
     void setCyclicHandler(CyclicHandler *handler) { m_handler = handler; }
+    void setPrinter(Printer *target) { printer = target; }
     // Runs each fired interval's job at once on the step's thread instead of the pool.
     void setRunJobsInline(bool inline_) { m_jobsInline = inline_; }
-    void setModels(RunningDisplayboard *board, EventsListModelEx *events)
-    {
-        displayboard = board;
-        eventsModel = events;
-    }
+    void setModels(RunningDisplayboard *board, EventsListModelEx *events);
     boost::optional<qint64> getNextStart();
     boost::optional<int> getCurrentInterval();
     QString getDisplayTextOnly() const;
