@@ -63,6 +63,11 @@ void Sema::onResetModels()
 {
     if (m_race)
         setModels(m_race->getDisplayboard(), m_race->getEventsModel());
+    // The application's printer and serial link, when they came after the light.
+    if (application && !printer)
+        printer = application->printer();
+    if (application && !serial)
+        serial = application->serial();
     QMutexLocker text(&textMutex);
     displayText.clear();
 }
@@ -81,7 +86,9 @@ PendrelDevice *Sema::pendrel() const
 
 CyclicHandler *Sema::handler() const
 {
-    return m_handler;
+    if (m_handler)
+        return m_handler;
+    return application ? application->cyclicHandler() : nullptr;
 }
 
 void Sema::showMessage(const QString &text, int ms, const QString &color)

@@ -438,6 +438,7 @@ void Sema::startEventJob(bool waiting, const boost::optional<SemaInterval> &fire
         // Until the first models reset there is nowhere to store the start.
         if (!events)
             return;
+        qDebug().noquote() << "Start light: automatic start at" << *snapshot.nextStart;
         auto event = QSharedPointer<Entities::Event>::create();
         event->setTicks(*snapshot.nextStart);
         event->setPhysicalChannel(SemaAutoStartChannel);

@@ -206,6 +206,7 @@ void Sema::activateSequence(const boost::optional<qint64> &at)
     QMutexLocker locker(&stateMutex);
     const qint64 now = semaWholeSecond(at ? *at : DateTime::getDateTime());
     const auto armAt = [this, now](qint64 start, bool skipPast) {
+        qDebug().noquote() << "Start light armed for" << start << "at" << now;
         nextStart = start;
         currentInterval = 0;
         if (skipPast) {
@@ -245,6 +246,7 @@ void Sema::activateSequence(const boost::optional<qint64> &at)
                 Q_EMIT isOffChanged();
                 saveIsOff();
             }
+            qDebug().noquote() << "Start light: no start time or repetition time";
             showMessage(tr("Please enter start time and repetition time"), 1500, QStringLiteral("#d29730"));
             return;
         }
