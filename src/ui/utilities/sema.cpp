@@ -271,7 +271,7 @@ void Sema::setOffMode(int value)
 // Until the first models reset there is no board output to blank.
 void Sema::blankBoards(uint operation)
 {
-    RunningDisplayboard *board = displayboard.data();
+    RunningDisplayboard *board = displayboard;
     if (semaTabType == 0 || !board)
         return;
     if (semaTabType == 3 || semaTabType == 4)

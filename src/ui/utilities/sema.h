@@ -378,8 +378,10 @@ private:
     QObject *showSemaBox();
 
     RunningRace *m_race = nullptr;
-    QPointer<RunningDisplayboard> displayboard;
-    QPointer<EventsListModelEx> eventsModel;
+    // Plain pointers: a light of a race that is not the open one may hear
+    // another race's model reset and copies pointers it never uses.
+    RunningDisplayboard *displayboard = nullptr;
+    EventsListModelEx *eventsModel = nullptr;
     Printer *printer = nullptr;
     Serial *serial = nullptr;
     CyclicHandler *m_handler = nullptr;

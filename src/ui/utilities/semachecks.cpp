@@ -77,7 +77,7 @@ quint64 Sema::forbiddenBits() const
 
 Sema::EventPtr Sema::findStartOf(uint bib, uint run, quint64 andBits)
 {
-    EventsListModelEx *events = eventsModel.data();
+    EventsListModelEx *events = eventsModel;
     if (!events)
         return {};
     EventSearch search;
@@ -177,7 +177,7 @@ void Sema::programBibAndRun(const boost::optional<uint> &bib, boost::optional<ui
 
 bool Sema::sequenceCheck(const EventPtr &impulse, const boost::optional<uint> &bib, uint run)
 {
-    EventsListModelEx *events = eventsModel.data();
+    EventsListModelEx *events = eventsModel;
     const uint currentRun = m_race ? m_race->getCurrentRun() : 1;
     const bool key = semaFromKey(impulse);
     const bool onStart = impulse->getLogicalChannel() == 0;
@@ -218,7 +218,7 @@ bool Sema::sequenceCheck(const EventPtr &impulse, const boost::optional<uint> &b
     }
 
     const uint precision = m_race ? m_race->getTimePrecision() : 2;
-    RunningDisplayboard *board = displayboard.data();
+    RunningDisplayboard *board = displayboard;
     if (key || !isSkipOutOfWindow || (displayColor != 0 && displayColor != E::SEMA_COLOR_OFF)) {
         if (isCheckFalseStart) {
             if (board && semaTabType != 0) {
@@ -340,7 +340,7 @@ bool Sema::trackCheck(const EventPtr &impulse, EventPtr *reference, bool *out1, 
             const int track = channel == SemaRedTrack ? 0 : 1;
             const uint run = program->property(track == 0 ? "starterRun" : "starterRun2").toUInt();
             const uint bib = program->property(track == 0 ? "starterBib" : "starterBib2").toUInt();
-            EventsListModelEx *events = eventsModel.data();
+            EventsListModelEx *events = eventsModel;
             EventSearch search;
             events->initEventSearch(search, 0);
             search.BibNumber = bib;
@@ -434,7 +434,7 @@ void Sema::startEventJob(bool waiting, const boost::optional<SemaInterval> &fire
             return;
         if (!snapshot.nextStart)
             return;
-        EventsListModelEx *events = eventsModel.data();
+        EventsListModelEx *events = eventsModel;
         // Until the first models reset there is nowhere to store the start.
         if (!events)
             return;

@@ -411,7 +411,7 @@ void Sema::stepLocked()
     if (softwareTimer4Expired() && semaTabType != 0) {
         boardText.clear();
         lastBoardText.clear();
-        if (RunningDisplayboard *board = displayboard.data()) {
+        if (RunningDisplayboard *board = displayboard) {
             if (semaTabType == 3 || semaTabType == 4) {
                 board->clearGraphicRect(boardMode(), 0, 360, 90, 24, 128);
                 board->drawGraphicText(boardMode(), 0, 368, 128, 1, "%s", tr("START").toLatin1().constData());
@@ -581,7 +581,7 @@ void Sema::refreshCountdownDisplay(qint64 now)
         else
             setDisplayText(now < *nextStart ? DateTime::displayTime(*nextStart, 16421) : QString());
     }
-    RunningDisplayboard *board = displayboard.data();
+    RunningDisplayboard *board = displayboard;
     if (semaTabType == 0 || !board)
         return;
     const bool graphic = semaTabType == 3 || semaTabType == 4;
