@@ -34,6 +34,7 @@
 #include "raweventslistmodel.h"
 #include "runningdisplayboard.h"
 #include "runningrace.h"
+#include "sema.h"
 #include "setting.h"
 #include "settingsbiz.h"
 #include "software.h"
@@ -855,17 +856,24 @@ bool applyTestRaceSetting(RunningRace *race, const QString &token)
         race->setHoldoffTimes(uint(Kov3Enum::QNO_LOGICAL_CHANNEL), token.mid(8).toLongLong());
         return true;
     }
-    if (!token.startsWith(QLatin1String("set:")) || !token.contains(QLatin1Char('=')))
+    // "sema:<property>=<value>" sets a property of the race's start light.
+    QObject *target = race;
+    QString setting = token;
+    if (token.startsWith(QLatin1String("sema:")) && race->getSema()) {
+        target = race->getSema();
+        setting = QStringLiteral("set:") + token.mid(5);
+    }
+    if (!setting.startsWith(QLatin1String("set:")) || !setting.contains(QLatin1Char('=')))
         return false;
-    const QString name = token.mid(4).section(QLatin1Char('='), 0, 0);
-    const QString text = token.section(QLatin1Char('='), 1);
+    const QString name = setting.mid(4).section(QLatin1Char('='), 0, 0);
+    const QString text = setting.section(QLatin1Char('='), 1);
     bool isNumber = false;
     const qlonglong number = text.toLongLong(&isNumber);
     const QVariant value = text == QLatin1String("true") ? QVariant(true)
         : text == QLatin1String("false")                 ? QVariant(false)
         : isNumber                                       ? QVariant(number)
                                                          : QVariant(text);
-    if (!race->setProperty(name.toUtf8().constData(), value)) {
+    if (!target->setProperty(name.toUtf8().constData(), value)) {
         qWarning().noquote() << "Test setting not taken: " + token;
         return false;
     }

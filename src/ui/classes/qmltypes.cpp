@@ -1,4 +1,5 @@
 #include "qmltypes.h"
+#include "sema.h"
 
 #include "athleteslistsproxymodel.h"
 #include "btdevices.h"
@@ -85,6 +86,9 @@ void registerQmlTypes()
     qmlRegisterType<BTDevicesEnum>(Module, Major, Minor, "BTDevicesEnum");
     qmlRegisterType<OrvixEnum>(Module, Major, Minor, "OrvixEnum");
     qmlRegisterType<SerialEnum>(Module, Major, Minor, "SerialEnum");
+    qmlRegisterUncreatableMetaObject(SemaEnum::staticMetaObject, Module, Major, Minor, "SemaEnum",
+                                     QStringLiteral("SemaEnum holds the start light's enumerations only"));
+    qRegisterMetaType<SemaInterval>("SemaInterval");
 
     // For code that imports the module; the screens reach the same file through
     // the folder import "qrc:/resources/styles".
