@@ -217,11 +217,15 @@ BibDetailsForm {
     listView.delegate: bibDetailsDelegate
 
     // A stored or corrected time is ranked after the table was read: the
-    // rank follows the rankings model.
+    // rank follows the rankings model, and so does the row's status (a finish
+    // typed here may reach the program after the table was read as running).
     Connections {
         target: rankModel !== undefined && rankModel !== null ? rankModel : null
         ignoreUnknownSignals: true
-        function onRefreshAfterRank() { bibDetails.readRank() }
+        function onRefreshAfterRank() {
+            bibDetails.status = prgOStopwatch.getRowStatus(bibDetails.bibNumber, bibDetails.run)
+            bibDetails.readRank()
+        }
     }
 
     Component.onCompleted: refresh()

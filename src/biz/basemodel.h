@@ -459,6 +459,19 @@ protected:
 
     bool inModelThread() const { return QThread::currentThread() == thread(); }
 
+    // Hands rows loaded in any thread to the model's thread, which swaps them
+    // in under a reset; the caller holds no lock of the model.
+    void resetRows(List fresh)
+    {
+        adopt(fresh);
+        inModelThreadDo([this, fresh]() mutable {
+            QMutexLocker guard(&m_lock);
+            beginResetModel();
+            m_rows.swap(fresh);
+            endResetModel();
+        });
+    }
+
     // Runs f in the model's thread: at once there, queued from elsewhere.
     template <typename F>
     void inModelThreadDo(F f)

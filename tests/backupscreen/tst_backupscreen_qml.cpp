@@ -1,108 +1,31 @@
-#include "appfonts.h"
-#include "application.h"
-#include "configurationsbiz.h"
-#include "daofixture.h"
-#include "entitymetatypes.h"
-#include "eventslistmodelex.h"
-#include "infobarmessage.h"
-#include "inputbox.h"
-#include "keyemitter.h"
-#include "msgbox.h"
-#include "qmltypes.h"
-#include "race.h"
-#include "racefixture.h"
-#include "racesbiz.h"
-#include "runningrace.h"
-#include "svgprovider.h"
+#include "../quickrace.h"
 #include "timecontext.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
-#include <memory>
-
-using namespace Vq::Kov3;
 using namespace Vq::Kov3::UI;
 
-namespace {
-
-QQuickWindow *backupScreenWindow()
-{
-    if (auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow()))
-        return window;
-    const auto windows = QGuiApplication::topLevelWindows();
-    for (QWindow *window : windows) {
-        if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && quick->isVisible())
-            return quick;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-// A temporary race opened as the application opens one, its events model and
-// the race itself published under the names the pages read; the operator's
-// answers to the boxes are scripted, and the race file is read back by SQL.
+// The backup screen over a temporary race (quickrace.h): events stored as the
+// intake stores them, the race file read back, the boxes answered from a list,
+// and the exported workbooks read with openpyxl.
 class Setup : public QObject
 {
     Q_OBJECT
 
 public:
-    // Stores an event as the intake does (flags with their kind bits).
     Q_INVOKABLE void addEvent(int bibNumber, int run, int logicalChannel, double ticks, double flags)
     {
-        m_race->getEventsModel()->storeTime(boost::none, bibNumber, uint(run), uint(logicalChannel), 3,
-                                           qint64(ticks), quint64(flags));
+        m_fixture.addEvent(bibNumber, run, logicalChannel, ticks, flags);
     }
-
-    // The rows of the race file's Events table in one heat, oldest first.
-    Q_INVOKABLE QVariantList fileEvents(int run) const
-    {
-        QVariantList rows;
-        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("backupscreen"), false);
-        if (!db.isValid()) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backupscreen"));
-            db.setDatabaseName(m_file->path());
-        }
-        if (!db.isOpen() && !db.open())
-            return rows;
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT idEvent, BibNumber, Run, Ticks, LogicalChannel, PhysicalChannel, Flag "
-                                     "FROM Events WHERE Run = :run ORDER BY RowIndex, rowid"));
-        query.bindValue(QStringLiteral(":run"), run);
-        if (!query.exec())
-            return rows;
-        while (query.next()) {
-            QVariantMap row;
-            const QSqlRecord record = query.record();
-            for (int i = 0; i < record.count(); ++i)
-                row.insert(record.fieldName(i), query.value(i));
-            rows << row;
-        }
-        return rows;
-    }
-
-    // Each box the events model or a page opens takes the next answer (a
-    // key, and for an input box the text); none left is Escape.
-    Q_INVOKABLE void setAnswers(const QVariantList &answers)
-    {
-        m_answers = answers;
-        m_asked.clear();
-    }
-    Q_INVOKABLE QStringList asked() const { return m_asked; }
-    Q_INVOKABLE int answersLeft() const { return m_answers.size(); }
-
+    Q_INVOKABLE QVariantList fileEvents(int run) const { return m_fixture.fileEvents(run); }
+    // Each box takes the next answer (a key, and for an input box [key, text]); none left is Escape.
+    Q_INVOKABLE void setAnswers(const QVariantList &answers) { m_fixture.setAnswers(answers); }
+    Q_INVOKABLE QStringList asked() const { return m_fixture.asked(); }
+    Q_INVOKABLE int answersLeft() const { return m_fixture.answersLeft(); }
     Q_INVOKABLE void setDateFormat(int format) { TimeContext::setDateFormat(format); }
 
     // A path in a folder of this run that is removed with it.
@@ -128,75 +51,13 @@ public:
     }
 
 public Q_SLOTS:
-    void applicationAvailable()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        Entities::registerMetaTypes();
-        loadApplicationFonts();
-        registerQmlTypes();
-        registerInitQmlTypes();
-    }
-
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        engine->addImageProvider(QStringLiteral("svg"), new SvgProvider);
-        application = QSharedPointer<Application>::create(
-            nullptr, nullptr, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), engine->rootContext());
-        application->createRawEventsLists();
-        application->keyEmitter()->setSources(backupScreenWindow, [] { return false; });
-        application->messageBox()->setScript([this](const QString &title, const QStringList &, int escKey, int) {
-            m_asked << title;
-            return m_answers.isEmpty() ? escKey : m_answers.takeFirst().toInt();
-        });
-        InputBox::shared()->setScript([this](const QString &title, QString &text, const QStringList &) {
-            m_asked << title;
-            if (m_answers.isEmpty())
-                return int(Qt::Key_Escape);
-            const QVariantList answer = m_answers.takeFirst().toList();
-            text = answer.value(1).toString();
-            return answer.value(0).toInt();
-        });
-        RunningRace::setPumpInterval(0);
-        m_file = std::make_unique<racefixture::RaceFile>();
-        m_file->open();
-        const QVariant id = daofixture::addRace(QStringLiteral("Backup screen"));
-        auto race = Biz::RacesBiz().getSingle(id, false);
-        race->setIdConfiguration(Biz::ConfigurationsBiz().getSingle(QStringLiteral("ST_ST"), true));
-        m_race = QSharedPointer<RunningRace>::create(nullptr, race, true);
-        m_race->init(QString(), false, false);
-        application->setRunningRace(m_race);
-        QQmlContext *context = engine->rootContext();
-        context->setContextProperty(QStringLiteral("application"), application.data());
-        context->setContextProperty(QStringLiteral("infoBarMessage"), application->infoBarMessage());
-        context->setContextProperty(QStringLiteral("messageBox"), application->messageBox());
-        context->setContextProperty(QStringLiteral("inputBox"), application->inputBox());
-        context->setContextProperty(QStringLiteral("keyEmitter"), application->keyEmitter());
-        engine->rootContext()->setContextProperty(QStringLiteral("EventsModel"), m_race->getEventsModel());
-        engine->rootContext()->setContextProperty(QStringLiteral("currentRace"), m_race.data());
-        engine->rootContext()->setContextProperty(QStringLiteral("setup"), this);
-    }
-
-    void cleanupTestCase()
-    {
-        application->messageBox()->setScript({});
-        InputBox::shared()->setScript({});
-        application->setRunningRace({});
-        application->setIsRaceClosing(true);
-        m_race->closeThreads();
-        m_race->closeRace();
-        m_race.reset();
-        QSqlDatabase::removeDatabase(QStringLiteral("backupscreen"));
-        m_file.reset();
-        application->deleteVars();
-        application.reset();
-    }
+    void applicationAvailable() { quickrace::registerTypes(); }
+    void qmlEngineAvailable(QQmlEngine *engine) { m_fixture.open(engine, QStringLiteral("Backup screen"), this); }
+    void cleanupTestCase() { m_fixture.close(); }
 
 private:
-    std::unique_ptr<racefixture::RaceFile> m_file;
-    QSharedPointer<RunningRace> m_race;
+    quickrace::Fixture m_fixture {QStringLiteral("backupscreen")};
     QTemporaryDir m_folder;
-    QVariantList m_answers;
-    QStringList m_asked;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_backupscreen_qml, Setup)

@@ -8,51 +8,20 @@ JSON list frames acknowledged only once stored, and an over-long frame.
 Prints "ok" and exits 0 when all hold, else what went wrong and exits 1.
 """
 import json
-import socket
+import os
 import sqlite3
 import sys
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import serialinputpeer  # noqa: E402  (the PC's connection and reads)
+from serialinputpeer import connect  # noqa: E402,F401
 
 ETB, TAB, STX = b"\x17", b"\x09", b"\x02"
 NEGATIVE = ETB + b"R  000M\r\n"
 
 
-def connect(host, port):
-    deadline = time.time() + 60
-    while time.time() < deadline:
-        try:
-            return socket.create_connection((host, port), timeout=2)
-        except OSError:
-            time.sleep(0.2)
-    return None
-
-
-class Peer:
-    def __init__(self, sock):
-        self.sock = sock
-        self.data = b""
-
-    def send(self, data):
-        self.sock.sendall(data)
-
-    def wait_for(self, needle, timeout=10.0):
-        deadline = time.time() + timeout
-        while needle not in self.data:
-            left = deadline - time.time()
-            if left <= 0:
-                raise AssertionError("no %r in %r" % (needle, self.data[-400:]))
-            self.sock.settimeout(left)
-            try:
-                chunk = self.sock.recv(65536)
-            except socket.timeout:
-                continue
-            if not chunk:
-                raise AssertionError("connection closed waiting for %r" % needle)
-            self.data += chunk
-        end = self.data.index(needle) + len(needle)
-        got, self.data = self.data[:end], self.data[end:]
-        return got
-
+class Peer(serialinputpeer.Peer):
     def quiet_for(self, needle, seconds):
         """True when needle does not arrive within seconds."""
         try:

@@ -300,14 +300,7 @@ DisplayboardsListModelEx::BoardRowPtr DisplayboardsListModelEx::getRow(int rowIn
 bool DisplayboardsListModelEx::loadFromIdRace(const QVariant &idRace)
 {
     try {
-        ListType fresh = m_biz.listFilter(idRace);
-        adopt(fresh);
-        inModelThreadDo([this, fresh]() mutable {
-            QMutexLocker locker(&m_lock);
-            beginResetModel();
-            m_rows.swap(fresh);
-            endResetModel();
-        });
+        resetRows(m_biz.listFilter(idRace));
         return true;
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);

@@ -237,14 +237,8 @@ bool AthletesListModelEx::loadFromIdRace(const QVariant &idRace)
         QMutexLocker locker(&m_lock);
         // Read before the reset begins: a failure leaves rows and views alone.
         ListType fresh = m_biz.listFilter(idRace);
-        adopt(fresh);
         locker.unlock();
-        inModelThreadDo([this, fresh]() mutable {
-            QMutexLocker guard(&m_lock);
-            beginResetModel();
-            m_rows.swap(fresh);
-            endResetModel();
-        });
+        resetRows(fresh);
         return true;
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);

@@ -145,14 +145,8 @@ bool GroupBibsListModelEx::loadFromIdRace(const QVariant &idRace)
         QMutexLocker locker(&m_lock);
         // Loaded before the reset begins: a failure leaves the rows and views alone.
         ListType fresh = m_biz.listFilter(idRace);
-        adopt(fresh);
         locker.unlock();
-        inModelThreadDo([this, fresh]() mutable {
-            QMutexLocker guard(&m_lock);
-            beginResetModel();
-            m_rows.swap(fresh);
-            endResetModel();
-        });
+        resetRows(fresh);
         return true;
     } catch (const std::exception &e) {
         VQ_REPORT_EXCEPTION(e);

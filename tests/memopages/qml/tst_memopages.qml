@@ -200,6 +200,12 @@ Item {
             return page
         }
 
+        // The row's delegate, once the list has made it (a count can come first).
+        function rowItem(page, index) {
+            tryVerify(function() { return page.listView.itemAtIndex(index) !== null }, 2000)
+            return page.listView.itemAtIndex(index)
+        }
+
         function memoIds(page) {
             var ids = []
             for (var i = 0; i < page.listView.count; ++i)
@@ -313,6 +319,7 @@ Item {
             var page = pushPage("prgs/Memo.qml")
             tryVerify(function() { return page.listView.count > 0 })
             page.listView.currentIndex = 0
+            tryVerify(function() { return page.listView.currentItem !== null })
             var row = page.listView.currentItem
             var id = row.itemModel.idEvent
             row.forceActiveFocus()
@@ -415,8 +422,8 @@ Item {
             var page = pushPage("prgs/LockedMemory.qml")
             tryCompare(page.listView, "count", 3)
             compare(page.title, "LCK Memory")
-            compare(Number(page.listView.itemAtIndex(0).itemModel.Ticks), t0 + 3 * second)
-            compare(Number(page.listView.itemAtIndex(2).itemModel.Ticks), t0 + 1 * second)
+            compare(Number(rowItem(page, 0).itemModel.Ticks), t0 + 3 * second)
+            compare(Number(rowItem(page, 2).itemModel.Ticks), t0 + 1 * second)
             page.listView.currentIndex = 0
             verify(page.isCommandForEventEnabled)
             // F2 hands the newest (a stop with bib 7) to the stop list.
@@ -452,7 +459,7 @@ Item {
             compare(starts[0].idEvent, a)
             compare(starts[1].idEvent, b)
             compare(page.listView.count, 1)
-            compare(Number(page.listView.itemAtIndex(0).itemModel.Ticks), t0 + 3 * second)
+            compare(Number(rowItem(page, 0).itemModel.Ticks), t0 + 3 * second)
             compare(page.listView.currentIndex, -1)
         }
 
@@ -502,7 +509,7 @@ Item {
             setup.setAnswers([yes])
             pressButton(page, OrvixEnum.BUTTON_ANNUL_ALL)
             tryCompare(page.listView, "count", 1)
-            compare(Number(page.listView.itemAtIndex(0).itemModel.Ticks), t0 + 5 * second)
+            compare(Number(rowItem(page, 0).itemModel.Ticks), t0 + 5 * second)
             // Nothing reached a program.
             compare(setup.listEvents(0).length + setup.listEvents(1).length, 0)
         }
