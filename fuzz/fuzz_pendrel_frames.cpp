@@ -2,10 +2,8 @@
 // reads its JSON frames and hands them to the clock object, and the same
 // bytes, taken as a message's Data, go through the decoder. No crash, and a
 // refused message raises nothing.
-#include "fuzzsupport.h"
 #include "pendreldevice.h"
-#include "serial.h"
-#include "serialinterpreter.h"
+#include "serialfuzz.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -22,21 +20,10 @@ PendrelDevice::Routes PendrelDevice::applicationRoutes()
 
 namespace {
 
-class FuzzClockInput : public SerialInputTarget
+class FuzzClockInput : public NullSerialInputTarget
 {
 public:
-    explicit FuzzClockInput(PendrelDevice &clock) : m_clock(clock) {}
-    bool stopRequested() override { return false; }
-    bool hasRace() override { return false; }
-    void importEvent(const SerialImportedEvent &) override {}
-    void applySettings(const SerialSettingsCommand &) override {}
-    bool outputCommand(const SerialOutputCommand &, const SerialPortInfo &, const std::function<void(char)> &) override
-    {
-        return false;
-    }
-    void queueRequest(const QSharedPointer<SerialRequest> &) override {}
-    bool waitForInput(const SerialPortInfo &, int) override { return false; }
-    void pause(int) override {}
+    explicit FuzzClockInput(PendrelDevice &clock) : m_clock(clock) { race = false; }
     void clockMessage(const QString &type, const QString &section, const QString &id, const QJsonArray &data,
                       const SerialPortInfo &) override
     {
@@ -74,11 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzClockInput input(clock);
     SerialInterpreter interpreter(serial, input);
     const SerialPortInfo port {SerialEnum::SER_PCA, SerialEnum::SER_PCA};
-    serial.putReceivedData(port.index, reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
-    for (size_t pass = 0; !serial.isInputEmpty(port.index); ++pass) {
-        FUZZ_CHECK(pass <= size);
-        interpreter.servePort(port);
-    }
+    serveAllInput(serial, interpreter, port, reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
 
     const QJsonArray array = QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char *>(data) + 1,
                                                                 qsizetype(size - 1)))

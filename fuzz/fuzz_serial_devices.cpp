@@ -1,9 +1,7 @@
 // Any bytes on the Bluetooth port and on a port with the weather probe in
 // use: radio device frames handed over are whole ('!' to CR, bounded), probe
 // samples are numbers, and every pass ends.
-#include "fuzzsupport.h"
-#include "serial.h"
-#include "serialinterpreter.h"
+#include "serialfuzz.h"
 
 #include <QCoreApplication>
 
@@ -12,22 +10,12 @@ using namespace Vq::Kov3::UI;
 
 namespace {
 
-class FuzzDevicesRace : public SerialInputTarget
+class FuzzDevicesRace : public NullSerialInputTarget
 {
 public:
     bool probe = false;
 
-    bool stopRequested() override { return false; }
-    bool hasRace() override { return true; }
     bool weatherProbeInUse() override { return probe; }
-    void importEvent(const SerialImportedEvent &) override {}
-    void applySettings(const SerialSettingsCommand &) override {}
-    bool outputCommand(const SerialOutputCommand &, const SerialPortInfo &,
-                       const std::function<void(char)> &) override
-    {
-        return false;
-    }
-    void queueRequest(const QSharedPointer<SerialRequest> &) override {}
     bool btDeviceFrame(const QByteArray &frame, const QString &) override
     {
         FUZZ_CHECK(frame.size() >= 2 && frame.size() <= SerialInterpreter::MaxBtFrame);
@@ -40,8 +28,6 @@ public:
         FUZZ_CHECK(s.ticks >= 0);
     }
     void snowTemperatureSample(double) override {}
-    bool waitForInput(const SerialPortInfo &, int) override { return false; }
-    void pause(int) override {}
 };
 
 } // namespace
@@ -66,10 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     race.probe = (data[0] & 4) != 0;
     SerialInterpreter interpreter(serial, race);
     const SerialPortInfo port {uint(type), type};
-    serial.putReceivedData(port.index, reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
-    for (size_t pass = 0; !serial.isInputEmpty(port.index); ++pass) {
-        FUZZ_CHECK(pass <= size);
-        interpreter.servePort(port);
-    }
+    serveAllInput(serial, interpreter, port, reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     return 0;
 }

@@ -1,27 +1,20 @@
 // Any bytes on a serial-type port into the serial input interpreter, with a
 // stand-in race whose waits are immediate: no crash, no write past the field
 // buffer, and every pass ends.
-#include "fuzzsupport.h"
-#include "serial.h"
-#include "serialinterpreter.h"
+#include "serialfuzz.h"
 
 #include <QCoreApplication>
 
-#include <cstring>
 
 using namespace Vq::Kov3::UI;
 
 namespace {
 
-class FuzzInputRace : public SerialInputTarget
+class FuzzInputRace : public NullSerialInputTarget
 {
 public:
-    bool race = true;
-    int passes = 0;
     int records = 0;
 
-    bool stopRequested() override { return false; }
-    bool hasRace() override { return race; }
     void importEvent(const SerialImportedEvent &event) override
     {
         FUZZ_CHECK(event.run < 999);
@@ -47,8 +40,6 @@ public:
         FUZZ_CHECK(request->dc1.run < 999);
         ++records;
     }
-    bool waitForInput(const SerialPortInfo &, int) override { return false; }
-    void pause(int) override {}
 };
 
 } // namespace
@@ -79,12 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     });
     SerialInterpreter interpreter(serial, race);
     const SerialPortInfo port {uint(type), type};
-    serial.putReceivedData(port.index, reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
-    // Each pass reads at least one byte or ends the input, so the passes are bounded.
-    for (size_t pass = 0; !serial.isInputEmpty(port.index); ++pass) {
-        FUZZ_CHECK(pass <= size);
-        interpreter.servePort(port);
-        FUZZ_CHECK(std::memchr(interpreter.field(), 0, SerialInterpreter::FieldSize) != nullptr);
-    }
+    serveAllInput(serial, interpreter, port, reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     return 0;
 }

@@ -2,36 +2,21 @@
 // heat lines, JSON and radio device frames, through the serial input
 // interpreter with a stand-in race whose waits are immediate: no crash, no
 // write past the field buffer, and what reaches the race keeps to its limits.
-#include "fuzzsupport.h"
-#include "serial.h"
-#include "serialinterpreter.h"
+#include "serialfuzz.h"
 
 #include <QCoreApplication>
 
-#include <cstring>
 
 using namespace Vq::Kov3::UI;
 
 namespace {
 
-class FuzzListRace : public SerialInputTarget
+class FuzzListRace : public NullSerialInputTarget
 {
 public:
-    bool race = true;
     int kind = 0;
     bool accept = true;
 
-    bool stopRequested() override { return false; }
-    bool hasRace() override { return race; }
-    void importEvent(const SerialImportedEvent &) override {}
-    void applySettings(const SerialSettingsCommand &) override {}
-    bool outputCommand(const SerialOutputCommand &, const SerialPortInfo &, const std::function<void(char)> &) override
-    {
-        return false;
-    }
-    void queueRequest(const QSharedPointer<SerialRequest> &) override {}
-    bool waitForInput(const SerialPortInfo &, int) override { return false; }
-    void pause(int) override {}
     int programKind() override { return kind; }
     bool applyAthleteList(const QList<SerialUploadedAthlete> &athletes) override
     {
@@ -99,11 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const SerialPortInfo port {uint(type), type};
     QByteArray input(1, lead);
     input.append(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
-    serial.putReceivedData(port.index, input.constData(), input.size());
-    for (size_t pass = 0; !serial.isInputEmpty(port.index); ++pass) {
-        FUZZ_CHECK(pass <= size);
-        interpreter.servePort(port);
-        FUZZ_CHECK(std::memchr(interpreter.field(), 0, SerialInterpreter::FieldSize) != nullptr);
-    }
+    serveAllInput(serial, interpreter, port, input.constData(), input.size());
     return 0;
 }
