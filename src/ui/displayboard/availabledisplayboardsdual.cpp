@@ -409,11 +409,12 @@ QVariant AvailableDisplayboards::graphicSplitAndLap(DisplayboardCommand command,
         Result result;
         OptionalTicks split;
         displayResult(passage, &split, type, row, 0, boost::none, &result, nullptr, nullptr, nullptr);
-        labels();
+        drawGraphicText(type, 0, y, 128, 2, "Split");
         if (split)
             drawGraphicTime(type, 42, y, 128, precision, 2, 48, split, 0, boost::none);
         else
             clearGraphicRect(type, 42, y, 48, 12, 128);
+        drawGraphicText(type, 0, yt, 128, 2, "Lap");
         if (result.LapTime)
             drawGraphicTime(type, 42, yt, 128, precision, 2, 48, result.LapTime, 0, boost::none);
         else
