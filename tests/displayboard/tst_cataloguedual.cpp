@@ -150,6 +150,8 @@ private Q_SLOTS:
     void resultHolds();
     void stackedRefresh_data();
     void stackedRefresh();
+    void everyOperation_data();
+    void everyOperation();
 
 private:
     void prepare(uint program, const QVariantMap &state);
@@ -439,6 +441,9 @@ void TestCatalogueDual::drawings_data()
     QTest::newRow("107 track 0 result: nothing") << 107u << 6u << plain << 0 << 128 << QList<int> {2, 2, 12, 15} << QStringList {};
     QTest::newRow("107 track 0 plain times: track 1's") << 107u << 6u << plain << 0 << 130 << QList<int> {2, 2, 12, 15}
                                                         << QStringList {"1 0,48 f4 op0 [" + t("15.00") + "]"};
+    // The LED board takes the same coordinates, mapped by its output routines.
+    QTest::newRow("LED graphic of 107") << 196u << 6u << plain << 1 << 128 << QList<int> {2, 2, 15, 12}
+                                        << QStringList {"clear 0,64 256x32 op128", "13 85,64 f3 op0 [WINNER]"};
     QTest::newRow("107 quad skating, no time") << 107u << 6u << QVariantMap {{"configuration", 2}} << 1 << 128
                                                << QList<int> {2, 2, 12, 40} << QStringList {"clear 0,48 180x24 op0"};
 
@@ -909,6 +914,46 @@ void TestCatalogueDual::stackedRefresh()
     QVERIFY2(recorder.calls.at(0).startsWith(QLatin1String("1 35,48 f2 op0")), qPrintable(all));
     QVERIFY2(recorder.calls.at(1).startsWith(QLatin1String("1 35,60 f2 op0")), qPrintable(all));
     QCOMPARE(all.contains(QLatin1String("1:10")) && all.contains(QLatin1String("1:20")), carried);
+}
+
+void TestCatalogueDual::everyOperation_data()
+{
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<uint>("program");
+    for (unsigned id : {14u, 107u, 311u, 313u, 93u, 225u, 226u, 104u, 105u, 106u, 237u, 238u, 239u, 240u, 241u, 8u, 196u,
+                        312u, 314u, 184u, 216u, 217u, 193u, 194u, 195u, 294u, 295u, 296u, 297u, 298u}) {
+        for (uint program : {0u, 3u, 6u})
+            QTest::addRow("%u in program %u", id, program) << id << program;
+    }
+}
+
+void TestCatalogueDual::everyOperation()
+{
+    QFETCH(unsigned, id);
+    QFETCH(uint, program);
+    // Every action of both tracks, on pairs with and without competitors,
+    // statuses and times: an empty answer and no refresh left on a row it
+    // did not start.
+    prepare(program, {{"leftTrackSideDisplayboard", Red}, {"timers", 3}});
+    const QList<QList<int>> pairs {{-1, -1, -1, -1}, {2, 2, 12, 15}, {1, 0, 64999, 15}, {0, 1, 12, 64999}, {2, 2, 7, 7}};
+    for (int track : {0, 1, 2}) {
+        for (int operation : {37, 42, 64, 65, 66, 67, 68, 128, 129, 130, 131, 512, 513}) {
+            for (const QList<int> &pair : pairs) {
+                DisplayboardCommand c;
+                c.operation = operation;
+                c.track = track;
+                c.run = 1;
+                std::optional<quint32> *fields[] = {&c.value1, &c.value2, &c.value3, &c.value4};
+                for (int i = 0; i < 4; ++i) {
+                    if (pair.at(i) >= 0)
+                        *fields[i] = quint32(pair.at(i));
+                }
+                c.bib = track == 0 ? c.value3 : c.value4;
+                QVERIFY(!m_board->catalogue.value(id)(c, 15).isValid());
+                QVERIFY(!m_board->hasCyclicFunction(0, 3));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestCatalogueDual)
