@@ -153,7 +153,8 @@ QVariant AvailableDisplayboards::graphicTrackTimeBlock(DisplayboardCommand comma
         default: break;
         }
     }
-    if (command.track != served && !(command.track == 1 - served && (op == Op::SecondResultPage || op == Op::ThirdResultPage)))
+    const bool plainResultPage = op == Op::SecondResultPage || op == Op::ThirdResultPage;
+    if (command.track != served && !(command.track == 1 - served && plainResultPage))
         return QVariant();
 
     const int type = command.displayType;
