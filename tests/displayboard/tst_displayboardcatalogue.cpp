@@ -143,7 +143,7 @@ const DescribeRow describeRows[] = {
     {103, "Num Time + Rank", "Sanvel", "Dynamic"},
     {104, "Name Time G  & ", "Dorgan", "Dynamic"},
     {105, "Name  & ", "Dorgan", "Dynamic"},
-    {106, "Time G   &  ", "Dorgan", "Dynamic"},
+    {106, "", "Dorgan", "Dynamic"},
     {107, "Graphic Time", "Dorgan", "Dynamic"},
     {108, "Gap + Running + Gap", "ZELK", "Dynamic"},
     {109, "1&2 Num Time Name", "Dorgan", "Static"},
@@ -232,7 +232,7 @@ const DescribeRow describeRows[] = {
     {192, "Time + Last Arrived", "nDorLED", "Dynamic"},
     {193, "Name Time G  & ", "nDorLED", "Dynamic"},
     {194, "Name  & ", "nDorLED", "Dynamic"},
-    {195, "Time G   &  ", "nDorLED", "Dynamic"},
+    {195, "", "nDorLED", "Dynamic"},
     {196, "Graphic Time", "nDorLED", "Dynamic"},
     {197, "1&2 Num Time Name", "nDorLED", "Static"},
     {198, "3&4 Num Time Name", "nDorLED", "Static"},
@@ -589,8 +589,9 @@ void TestDisplayboardCatalogue::describeEveryId_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<uint>("program");
-    // Both tracks on one row are drawn in the dual programs only.
-    const QList<unsigned> dualOnly {22, 25, 253, 256};
+    // Both tracks on one row are drawn in the dual programs only; the
+    // times of both tracks need the race's two-track program for a name.
+    const QList<unsigned> dualOnly {22, 25, 253, 256, 237, 238, 239, 240, 294, 295, 296, 297};
     for (const DescribeRow &row : describeRows) {
         QTest::addRow("%u", row.id) << row.id << QString::fromUtf8(row.name) << QString::fromUtf8(row.model)
                                     << QString::fromUtf8(row.kind) << (dualOnly.contains(row.id) ? 3u : 255u);
@@ -609,7 +610,7 @@ void TestDisplayboardCatalogue::describeEveryId()
     QCOMPARE(ask(*m_board, id, 32).toString(), model);
     QCOMPARE(ask(*m_board, id, 36).toString(), kind);
     // Track 1 asks nothing of an entry of track 0 (nor of the stand-ins).
-    const QList<unsigned> anyTrack {22, 25, 27, 253, 256, 258};
+    const QList<unsigned> anyTrack {22, 25, 27, 253, 256, 258, 237, 238, 239, 240, 294, 295, 296, 297};
     if (model != QLatin1String("Dorgan") && model != QLatin1String("nDorLED") && !anyTrack.contains(id))
         QVERIFY(!ask(*m_board, id, 34, 1).isValid());
 }

@@ -75,6 +75,46 @@ public:
     QVariant graphicNumNameTimeRedBlue(DisplayboardCommand command, unsigned row);
     QVariant graphicLapTwoTracks(DisplayboardCommand command, unsigned row);
 
+    // ---- two-track pages: track times, numbers, laps, winner and names ----
+    QVariant graphicTrackZeroTime(DisplayboardCommand command, unsigned row);
+    QVariant graphicTrackOneTime(DisplayboardCommand command, unsigned row);
+    QVariant graphicNumTimeTrackZero(DisplayboardCommand command, unsigned row);
+    QVariant graphicNumTimeTrackOne(DisplayboardCommand command, unsigned row);
+    QVariant graphicSplitAndLap(DisplayboardCommand command, unsigned row);
+    QVariant graphicBothTrackTimes(DisplayboardCommand command, unsigned row);
+    QVariant graphicBothTrackLaps(DisplayboardCommand command, unsigned row);
+    QVariant graphicNamesTimesWinner(DisplayboardCommand command, unsigned row);
+    QVariant graphicNamesLarge(DisplayboardCommand command, unsigned row);
+    QVariant graphicTimesWinnerLarge(DisplayboardCommand command, unsigned row);
+    QVariant tabTrackNamesBoth(DisplayboardCommand command, unsigned row);
+    QVariant tabTrackNamesBothWide(DisplayboardCommand command, unsigned row);
+    QVariant tabTrackNameZero(DisplayboardCommand command, unsigned row);
+    QVariant tabTrackNameOne(DisplayboardCommand command, unsigned row);
+    QVariant tabNumTimeTrackOne(DisplayboardCommand command, unsigned row);
+
+private:
+    // The large time block of one track (0: catalogue id 14, 1: id 107).
+    QVariant graphicTrackTimeBlock(DisplayboardCommand command, unsigned row, int served);
+    // The number and time row of one track (ids 311 and 313).
+    QVariant graphicNumTimeOfTrack(DisplayboardCommand command, unsigned row, int served);
+    // The times and lap numbers of both tracks stacked on one row (ids 225 and 226).
+    QVariant graphicStackedTracks(DisplayboardCommand command, unsigned row, bool laps);
+    // The names and results of both tracks (ids 104, 105 and 106).
+    QVariant graphicWinnerPage(DisplayboardCommand command, unsigned row, int layout);
+    // The track names of text tabs (ids 237 to 240).
+    QVariant tabTrackNames(DisplayboardCommand command, unsigned row, unsigned id);
+    // Whether one row shows the two tracks of a pair (not the quad skating).
+    bool isTwoTrackPair() const;
+    // The parallel slalom runs without start impulse.
+    bool isStartNotPresent() const;
+    // The carried times of the earlier runs, added only where the race runs without start impulse.
+    void addCarriedTimesWithoutStart(const DisplayboardCommand &command, OptionalTicks &t0, OptionalTicks &t1) const;
+    // The track bit of the track without a competitor in the pair; 0 when both have one.
+    int deletedTrack() const;
+    QString trackColour(int track) const;
+
+public:
+
     // The LED forms: the command marked for the LED graphic board (13) or the
     // LED tab (15) and handed to the wrapped entry; only the model is theirs.
     static QVariant asNDorLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped)

@@ -1488,13 +1488,24 @@ void CyclicDisplayboard::refreshTwoTracks(unsigned row)
     qint64 now = 0;
     DateTime::getCurrentTicks(now);
     now -= tickDelay;
+    qint64 tA = now - *a->getTicks();
+    qint64 tB = now - *b->getTicks();
+    // Runs without gaps show totals: each track counts its earlier runs, unless
+    // the slalom runs without start impulse (its results carry them instead).
+    bool gapShown = true;
+    QMetaObject::invokeMethod(dual, "isShowGap", Qt::DirectConnection, Q_RETURN_ARG(bool, gapShown),
+                              Q_ARG(int, int(race->getCurrentRun())));
+    if (!(programKind() == MeParallelSlalom && meProperty(dual, "startMode").toInt() == 2) && !gapShown
+        && race->displayMode == Kov3Enum::SHOW_TOTAL) {
+        tA += meProperty(dual, "totalOffsetA").toLongLong();
+        tB += meProperty(dual, "totalOffsetB").toLongLong();
+    }
     const int displayType = runningRow(row).displayType == 13 ? 13 : 1;
     const int y = int(row) * 24;
     if (race->isRunningTimeShownA && !applicationTimerActive(0))
-        drawGraphicRunningTime(displayType, 35, y, 0, racePrecision(), 2, 55, now - *a->getTicks(), 0, boost::none);
+        drawGraphicRunningTime(displayType, 35, y, 0, racePrecision(), 2, 55, tA, 0, boost::none);
     if (race->isRunningTimeShownB && !applicationTimerActive(10))
-        drawGraphicRunningTime(displayType, 35, y + 12, 0, racePrecision(), 2, 55, now - *b->getTicks(), 0,
-                               boost::none);
+        drawGraphicRunningTime(displayType, 35, y + 12, 0, racePrecision(), 2, 55, tB, 0, boost::none);
 }
 
 void CyclicDisplayboard::renderDualRunningTime(unsigned row, int trackFlag, int displayType, int layout,
