@@ -493,6 +493,13 @@ void Application::runTestAction()
     const QString action = qEnvironmentVariable("ORVIX_TEST_ACTION");
     if (action.isEmpty())
         return;
+    // Start-up turns the event loop before the workers exist; a race opened
+    // then would find no cyclic handler, so its boards would never refresh.
+    // The action waits for them, as an operator's first touch does.
+    if (!m_cyclicHandler) {
+        QTimer::singleShot(10, this, &Application::runTestAction);
+        return;
+    }
     qDebug().noquote() << "Test action " + action;
     try {
         const bool boardFrames = action == QLatin1String("displayboardFrames");
