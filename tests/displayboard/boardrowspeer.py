@@ -4,7 +4,8 @@
 boardrowspeer.py HOST PORT PAGE_FOLDER -- each file put into PAGE_FOLDER is
 one visit of the program's displayboard list page (an empty file: opened and
 closed; a board-row file: imported). The peer checks, with its own parsing,
-which board addresses the program's frames reach after each visit.
+which board addresses the program's frames clear and draw after each visit,
+and that the rows' time of day runs on with the local clock.
 Exit codes: 0 fine, 2 wrong frames, 3 no connection, 4 a visit not done in time.
 """
 import json
@@ -42,7 +43,7 @@ def text_frame(frame: bytes):
     return chr(frame[1]), int(frame[3:5].decode("ascii")), frame[5:-1]
 
 
-def visit(peer, folder, name, content):
+def visit(peer, folder, name, content, linger=1.5):
     """Puts a request, waits until the program took it, returns the frames that followed."""
     path = os.path.join(folder, name)
     with open(path + ".tmp", "w", encoding="utf-8") as out:
@@ -54,8 +55,44 @@ def visit(peer, folder, name, content):
         if time.time() > deadline:
             raise TimeoutError(name)
         got += drain(peer, 0.2)
-    got += drain(peer, 1.5)
+    got += drain(peer, linger)
     return [text_frame(f) for f in frames_of(got)]
+
+
+def day_seconds(text: bytes):
+    """Seconds of the day of a time-of-day text "HH:MM:SS", or None."""
+    parts = text.decode("ascii", "replace").strip().split(":")
+    if len(parts) != 3 or not all(p.isdigit() and len(p) == 2 for p in parts):
+        return None
+    hours, minutes, seconds = (int(p) for p in parts)
+    if hours > 23 or minutes > 59 or seconds > 59:
+        return None
+    return hours * 3600 + minutes * 60 + seconds
+
+
+def after_clearing(frames):
+    """The frames after the visit's last cleared row: what the rows it left draw."""
+    last = max((i for i, (_, col, text) in enumerate(frames) if col == 0 and text == b" " * 9), default=-1)
+    return frames[last + 1:]
+
+
+def local_day_seconds():
+    local = time.localtime()
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec
+
+
+def clock_advances(frames, board, now):
+    """The board's time of day: at least three readings, each a second on, near the local clock (now)."""
+    readings = [day_seconds(text) for a, col, text in frames if a == board and col != 0]
+    if len(readings) < 3 or None in readings:
+        print("board", board, "time of day readings:", readings, file=sys.stderr)
+        return False
+    steps = [(b - a) % 86400 for a, b in zip(readings, readings[1:])]
+    late = (now - readings[-1]) % 86400
+    if any(step not in (1, 2) for step in steps) or min(late, 86400 - late) > 5:
+        print("board", board, "time of day readings:", readings, "now", now, file=sys.stderr)
+        return False
+    return True
 
 
 def drain(peer, seconds):
@@ -84,8 +121,9 @@ def main() -> int:
     if peer is None:
         return 3
     try:
-        # The new backup race's own row: board A.
-        first = visit(peer, folder, "1-open", "")
+        # The new backup race's own row: board A, showing the time of day.
+        first = visit(peer, folder, "1-open", "", linger=4.5)
+        first_at = local_day_seconds()
         # Rows 3 and 5 from a file: the boards are D and F from now on.
         second = visit(peer, folder, "2-import.json", rows_document([
             {"idDisplayboard": str(uuid.uuid4()), "RowIndex": 3, "DisplayboardIndex": 0},
@@ -93,7 +131,8 @@ def main() -> int:
         # A board row 16 spoils the whole file: nothing changes.
         third = visit(peer, folder, "3-bad.json", rows_document([
             {"RowIndex": 1, "DisplayboardIndex": 0}, {"RowIndex": 16, "DisplayboardIndex": 0}]))
-        fourth = visit(peer, folder, "4-open", "")
+        fourth = visit(peer, folder, "4-open", "", linger=4.5)
+        fourth_at = local_day_seconds()
     except TimeoutError as late:
         print("visit not done:", late, file=sys.stderr)
         return 4
@@ -103,15 +142,17 @@ def main() -> int:
     finally:
         peer.close()
     # A visit clears the rows configured when the page opens (nine blanks at
-    # column 0), so each visit shows the rows the one before left.
-    addresses = [sorted({a for a, _, _ in frames}) for frames in (first, second, third, fourth)]
-    print("boards at each visit:", addresses, file=sys.stderr)
-    if addresses != [["A"], ["A"], ["D", "F"], ["D", "F"]]:
+    # column 0), and the rows it leaves draw the time of day again.
+    visits = (first, second, third, fourth)
+    cleared = [sorted({a for a, col, text in frames if col == 0 and text == b" " * 9}) for frames in visits]
+    timed = [sorted({a for a, col, _ in after_clearing(frames) if col != 0}) for frames in visits]
+    print("boards cleared at each visit:", cleared, "then drawn:", timed, file=sys.stderr)
+    if cleared != [["A"], ["A"], ["D", "F"], ["D", "F"]] or timed != [["A"], ["D", "F"], ["D", "F"], ["D", "F"]]:
         return 2
-    for frames in (first, second, third, fourth):
-        if not any(col == 0 and text == b" " * 9 for _, col, text in frames):
-            print("no cleared row in", frames, file=sys.stderr)
-            return 2
+    # The preset row and the imported rows draw a time of day that runs on.
+    if not clock_advances(after_clearing(first), "A", first_at) or not all(
+            clock_advances(after_clearing(fourth), b, fourth_at) for b in ("D", "F")):
+        return 2
     return 0
 
 

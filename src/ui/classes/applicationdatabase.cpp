@@ -5,6 +5,7 @@
 #include "application.h"
 #include "clima.h"
 #include "modem.h"
+#include "pendreldevice.h"
 
 #include "basedal_qxorm_orvix.h"
 #include "configuration.h"
@@ -48,6 +49,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QScopeGuard>
 #include <QThread>
 #include <QImage>
@@ -493,6 +495,13 @@ void Application::runTestAction()
     const QString action = qEnvironmentVariable("ORVIX_TEST_ACTION");
     if (action.isEmpty())
         return;
+    // Start-up turns the event loop before the workers exist; a race opened
+    // then would find no cyclic handler, so its boards would never refresh.
+    // The action waits for them, as an operator's first touch does.
+    if (!m_cyclicHandler) {
+        QTimer::singleShot(10, this, &Application::runTestAction);
+        return;
+    }
     qDebug().noquote() << "Test action " + action;
     try {
         const bool boardFrames = action == QLatin1String("displayboardFrames");
@@ -571,7 +580,13 @@ void Application::visitBoardPageOnRequest()
     // of the displayboard list page, as the operator makes it: the boards are
     // cleared when it opens, the file is imported unless it is empty, and
     // when it closes the rows are bound and checked and the boards come back.
+    // A file ending in ".js" is what a page does instead: its expression is
+    // evaluated where the pages see the program's objects ("pendrelDevice",
+    // "sema"...). ORVIX_TEST_CLOCK_TIMEOUT_MS shortens the display clock's
+    // reply time-out.
     const QDir folder(qEnvironmentVariable("ORVIX_TEST_BOARD_PAGE"));
+    if (qEnvironmentVariableIsSet("ORVIX_TEST_CLOCK_TIMEOUT_MS") && m_pendrelDevice)
+        m_pendrelDevice->setReplyTimeoutMs(qEnvironmentVariableIntValue("ORVIX_TEST_CLOCK_TIMEOUT_MS"));
     auto *poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this, folder]() {
         RunningDisplayboard *board = m_runningRace ? m_runningRace->getDisplayboard() : nullptr;
@@ -579,6 +594,19 @@ void Application::visitBoardPageOnRequest()
         if (!board || !rows)
             return;
         for (const QFileInfo &request : folder.entryInfoList(QDir::Files, QDir::Name)) {
+            if (request.suffix() == QLatin1String("js")) {
+                QFile file(request.filePath());
+                const QString script = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+                file.close();
+                QQmlExpression expression(m_engine ? m_engine->rootContext() : nullptr, nullptr, script);
+                const QVariant result = expression.evaluate();
+                QFile::remove(request.filePath());
+                qDebug().noquote() << QStringLiteral("Test action: page script %1 gave %2%3")
+                                          .arg(request.fileName(), result.toString(),
+                                               expression.hasError() ? QStringLiteral(", error ") + expression.error().toString()
+                                                                     : QString());
+                continue;
+            }
             board->clear(true);
             const bool hadZelk = board->hasZelk();
             const bool hadOsm6 = board->hasOSM6();
