@@ -669,7 +669,9 @@ void RunningRace::publishTimeToBeat(const TimeToBeatState &state)
         return;
     *timeToBeatState = state;
     ++timeToBeatChanges;
-    timeToBeatRepeat = TimeToBeatRepeats;
+    // Every row that waits for the time to beat redraws once per change.
+    const int pages = displayboard ? displayboard->timeToBeatPageCount.load() : 0;
+    timeToBeatRepeat = pages > 0 ? pages : TimeToBeatRepeats;
 }
 
 bool RunningRace::takeTimeToBeatRepeat(TimeToBeatState &copy)
