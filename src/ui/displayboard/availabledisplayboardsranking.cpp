@@ -49,6 +49,13 @@ constexpr const char *rkTabRollingNames[] = {
     "Rolling rank from 3th (1 Pos)",
 };
 
+// The text pages act on both tracks, but describe themselves to track 0
+// only, as every text page does.
+bool rkDescribeOfTrack1(const DisplayboardCommand &command)
+{
+    return command.track != 0 && DisplayboardOperation::isDescribe(command.operation);
+}
+
 QVariant rkGroupOf(const DisplayboardCommand &command)
 {
     return command.group ? QVariant(*command.group) : QVariant();
@@ -170,6 +177,8 @@ QVariant AvailableDisplayboards::startListPage(DisplayboardCommand command, unsi
 
 QVariant AvailableDisplayboards::rankLinePage(DisplayboardCommand command, unsigned row, unsigned position)
 {
+    if (rkDescribeOfTrack1(command))
+        return QVariant();
     const EntryShape shape {"Sanvel", "4", false, quint32(showJumpingWideRank() ? 61 : 51), {0, 10, 1, 3, 5, 4, 6, 8}};
     QVariant answer;
     if (answerCommon(command, shape, answer, true))
@@ -425,6 +434,8 @@ QVariant AvailableDisplayboards::graphicRollingFrom4Three(DisplayboardCommand co
 // page 0 to 2: the fixed offsets; 3 and 4: the entered offset over 36 and 18 characters.
 QVariant AvailableDisplayboards::tabRollingPage(DisplayboardCommand command, unsigned row, int page)
 {
+    if (rkDescribeOfTrack1(command))
+        return QVariant();
     const bool entered = page >= 3;
     const bool narrow = page == 4;
     const quint32 width = (narrow ? 33 : 51) + (showJumpingWideRank() ? 10 : 0);
@@ -522,6 +533,8 @@ QVariant AvailableDisplayboards::tabRollingFromEnteredShort(DisplayboardCommand 
 
 QVariant AvailableDisplayboards::enteredPositionPage(DisplayboardCommand command, unsigned row, unsigned id)
 {
+    if (rkDescribeOfTrack1(command))
+        return QVariant();
     const bool narrow = id == 233;
     const quint32 width = (narrow ? 33 : 51) + (showJumpingWideRank() ? 10 : 0);
     const EntryShape shape {"Sanvel", narrow ? "2" : "4", false, width, {0, 10, 1, 3, 5, 4, 6, 8}};
