@@ -10,6 +10,7 @@
 #include "tickclock.h"
 #include "timetobeatthread.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -166,6 +167,8 @@ private Q_SLOTS:
     void enteredPositions_data();
     void enteredPositions();
     void forwardersWithoutData();
+    void pageOutput_data();
+    void pageOutput();
     void timeToBeatPagesCount();
     void timeToBeatStress();
 
@@ -439,6 +442,86 @@ void TestCatalogueRanking::forwardersWithoutData()
     m_race->setProgramKind(5);
     QCOMPARE(send(19, Op::Result, 2, 1), QList<unsigned> {});
     QVERIFY(!m_board->catalogue.value(132)(boardCommand(Op::Result), 2).isValid());
+}
+
+void TestCatalogueRanking::pageOutput_data()
+{
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("track");
+    QTest::addColumn<int>("bib"); // -1: none
+    QTest::addColumn<int>("ranked");
+    QTest::addColumn<QStringList>("contains"); // texts (row|column|text) and drawings expected
+    QTest::addColumn<QStringList>("absent");
+
+    const QString blanks36(36, QLatin1Char(' '));
+    QTest::newRow("137 first line") << 137u << 128 << 0 << 12 << 10 << QStringList {"2|0|1    101 "} << QStringList {};
+    QTest::newRow("138 on track 1") << 138u << 128 << 1 << 12 << 10 << QStringList {"2|0|2    102 "} << QStringList {};
+    QTest::newRow("139 of two ranked") << 139u << 128 << 0 << 12 << 2 << QStringList {"2|0|" + blanks36}
+                                       << QStringList {"103"};
+    QTest::newRow("73 without bib") << 73u << 128 << 0 << -1 << 10 << QStringList {"2|0|" + blanks36} << QStringList {};
+    QTest::newRow("74 on track 1") << 74u << 128 << 1 << 12 << 10 << QStringList {} << QStringList {"2|0|"};
+    QTest::newRow("75 without time") << 75u << 128 << 0 << 12 << 10 << QStringList {"2|0|" + blanks36}
+                                     << QStringList {};
+    QTest::newRow("75 start") << 75u << 512 << 0 << 12 << 10 << QStringList {"2|0|      12 "} << QStringList {};
+    QTest::newRow("75 start in group mode") << 75u << 512 << 0 << 12 << 10 << QStringList {"2|0|         "}
+                                            << QStringList {"      12 "};
+    QTest::newRow("72 start") << 72u << 512 << 0 << 12 << 10 << QStringList {"1 0,56 f1 op128 [  \u00ff  12]"}
+                              << QStringList {};
+    QTest::newRow("72 start of bib 9999") << 72u << 512 << 0 << 9999 << 10
+                                          << QStringList {"1 0,56 f1 op128 [  \u00ff----]"} << QStringList {};
+    QTest::newRow("91 start in group mode") << 91u << 512 << 0 << 12 << 10 << QStringList {"clear 0,60 40x12 op128"}
+                                            << QStringList {"\u00ff"};
+    QTest::newRow("92 start of bib 999") << 92u << 512 << 0 << 999 << 10
+                                         << QStringList {"1 0,60 f2 op128 [  \u00ff   ]"} << QStringList {};
+    QTest::newRow("98 clear") << 98u << 64 << 0 << 12 << 10 << QStringList {"clear 0,48 450x24 op0"} << QStringList {};
+    QTest::newRow("72 keeps 65") << 72u << 65 << 0 << 12 << 10 << QStringList {} << QStringList {"clear"};
+    QTest::newRow("64 clear") << 64u << 64 << 0 << 12 << 10 << QStringList {"clear 0,48 180x24 op0"} << QStringList {};
+    QTest::newRow("69 on track 1") << 69u << 128 << 1 << 12 << 10 << QStringList {"2|0|1    101 "} << QStringList {};
+}
+
+void TestCatalogueRanking::pageOutput()
+{
+    QFETCH(unsigned, id);
+    QFETCH(int, operation);
+    QFETCH(int, track);
+    QFETCH(int, bib);
+    QFETCH(int, ranked);
+    QFETCH(QStringList, contains);
+    QFETCH(QStringList, absent);
+
+    m_board->ranking = m_board->ranking.mid(0, ranked);
+    QSignalSpy texts(m_board.get(), &DeviceDisplayboard::displayboardDataInternal);
+    QSignalSpy drawn(m_board.get(), &DeviceDisplayboard::drawText);
+    QSignalSpy cleared(m_board.get(), &DeviceDisplayboard::resetRect);
+    DisplayboardCommand c = boardCommand(operation, track);
+    c.bib = bib < 0 ? std::nullopt : std::optional<quint32>(quint32(bib));
+    c.displayMode = QByteArray(QTest::currentDataTag()).contains("group") ? 4 : 0;
+    m_board->catalogue.value(id)(c, 2);
+    QStringList all;
+    for (const QList<QVariant> &call : texts)
+        all << QStringLiteral("%1|%2|%3").arg(call.at(0).toInt()).arg(call.at(1).toInt()).arg(call.at(2).toString());
+    for (const QList<QVariant> &call : drawn)
+        all << QStringLiteral("%1 %2,%3 f%4 op%5 [%6]")
+                   .arg(call.at(0).toInt())
+                   .arg(call.at(1).toInt())
+                   .arg(call.at(2).toInt())
+                   .arg(call.at(5).toUInt())
+                   .arg(call.at(4).toUInt())
+                   .arg(call.at(3).toString());
+    for (const QList<QVariant> &call : cleared)
+        all << QStringLiteral("clear %1,%2 %3x%4 op%5")
+                   .arg(call.at(0).toInt())
+                   .arg(call.at(1).toInt())
+                   .arg(call.at(2).toInt())
+                   .arg(call.at(3).toInt())
+                   .arg(call.at(4).toUInt());
+    const QString joined = all.join(QLatin1Char('\n'));
+    for (const QString &expected : contains)
+        QVERIFY2(std::any_of(all.cbegin(), all.cend(), [&expected](const QString &line) { return line.startsWith(expected); }),
+                 qPrintable(expected + QStringLiteral(" not in\n") + joined));
+    for (const QString &text : absent)
+        QVERIFY2(!joined.contains(text), qPrintable(joined));
 }
 
 void TestCatalogueRanking::timeToBeatPagesCount()

@@ -439,8 +439,7 @@ QVariant AvailableDisplayboards::tabRollingPage(DisplayboardCommand command, uns
     const bool entered = page >= 3;
     const bool narrow = page == 4;
     const quint32 width = (narrow ? 33 : 51) + (showJumpingWideRank() ? 10 : 0);
-    const EntryShape shape {"Sanvel", narrow ? "2" : "4", false, width,
-                            entered ? QVariantList {0, 10, 1, 5, 4, 8} : QVariantList {0, 10, 1, 5, 4, 8}};
+    const EntryShape shape {"Sanvel", narrow ? "2" : "4", false, width, {0, 10, 1, 5, 4, 8}};
     QVariant answer;
     const boost::optional<unsigned> asked = entered ? askedPosition(row) : boost::none;
     if (entered && command.operation == Op::AskDataPrompt && command.track == 0)
@@ -811,9 +810,9 @@ QVariant AvailableDisplayboards::graphicToBeatPage(DisplayboardCommand command, 
                                           : Refresh::RepeatNextInRankGraphic;
         if (id == 72) {
             if (command.bib && *command.bib < 9999)
-                drawGraphicText(type, 0, top + 8, 128, 1, "  \xFF%4.1u", *command.bib);
+                drawGraphicText(type, 0, top + 8, 128, 1, "  \u00ff%4.1u", *command.bib);
             else
-                drawGraphicText(type, 0, top + 8, 128, 1, "%s", "  \xFF----");
+                drawGraphicText(type, 0, top + 8, 128, 1, "%s", "  \u00ff----");
         }
         const int started = startCyclicDisplay(command, type, row, boundMember(member), 0, TrackCyclicIdBase, true);
         if (started == 0 && (id == 72 || id == 98)) {
@@ -831,9 +830,9 @@ QVariant AvailableDisplayboards::graphicToBeatPage(DisplayboardCommand command, 
         if (command.displayMode == RkGroupMode)
             clearGraphicRect(type, 0, top + 12, 40, 12, 128);
         else if (command.bib && *command.bib < 999)
-            drawGraphicText(type, 0, top + 12, 128, 2, "  \xFF%3.1u", *command.bib);
+            drawGraphicText(type, 0, top + 12, 128, 2, "  \u00ff%3.1u", *command.bib);
         else
-            drawGraphicText(type, 0, top + 12, 128, 2, "%s", "  \xFF   ");
+            drawGraphicText(type, 0, top + 12, 128, 2, "%s", "  \u00ff   ");
         displayName(command.displayMode, rkBibOf(command), quint32(std::max(0, command.run)),
                     wide ? rkGraphicNameField(row * 3 + 1, {2, 129, 12, 156, 51, 24, 1, 51, 128}, type)
                          : rkGraphicNameField(row * 3 + 1, {2, 95, 12, 156, 85, 58, 1, 85, 128}, type));
