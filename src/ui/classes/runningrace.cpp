@@ -650,48 +650,29 @@ void RunningRace::init(const QString &fileName, bool printHeader, bool isLoadApp
 
 TimeToBeatState RunningRace::getTimeToBeat() const
 {
-    QMutexLocker locker(&timeToBeatMutex);
-    return timeToBeatState ? *timeToBeatState : TimeToBeatState();
+    return timeToBeat.state();
 }
 
 void RunningRace::publishTimeToBeat(const TimeToBeatState &state)
 {
-    QMutexLocker locker(&timeToBeatMutex);
-    if (!timeToBeatState)
-        timeToBeatState = std::make_shared<TimeToBeatState>();
-    if (timeToBeatReset) {
-        timeToBeatReset = false;
-        *timeToBeatState = TimeToBeatState();
-        ++timeToBeatChanges;
-        return;
-    }
-    if (*timeToBeatState == state)
-        return;
-    *timeToBeatState = state;
-    ++timeToBeatChanges;
-    timeToBeatRepeat = TimeToBeatRepeats;
+    // Every row that waits for the time to beat redraws once per change.
+    const int pages = displayboard ? displayboard->timeToBeatPageCount.load() : 0;
+    timeToBeat.publish(state, pages > 0 ? pages : TimeToBeatRepeats);
 }
 
 bool RunningRace::takeTimeToBeatRepeat(TimeToBeatState &copy)
 {
-    QMutexLocker locker(&timeToBeatMutex);
-    if (timeToBeatRepeat <= 0)
-        return false;
-    --timeToBeatRepeat;
-    copy = timeToBeatState ? *timeToBeatState : TimeToBeatState();
-    return true;
+    return timeToBeat.takeRepeat(copy);
 }
 
 void RunningRace::requestTimeToBeatReset()
 {
-    QMutexLocker locker(&timeToBeatMutex);
-    timeToBeatReset = true;
+    timeToBeat.requestReset();
 }
 
 int RunningRace::timeToBeatCounter() const
 {
-    QMutexLocker locker(&timeToBeatMutex);
-    return timeToBeatChanges;
+    return timeToBeat.changes();
 }
 
 void RunningRace::startTimeToBeatThread()

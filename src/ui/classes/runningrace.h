@@ -2,6 +2,8 @@
 
 #include "channelmaps.h"
 #include "settingsbiz.h"
+#include "timetobeatslot.h"
+#include "timetobeatthread.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -672,11 +674,7 @@ public:
     Clima *clima = nullptr;
     GPS *gps = nullptr;
     TimeToBeatThread *timeToBeatWorker = nullptr;
-    mutable QMutex timeToBeatMutex;
-    std::shared_ptr<TimeToBeatState> timeToBeatState; // empty: no state yet
-    bool timeToBeatReset = false;
-    int timeToBeatChanges = 0;
-    int timeToBeatRepeat = 0; // guarded by timeToBeatMutex
+    TimeToBeatSlot<TimeToBeatState> timeToBeat;
     uint programKind = 255;
     AthletesListModelEx *athletesModel = nullptr;
     EventsListModelEx *eventsModel = nullptr;

@@ -115,6 +115,59 @@ private:
 
 public:
 
+    // ---- ranking pages: ranking lines, rolling ranks, entered positions, time to beat ----
+    QVariant tabRankLineFirst(DisplayboardCommand command, unsigned row);
+    QVariant tabRankLineSecond(DisplayboardCommand command, unsigned row);
+    QVariant tabRankLineThird(DisplayboardCommand command, unsigned row);
+    QVariant tabPreviousInRank(DisplayboardCommand command, unsigned row);
+    QVariant tabNextInRank(DisplayboardCommand command, unsigned row);
+    QVariant tabRankNumTimeName(DisplayboardCommand command, unsigned row);
+    QVariant graphicRollingFrom1Two(DisplayboardCommand command, unsigned row);
+    QVariant graphicRollingFrom3Two(DisplayboardCommand command, unsigned row);
+    QVariant graphicRollingFrom5Two(DisplayboardCommand command, unsigned row);
+    QVariant graphicRollingFrom1Three(DisplayboardCommand command, unsigned row);
+    QVariant graphicRollingFrom4Three(DisplayboardCommand command, unsigned row);
+    QVariant tabRollingFrom1(DisplayboardCommand command, unsigned row);
+    QVariant tabRollingFrom2(DisplayboardCommand command, unsigned row);
+    QVariant tabRollingFrom3(DisplayboardCommand command, unsigned row);
+    QVariant graphicTimePrevNext(DisplayboardCommand command, unsigned row);
+    QVariant graphicTimeToBeat(DisplayboardCommand command, unsigned row);
+    QVariant graphicNextToBeat(DisplayboardCommand command, unsigned row);
+    QVariant graphicNextToBeatBig(DisplayboardCommand command, unsigned row);
+    QVariant tabEnteredPosition(DisplayboardCommand command, unsigned row);
+    QVariant tabEnteredPositionShort(DisplayboardCommand command, unsigned row);
+    QVariant tabRollingFromEntered(DisplayboardCommand command, unsigned row);
+    QVariant tabRollingFromEnteredShort(DisplayboardCommand command, unsigned row);
+    QVariant tabLastArrived(DisplayboardCommand command, unsigned row);
+    QVariant tabLastArrivedShort(DisplayboardCommand command, unsigned row);
+    // The ranking-position and start-list forms of the table in front of
+    // their renderers (display type, swimming's track and group rules).
+    QVariant rankingPositionPage(DisplayboardCommand command, unsigned row, int positions, unsigned first,
+                                 int widthUnits, unsigned highest, bool askPosition);
+    QVariant startListPage(DisplayboardCommand command, unsigned row, unsigned first);
+    // The last command a track showed (operation -1 without command tracks).
+    virtual DisplayboardCommand shownCommand(int track) const;
+
+protected:
+    // The n-th most recent stop of the current run that none of the flags
+    // marks; null when fewer than n exist.
+    virtual QSharedPointer<Entities::Event> lastArrival(unsigned n, quint64 excludedFlags);
+
+private:
+    QVariant rankLinePage(DisplayboardCommand command, unsigned row, unsigned position);
+    QVariant neighbourInRankPage(DisplayboardCommand command, unsigned row, bool next);
+    QVariant graphicRollingPage(DisplayboardCommand command, unsigned row, int page);
+    QVariant tabRollingPage(DisplayboardCommand command, unsigned row, int page);
+    QVariant graphicToBeatPage(DisplayboardCommand command, unsigned row, unsigned id);
+    QVariant enteredPositionPage(DisplayboardCommand command, unsigned row, unsigned id);
+    QVariant lastArrivedPage(DisplayboardCommand command, unsigned row, bool wide);
+    // A new competitor (or another ranking channel) at the start asks the
+    // time-to-beat worker for new data.
+    void requestToBeatForStart(const DisplayboardCommand &command);
+    // The show-jumping table rank mode that widens the ranking rows.
+    bool showJumpingWideRank() const;
+
+public:
     // The LED forms: the command marked for the LED graphic board (13) or the
     // LED tab (15) and handed to the wrapped entry; only the model is theirs.
     static QVariant asNDorLED(DisplayboardCommand command, unsigned row, const DisplayboardFunction &wrapped)

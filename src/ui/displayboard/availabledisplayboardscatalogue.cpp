@@ -139,18 +139,18 @@ constexpr CatalogueRow catalogueRows[] = {
     own(61, "Time & Rol 3Rank", "Dorgan", "Dynamic"),
     own(62, "Time & Rol 2 Rank", "Dorgan", "Dynamic"),
     own(63, "Time & Rol 3 Rank", "Dorgan", "Dynamic"),
-    own(64, "Rolling rank from 1st (2 Pos)", "Dorgan", "Static"),
-    own(65, "Rolling rank from 3th (2 Pos)", "Dorgan", "Static"),
-    own(66, "Rolling rank from 5th (2 Pos)", "Dorgan", "Static"),
-    own(67, "Rolling rank from 1st (3 Pos)", "Dorgan", "Static"),
-    own(68, "Rolling rank from 4th (3 Pos)", "Dorgan", "Static"),
-    own(69, "Rolling rank from 1st (1 Pos)", "Sanvel", "Static"),
-    own(70, "Rolling rank from 2nd (1 Pos)", "Sanvel", "Static"),
-    own(71, "Rolling rank from 3th (1 Pos)", "Sanvel", "Static"),
-    own(72, "Time + prev + next", "Dorgan", "Dynamic"),
-    own(73, "Previous in rank", "Sanvel", "Static"),
-    own(74, "Next in rank", "Sanvel", "Static"),
-    own(75, "Rank Num Time Name", "Sanvel", "Static"),
+    own(64, "Rolling rank from 1st (2 Pos)", "Dorgan", "Static", &AD::graphicRollingFrom1Two),
+    own(65, "Rolling rank from 3th (2 Pos)", "Dorgan", "Static", &AD::graphicRollingFrom3Two),
+    own(66, "Rolling rank from 5th (2 Pos)", "Dorgan", "Static", &AD::graphicRollingFrom5Two),
+    own(67, "Rolling rank from 1st (3 Pos)", "Dorgan", "Static", &AD::graphicRollingFrom1Three),
+    own(68, "Rolling rank from 4th (3 Pos)", "Dorgan", "Static", &AD::graphicRollingFrom4Three),
+    own(69, "Rolling rank from 1st (1 Pos)", "Sanvel", "Static", &AD::tabRollingFrom1),
+    own(70, "Rolling rank from 2nd (1 Pos)", "Sanvel", "Static", &AD::tabRollingFrom2),
+    own(71, "Rolling rank from 3th (1 Pos)", "Sanvel", "Static", &AD::tabRollingFrom3),
+    own(72, "Time + prev + next", "Dorgan", "Dynamic", &AD::graphicTimePrevNext),
+    own(73, "Previous in rank", "Sanvel", "Static", &AD::tabPreviousInRank),
+    own(74, "Next in rank", "Sanvel", "Static", &AD::tabNextInRank),
+    own(75, "Rank Num Time Name", "Sanvel", "Static", &AD::tabRankNumTimeName),
     own(76, "Rank Num Name Gap Time", "Dorgan", "Dynamic"),
     own(77, "Rank Num Gap Time", "Dorgan", "Dynamic"),
     own(78, "Dynamic Lap Time", "Sanvel", "Dynamic"),
@@ -166,14 +166,14 @@ constexpr CatalogueRow catalogueRows[] = {
     render(88, R::BestTimeLine, 2, 0, 0, 0, "Best time", "ZELK", "Static"),
     own(89, "Num Rank Pen Time", "ZELK", "Dynamic"),
     own(90, "Num Time Point", "ZELK", "Dynamic"),
-    own(91, "Time + Time To Beat", "Dorgan", "Dynamic"),
-    own(92, "Time + Next To Beat", "Dorgan", "Dynamic"),
+    own(91, "Time + Time To Beat", "Dorgan", "Dynamic", &AD::graphicTimeToBeat),
+    own(92, "Time + Next To Beat", "Dorgan", "Dynamic", &AD::graphicNextToBeat),
     own(93, "Split and Lap", "Dorgan", "Dynamic", &AD::graphicSplitAndLap),
     own(94, "Graphic Gap", "Dorgan", "Dynamic"),
     none(95),
     own(96, "Name Best time", "Dorgan", "Static"),
     own(97, "Rank Num Time Name BIG", "Dorgan", "Dynamic"),
-    own(98, "Next To Beat BIG", "Dorgan", "Dynamic"),
+    own(98, "Next To Beat BIG", "Dorgan", "Dynamic", &AD::graphicNextToBeatBig),
     own(99, "Num Rider/Horse ", "Dorgan", "Dynamic"),
     own(100, "Time Penalty G", "Dorgan", "Dynamic"),
     own(101, "Gap", "Sanvel", "Dynamic"),
@@ -212,9 +212,9 @@ constexpr CatalogueRow catalogueRows[] = {
     own(134, "Speed", "Dorgan", "Dynamic"),
     own(135, "Num Speed", "nSan Pix", "Dynamic"),
     own(136, "Speed Track", "ZELK", "Dynamic"),
-    own(137, "1 Num Time Name", "Sanvel", "Static"),
-    own(138, "2 Num Time Name", "Sanvel", "Static"),
-    own(139, "3 Num Time Name", "Sanvel", "Static"),
+    own(137, "1 Num Time Name", "Sanvel", "Static", &AD::tabRankLineFirst),
+    own(138, "2 Num Time Name", "Sanvel", "Static", &AD::tabRankLineSecond),
+    own(139, "3 Num Time Name", "Sanvel", "Static", &AD::tabRankLineThird),
     dor(140, 15),
     dor(141, 16),
     dor(142, 17),
@@ -306,12 +306,12 @@ constexpr CatalogueRow catalogueRows[] = {
     render(228, R::GraphicTime, 4, 1, 0, 0, "Time %c Track", "Dorgan", "Dynamic"),
     render(229, R::GraphicTime, 6, 1, 0, 0, "Time %c Track", "Dorgan", "Dynamic"),
     own(230, "Num Time (Narrow)", "nSan LED", "Dynamic"),
-    own(231, "nRank Num Time Name", "Sanvel", "Static"),
-    own(232, "Rolling rank from n (1 Pos)", "Sanvel", "Static"),
-    own(233, "nRank Num Time", "Sanvel", "Static"),
-    own(234, "Rolling rank from n (1 Pos)", "Sanvel", "Static"),
-    own(235, "Last n Arrived", "Sanvel", "Static"),
-    own(236, "Last n Arrived", "Sanvel", "Static"),
+    own(231, "nRank Num Time Name", "Sanvel", "Static", &AD::tabEnteredPosition),
+    own(232, "Rolling rank from n (1 Pos)", "Sanvel", "Static", &AD::tabRollingFromEntered),
+    own(233, "nRank Num Time", "Sanvel", "Static", &AD::tabEnteredPositionShort),
+    own(234, "Rolling rank from n (1 Pos)", "Sanvel", "Static", &AD::tabRollingFromEnteredShort),
+    own(235, "Last n Arrived", "Sanvel", "Static", &AD::tabLastArrived),
+    own(236, "Last n Arrived", "Sanvel", "Static", &AD::tabLastArrivedShort),
     own(237, "Track Name %c|Track Name %c", "Sanvel", "Static", &AD::tabTrackNamesBoth),
     own(238, "Track Name %c|Track Name %c", "Sanvel", "Static", &AD::tabTrackNamesBothWide),
     own(239, "Track Name %c", "Sanvel", "Static", &AD::tabTrackNameZero),
@@ -476,11 +476,10 @@ QVariant AvailableDisplayboards::rendererForm(unsigned id, const DisplayboardCom
     const CatalogueRow &entry = catalogueRows[id];
     const auto &a = entry.args;
     switch (entry.renderer) {
-    case R::RotatingTwo:
-        return displayRotatingRankTwo(command, row, unsigned(a[0]), a[1], unsigned(a[2]), a[3] != 0);
+    case R::RotatingTwo: return rankingPositionPage(command, row, 2, unsigned(a[0]), a[1], unsigned(a[2]), a[3] != 0);
     case R::RotatingThree:
-        return displayRotatingRankThree(command, row, unsigned(a[0]), a[1], unsigned(a[2]), a[3] != 0);
-    case R::StartListThree: return displayStartListThree(command, row, unsigned(a[0]));
+        return rankingPositionPage(command, row, 3, unsigned(a[0]), a[1], unsigned(a[2]), a[3] != 0);
+    case R::StartListThree: return startListPage(command, row, unsigned(a[0]));
     default: break;
     }
     // A renderer still to come: only what the board row list reads.

@@ -264,7 +264,54 @@ void FunctionDisplayboard::stopCyclicDisplay(int track)
 
 void FunctionDisplayboard::resetRotatingRank()
 {
-    rotatingShown.fill(0);
+    for (std::atomic<quint32> &shown : rotatingShown)
+        shown = 0;
+}
+
+quint32 FunctionDisplayboard::advanceRolling(qint64 count, bool byPage)
+{
+    const qint64 maxIndex = qint64(maxScrollIndex);
+    qint64 position = 0;
+    if (rotatingRestart) {
+        rotatingRestart = false;
+        rotatingNextStart = 1;
+        position = 1;
+    } else {
+        const qint64 p0 = qint64(rotatingPosition.load());
+        if (p0 >= count || (maxIndex != 0 && p0 >= maxIndex) || p0 >= 99) {
+            rotatingNextStart = 1;
+            position = 1;
+        } else if (!byPage) {
+            position = p0 + 1;
+        } else {
+            position = rotatingNextStart;
+            if (position > count || (maxIndex != 0 && position >= maxIndex) || position >= 96) {
+                rotatingNextStart = 1;
+                position = 1;
+            }
+        }
+    }
+    rotatingPosition = quint32(position);
+    return quint32(position);
+}
+
+quint32 FunctionDisplayboard::rollingFirstPosition() const
+{
+    // A board reset that stopped before the rows were told to start again
+    // leaves 0: the pages draw from the top rather than from a position 0
+    // that no ranking has.
+    const quint32 position = rotatingPosition.load();
+    return position == 0 ? 1u : position;
+}
+
+boost::optional<unsigned> FunctionDisplayboard::askedPosition(unsigned row)
+{
+    // The entered value is operator input kept in the race file: only a
+    // plain ranking position counts, anything else is no position at all.
+    const boost::optional<qlonglong> data = rowAskedData(row);
+    if (!data || *data < 1 || *data > 999)
+        return boost::none;
+    return static_cast<unsigned>(*data);
 }
 
 // ---------------------------------------------------------------------------
@@ -353,7 +400,7 @@ boost::optional<quint32> FunctionDisplayboard::findSwimmingLaneOf(const boost::o
 bool FunctionDisplayboard::hasRankingPosition(unsigned position, const QVariant &group)
 {
     RankingsListModelEx *ranking = rankingModel.data();
-    if (!ranking || !ranking->isEnabled)
+    if (!rankingActive() || (ranking && !ranking->isEnabled))
         return false;
     RankingPtr nth;
     RankingPtr leader;

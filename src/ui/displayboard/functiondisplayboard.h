@@ -99,6 +99,14 @@ public:
     // ---- cyclic and rotating state ----
     void stopCyclicDisplay(int track);
     void resetRotatingRank();
+    // One rolling step over a ranking of count rows, by position or by page:
+    // the new first position
+    // (the caller holds track 1 and sends the step to the rows).
+    quint32 advanceRolling(qint64 count, bool byPage);
+    // The first position the rolling pages draw (0 is drawn as 1).
+    quint32 rollingFirstPosition() const;
+    // The row's entered position: its Data within 1 to 999, else none.
+    boost::optional<unsigned> askedPosition(unsigned row);
 
     // ---- look-ups ----
     int getTrackFlag(const boost::optional<quint32> &bib, const boost::optional<quint32> &run);
@@ -300,9 +308,12 @@ public:
 
     // ---- rotating ranking; 0 in rotatingPosition means no rotation ----
     std::atomic<quint32> rotatingPosition {0};
-    std::array<quint32, 9> rotatingShown {};
+    // One slot a rolling page: the position it drew on its last rolling step.
+    std::array<std::atomic<quint32>, 9> rotatingShown {};
     std::atomic<qint32> rotatingNextStart {0};
     std::atomic_bool rotatingRestart {false};
+    // The rows whose pages wait for the time to beat (they answered operation 45).
+    std::atomic<int> timeToBeatPageCount {0};
 
     // ---- cyclic refresh functions of each track, guarded by cyclicMutex ----
     std::array<QMap<unsigned, std::function<void(unsigned)>>, 2> cyclicFunctions;

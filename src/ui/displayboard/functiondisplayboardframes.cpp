@@ -1636,9 +1636,10 @@ QVariant FunctionDisplayboard::displayRotatingRankTwo(const DisplayboardCommand 
     unsigned p = position;
     bool set = !command.listQuery;
     if (askPosition && !command.listQuery) {
-        const boost::optional<qlonglong> data = rowAskedData(row);
-        set = bool(data);
-        p = data ? unsigned(std::max<qlonglong>(0, *data)) : 0u;
+        // Without an entered position the page keeps its own first position.
+        const boost::optional<unsigned> asked = askedPosition(row);
+        set = bool(asked);
+        p = asked.value_or(position);
     }
     if (DisplayboardOperation::isDescribe(command.operation) || command.operation == Op::WidthQuery
         || command.operation == Op::Clear || command.operation == Op::ClearDual)
@@ -1661,9 +1662,10 @@ QVariant FunctionDisplayboard::displayRotatingRankThree(const DisplayboardComman
     unsigned p = position;
     bool set = !command.listQuery;
     if (askPosition && !command.listQuery) {
-        const boost::optional<qlonglong> data = rowAskedData(row);
-        set = bool(data);
-        p = data ? unsigned(std::max<qlonglong>(0, *data)) : 0u;
+        // Without an entered position the page keeps its own first position.
+        const boost::optional<unsigned> asked = askedPosition(row);
+        set = bool(asked);
+        p = asked.value_or(position);
     }
     if (DisplayboardOperation::isDescribe(command.operation) || command.operation == Op::WidthQuery
         || command.operation == Op::Clear || command.operation == Op::ClearDual)

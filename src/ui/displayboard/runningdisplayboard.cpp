@@ -153,6 +153,7 @@ void RunningDisplayboard::checkSelectedDisplayboards(bool resetSpeed)
     callRows(command, "Vq::Kov3::UI::RunningDisplayboard::checkSelectedDisplayboards");
     isResultFollowUpWanted = false;
     lineProtocolRowCount = 0;
+    timeToBeatPageCount = 0;
     command.operation = Op::CapabilityQuery;
     callRows(command, "Vq::Kov3::UI::RunningDisplayboard::checkSelectedDisplayboards");
     bool clock = false;
@@ -599,28 +600,7 @@ void RunningDisplayboard::executeScroll()
         const auto unlock = qScopeGuard([ranking]() { ranking->unlock(); });
         count = ranking->countAll();
     }
-    const qint64 maxIndex = qint64(maxScrollIndex);
-    qint64 position = 0;
-    if (rotatingRestart) {
-        rotatingRestart = false;
-        rotatingNextStart = 1;
-        position = 1;
-    } else {
-        const qint64 p0 = qint64(rotatingPosition.load());
-        if (p0 >= count || (maxIndex != 0 && p0 >= maxIndex) || p0 >= 99) {
-            rotatingNextStart = 1;
-            position = 1;
-        } else if (!isRotatingRankByPage) {
-            position = p0 + 1;
-        } else {
-            position = rotatingNextStart;
-            if (position > count || (maxIndex != 0 && position >= maxIndex) || position >= 96) {
-                rotatingNextStart = 1;
-                position = 1;
-            }
-        }
-    }
-    rotatingPosition = quint32(position);
+    advanceRolling(count, isRotatingRankByPage);
     // Track 0's last command is read under its own leaf lock: this thread
     // holds track 1's lock and must not take track 0's after it.
     const DisplayboardCommand shown = lastCommand(0);
