@@ -270,6 +270,13 @@ void TestCatalogueSwimming::describe_data()
     QTest::newRow("63 elements") << 63u << 0u << 0 << 33 << false << QVariant("2");
     QTest::newRow("61 second sample") << 61u << 0u << 0 << 38 << false << QVariant("Rt 3R L Time");
     QTest::newRow("62 programs") << 62u << 0u << 1 << 40 << false << swimmingOnly;
+    // the LED forms answer their own model and the wrapped page's name
+    QTest::newRow("158 model") << 158u << 1u << 0 << 32 << false << QVariant("nDorLED");
+    QTest::newRow("158 name") << 158u << 1u << 0 << 34 << false << QVariant("L 1 RRank Time");
+    QTest::newRow("166 row 6") << 166u << 6u << 0 << 34 << false << none;
+    QTest::newRow("279 model") << 279u << 4u << 0 << 32 << false << QVariant("nSan LED");
+    QTest::newRow("279 name") << 279u << 4u << 0 << 34 << false << QVariant("Lane 4 RRank Time");
+    QTest::newRow("281 name") << 281u << 0u << 0 << 34 << false << QVariant("Lane Time");
 }
 
 void TestCatalogueSwimming::describe()
