@@ -8,7 +8,7 @@
 #include "runningrace.h"
 #include "tickclock.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,7 +57,7 @@ class FakeSwimming : public QObject
 public:
     Q_INVOKABLE QVariantMap getHeatStatus(int run)
     {
-        QMutexLocker locker(&lock);
+        std::lock_guard<std::mutex> locker(lock);
         lastRun = run;
         ++reads;
         return status;
@@ -72,7 +72,7 @@ public:
                                            {"flags", l.flags},   {"laps", l.laps},   {"flags1", l.flags1},
                                            {"laps1", l.laps1}};
         }
-        QMutexLocker locker(&lock);
+        std::lock_guard<std::mutex> locker(lock);
         status = {{"leaderLaps", leaderLaps}, {"totalLaps", totalLaps}, {"lanes", records},
                   {"runningDisplayHeld", held}};
     }
@@ -81,7 +81,7 @@ public:
     bool fromZero = false;
     int lastRun = -1;
     int reads = 0;
-    QMutex lock;
+    std::mutex lock;
     QVariantMap status;
 };
 
@@ -175,6 +175,7 @@ private Q_SLOTS:
     void graphicRows();
     void outsideSwimming();
     void widths();
+    void timeBesideRollingLanes();
     void heatRewrittenWhileDrawing();
 
 private:
@@ -512,6 +513,37 @@ void TestCatalogueSwimming::widths()
     QCOMPARE(widthOf(47, 0, 1), 97);
     QCOMPARE(widthOf(63, 0, 0), 231);
     QCOMPARE(widthOf(63, 1, 0), 0);
+}
+
+void TestCatalogueSwimming::timeBesideRollingLanes()
+{
+    DrawingRecorder recorder(m_board.get());
+    // A result without a bib shows nothing and lets the next command through.
+    m_board->pauseTimer(0)->setCount(200);
+    m_board->catalogue.value(61)(swimCommand(128, 0, std::nullopt), 2);
+    QCOMPARE(m_board->pauseTimer(0)->count(), 0u);
+    // A lap result on track 1 draws no rolling lines; a rolling step on track 0 nothing.
+    m_board->catalogue.value(60)(swimCommand(128, 1, 17u, 3), 2);
+    m_board->catalogue.value(62)(swimCommand(132, 0, std::nullopt), 2);
+    QVERIFY2(recorder.calls.isEmpty(), qPrintable(recorder.calls.join(QLatin1Char('\n'))));
+    // The heat that holds the running display keeps the row as it is.
+    m_swimming.setHeat({{3, 17, 0, 0, Running, 0}}, 0, 1, true);
+    m_board->catalogue.value(63)(swimCommand(512, 0, 17u, 0), 2);
+    QVERIFY(recorder.calls.isEmpty());
+    QVERIFY(!m_board->hasCyclicFunction(0, 2));
+    // Without it the running display starts (or, with nobody to time, the row is cleared).
+    m_swimming.setHeat({{3, 17, 0, 0, Running, 0}}, 0, 1, false);
+    m_board->catalogue.value(63)(swimCommand(512, 0, 17u, 0), 2);
+    QVERIFY(m_board->hasCyclicFunction(0, 2) || recorder.calls.contains(QStringLiteral("clear 0,48 180x24 op0")));
+    // Before the start: the time 0 in the page's font at the left of the row.
+    recorder.calls.clear();
+    m_board->catalogue.value(62)(swimCommand(37, 0, std::nullopt), 2);
+    QCOMPARE(recorder.calls.size(), 1);
+    QVERIFY2(recorder.calls.first().startsWith(QLatin1String("1 0,48 f4 op0 [")), qPrintable(recorder.calls.first()));
+    // A clear stops the track and blanks the page's width.
+    recorder.calls.clear();
+    m_board->catalogue.value(60)(swimCommand(64, 0, std::nullopt), 2);
+    QCOMPARE(recorder.calls, QStringList {QStringLiteral("clear 0,48 90x24 op0")});
 }
 
 void TestCatalogueSwimming::heatRewrittenWhileDrawing()
