@@ -18,56 +18,56 @@ namespace Op = DisplayboardOperation;
 
 namespace {
 
-constexpr int SwKind = 5;
-constexpr quint32 SwNoLaps = 0xFFFF;
-constexpr qint32 SwStopChannel = 0xFFFF;
-constexpr quint32 SwPresent = 1;
-constexpr quint32 SwEnabled = 2;
-constexpr quint32 SwStarted = 4;
-constexpr quint32 SwArrived = 16;
-constexpr quint32 SwArmed = 0x2000;
+constexpr int SwimKind = 5;
+constexpr quint32 SwimNoLaps = 0xFFFF;
+constexpr qint32 SwimStopChannel = 0xFFFF;
+constexpr quint32 SwimPresent = 1;
+constexpr quint32 SwimEnabled = 2;
+constexpr quint32 SwimStarted = 4;
+constexpr quint32 SwimArrived = 16;
+constexpr quint32 SwimArmed = 0x2000;
 // The text-tab pages: the arrival row, one row per lane, one row per place.
-enum SwTextKind { SwArrival, SwLaneRows, SwPlaceRows };
+enum SwimTextKind { SwimArrival, SwimLaneRows, SwimPlaceRows };
 
-quint32 swUInt(const QVariantMap &map, const char *key, quint32 fallback = 0)
+quint32 swimUInt(const QVariantMap &map, const char *key, quint32 fallback = 0)
 {
     bool ok = false;
     const qlonglong value = map.value(QLatin1String(key)).toLongLong(&ok);
     return ok && value >= 0 && value <= 0xFFFFFFFFLL ? quint32(value) : fallback;
 }
 
-QByteArray swBlanks(int count)
+QByteArray swimBlanks(int count)
 {
     return QByteArray(count, ' ');
 }
 
-QString swNumber(const char *format, unsigned value)
+QString swimNumber(const char *format, unsigned value)
 {
     return QString::asprintf(format, value);
 }
 
-QString swLaneLetter()
+QString swimLaneLetter()
 {
     return QCoreApplication::translate("AvailableDisplayboards", "L", "Lane");
 }
 
-QString swRankLetter()
+QString swimRankLetter()
 {
     return QCoreApplication::translate("AvailableDisplayboards", "R", "Rank");
 }
 
 // The graphic labels: a narrow separator after the number.
-QString swLabelA(unsigned value)
+QString swimLabelA(unsigned value)
 {
-    return swNumber("%-2.1u", value) + QChar(0xFF);
+    return swimNumber("%-2.1u", value) + QChar(0xFF);
 }
 
-QString swLabelB(unsigned value)
+QString swimLabelB(unsigned value)
 {
-    return swLabelA(value) + QStringLiteral("    ");
+    return swimLabelA(value) + QStringLiteral("    ");
 }
 
-DisplayboardNameField swTabNameField(unsigned row)
+DisplayboardNameField swimTabNameField(unsigned row)
 {
     DisplayboardNameField field;
     field.subRow = row * 3;
@@ -82,7 +82,7 @@ DisplayboardNameField swTabNameField(unsigned row)
     return field;
 }
 
-DisplayboardNameField swGraphicNameField(unsigned row, unsigned sub, unsigned lanes, int type)
+DisplayboardNameField swimGraphicNameField(unsigned row, unsigned sub, unsigned lanes, int type)
 {
     DisplayboardNameField field;
     field.subRow = row * 3 + sub;
@@ -99,12 +99,12 @@ DisplayboardNameField swGraphicNameField(unsigned row, unsigned sub, unsigned la
     return field;
 }
 
-boost::optional<quint32> swBib(const std::optional<quint32> &bib)
+boost::optional<quint32> swimBib(const std::optional<quint32> &bib)
 {
     return bib ? boost::optional<quint32>(*bib) : boost::none;
 }
 
-bool swBibMatches(const std::optional<quint32> &received, quint32 laneBib)
+bool swimBibMatches(const std::optional<quint32> &received, quint32 laneBib)
 {
     return !received || *received == 0 || *received == laneBib;
 }
@@ -120,19 +120,19 @@ int AvailableDisplayboards::SwimmingHeat::side(int lane) const
         return 0;
     const SwimmingLane &l = lanes[size_t(lane)];
     const quint32 laps = std::max(l.laps[0], l.laps[1]);
-    return laps != SwNoLaps && (laps % 2) != (totalLaps % 2) ? 1 : 0;
+    return laps != SwimNoLaps && (laps % 2) != (totalLaps % 2) ? 1 : 0;
 }
 
 bool AvailableDisplayboards::SwimmingHeat::shown(int lane) const
 {
     const quint32 f = flagsOf(lane);
-    return validLane(lane) && (f & SwPresent) && (f & SwEnabled);
+    return validLane(lane) && (f & SwimPresent) && (f & SwimEnabled);
 }
 
 bool AvailableDisplayboards::SwimmingHeat::running(int lane) const
 {
     const quint32 f = flagsOf(lane);
-    return validLane(lane) && (f & SwStarted) && !(f & SwArmed);
+    return validLane(lane) && (f & SwimStarted) && !(f & SwimArmed);
 }
 
 unsigned AvailableDisplayboards::SwimmingHeat::laneValue(int lane) const
@@ -145,12 +145,12 @@ unsigned AvailableDisplayboards::SwimmingHeat::laneValue(int lane) const
 bool AvailableDisplayboards::SwimmingHeat::firstArmed() const
 {
     // Before the first swimming ranking there is no first lane: not armed.
-    return validLane(laneOfFirst) && (flagsOf(laneOfFirst) & SwArmed);
+    return validLane(laneOfFirst) && (flagsOf(laneOfFirst) & SwimArmed);
 }
 
 bool AvailableDisplayboards::SwimmingHeat::passesResultGate(int lane, qint32 logicalChannel) const
 {
-    return lapsOf(lane) == leaderLaps && !rankEmpty && !(firstArmed() && logicalChannel != SwStopChannel);
+    return lapsOf(lane) == leaderLaps && !rankEmpty && !(firstArmed() && logicalChannel != SwimStopChannel);
 }
 
 unsigned AvailableDisplayboards::SwimmingHeat::shownPlace(quint32 place)
@@ -175,7 +175,7 @@ AvailableDisplayboards::SwimmingRanking AvailableDisplayboards::swimmingRanking(
 AvailableDisplayboards::SwimmingHeat AvailableDisplayboards::swimmingHeat(int run)
 {
     SwimmingHeat heat;
-    QObject *swimming = programObjectOf(SwKind);
+    QObject *swimming = programObjectOf(SwimKind);
     if (!swimming)
         return heat;
     heat.staticRanking = swimming->property("isStaticRankingOnDisplayboard").toBool();
@@ -191,19 +191,19 @@ AvailableDisplayboards::SwimmingHeat AvailableDisplayboards::swimmingHeat(int ru
                                       Q_RETURN_ARG(QVariantMap, status)))
         return heat;
     heat.present = true;
-    heat.leaderLaps = swUInt(status, "leaderLaps");
-    heat.totalLaps = swUInt(status, "totalLaps");
+    heat.leaderLaps = swimUInt(status, "leaderLaps");
+    heat.totalLaps = swimUInt(status, "totalLaps");
     heat.oneSided = status.value(QStringLiteral("oneSided")).toBool();
     heat.runningDisplayHeld = status.value(QStringLiteral("runningDisplayHeld")).toBool();
     const QVariantList records = status.value(QStringLiteral("lanes")).toList();
     for (int lane = 1; lane <= 10 && lane < records.size(); ++lane) {
         const QVariantMap record = records.at(lane).toMap();
         SwimmingLane &l = heat.lanes[size_t(lane)];
-        l.place = swUInt(record, "place");
-        l.rankPosition = swUInt(record, "rankPosition");
-        l.bib = swUInt(record, "bib");
-        l.laps = {swUInt(record, "laps", SwNoLaps), swUInt(record, "laps1", SwNoLaps)};
-        l.flags = {swUInt(record, "flags"), swUInt(record, "flags1")};
+        l.place = swimUInt(record, "place");
+        l.rankPosition = swimUInt(record, "rankPosition");
+        l.bib = swimUInt(record, "bib");
+        l.laps = {swimUInt(record, "laps", SwimNoLaps), swimUInt(record, "laps1", SwimNoLaps)};
+        l.flags = {swimUInt(record, "flags"), swimUInt(record, "flags1")};
     }
     const SwimmingRanking ranking = swimmingRanking();
     heat.rankCount = ranking.count;
@@ -227,16 +227,16 @@ QVariant AvailableDisplayboards::describeSwimmingText(const DisplayboardCommand 
 {
     const bool four = elements == 4;
     const unsigned laneNumber = [&] {
-        if (QObject *swimming = programObjectOf(SwKind))
+        if (QObject *swimming = programObjectOf(SwimKind))
             return swimming->property("isLaneNumberFrom0").toBool() && row > 0 ? row - 1 : row;
         return row;
     }();
     switch (command.operation) {
     case Op::BoardModel: return QStringLiteral("Sanvel");
     case Op::Number: return QString::asprintf(" %u", elements);
-    case Op::Kind: return kind == SwLaneRows ? QStringLiteral("Static") : QStringLiteral("Dynamic");
+    case Op::Kind: return kind == SwimLaneRows ? QStringLiteral("Static") : QStringLiteral("Dynamic");
     case Op::SecondSampleRow: return QString();
-    case Op::ProgramKinds: return QVariantList {SwKind};
+    case Op::ProgramKinds: return QVariantList {SwimKind};
     case Op::WidthQuery: {
         const quint32 width = four ? 51 : 28;
         widthSum += int(width);
@@ -244,22 +244,22 @@ QVariant AvailableDisplayboards::describeSwimmingText(const DisplayboardCommand 
         return QVariant();
     }
     case Op::Name:
-        if (kind == SwArrival)
+        if (kind == SwimArrival)
             return translated(elements == 1 ? "Lane Time" : four ? "Lane Rank Time Name" : "LLane RRank Time");
-        if (kind == SwLaneRows)
+        if (kind == SwimLaneRows)
             return fillCatalogueName(catalogueFormat(four ? "Lane%2.1u Rank Time Name" : "Lane%2.1u RRank Time"), {},
                                      {}, {laneNumber});
         return fillCatalogueName(catalogueFormat(four ? "R%2.1u Lane Time Name" : "R%2.1u LLane Time", "Ranking"), {},
                                  {}, {row});
     case Op::FirstSampleRow:
         if (elements == 1)
-            return fillCatalogueName(kind == SwArrival ? QStringLiteral("%2.1d %s") : QStringLiteral("%2.1u %s"), {},
-                                     {sampleTime(6, true)}, {kind == SwArrival ? 34u : row});
-        if (kind == SwArrival)
+            return fillCatalogueName(kind == SwimArrival ? QStringLiteral("%2.1d %s") : QStringLiteral("%2.1u %s"), {},
+                                     {sampleTime(6, true)}, {kind == SwimArrival ? 34u : row});
+        if (kind == SwimArrival)
             return fillCatalogueName(
                 catalogueFormat(four ? "L%2.1d R34 %s Name" : "L12 R%2.1d  %s", "Lane & Ranking"), {},
                 {sampleTime(9)}, {four ? 12u : 34u});
-        if (kind == SwLaneRows)
+        if (kind == SwimLaneRows)
             return fillCatalogueName(catalogueFormat(four ? "Lane%2.1u R34 %s Name" : "Lane%2.1u R34 %s"), {},
                                      {sampleTime(9)}, {laneNumber});
         return fillCatalogueName(catalogueFormat(four ? "R%2.1u L34  %s Name" : "R%2.1u L34  %s", "Ranking & Lane"),
@@ -273,13 +273,13 @@ QVariant AvailableDisplayboards::displayLaneRank(DisplayboardCommand command, un
     if (command.track != 0)
         return QVariant();
     if (Op::isDescribe(command.operation) || command.operation == Op::WidthQuery)
-        return describeSwimmingText(command, row, SwArrival, elements);
+        return describeSwimmingText(command, row, SwimArrival, elements);
     const SwimmingHeat heat = swimmingHeat(command.run);
     if (!heat.present)
         return QVariant();
     const bool one = elements == 1;
-    const QString L = swLaneLetter();
-    const QString R = swRankLetter();
+    const QString L = swimLaneLetter();
+    const QString R = swimRankLetter();
     const QString noLane = L + QStringLiteral("   ") + R + QStringLiteral("    ");
     switch (command.operation) {
     case Op::BeforeStart:
@@ -289,7 +289,7 @@ QVariant AvailableDisplayboards::displayLaneRank(DisplayboardCommand command, un
                       nullptr, nullptr, nullptr, nullptr);
         if (!time) {
             zeroTrack0Pause();
-            sendText(int(row) * 256, "%s", swBlanks(9).constData());
+            sendText(int(row) * 256, "%s", swimBlanks(9).constData());
             break;
         }
         int found = 0;
@@ -301,23 +301,23 @@ QVariant AvailableDisplayboards::displayLaneRank(DisplayboardCommand command, un
             const unsigned place = SwimmingHeat::shownPlace(heat.record(found).place);
             const unsigned value = heat.laneValue(found);
             if (one)
-                sendSwimLabel(row, 0, place ? swNumber("%2.1u", value) : QStringLiteral("  "));
+                sendSwimLabel(row, 0, place ? swimNumber("%2.1u", value) : QStringLiteral("  "));
             else if (place)
-                sendSwimLabel(row, 0, L + swNumber("%2.1u ", value) + R + swNumber("%2.1u  ", place));
+                sendSwimLabel(row, 0, L + swimNumber("%2.1u ", value) + R + swimNumber("%2.1u  ", place));
             else
-                sendSwimLabel(row, 0, L + swNumber("%2.1u ", value) + R + QStringLiteral("    "));
+                sendSwimLabel(row, 0, L + swimNumber("%2.1u ", value) + R + QStringLiteral("    "));
         } else {
             sendSwimLabel(row, 0, one ? QStringLiteral("  ") : noLane);
         }
         if (elements == 4)
-            displayName(command.displayMode, swBib(command.bib), quint32(command.run), swTabNameField(row));
+            displayName(command.displayMode, swimBib(command.bib), quint32(command.run), swimTabNameField(row));
         break;
     }
     case Op::Clear:
     case Op::ClearCompetitor:
     case Op::ClearNamesKept:
         stopCyclicDisplay(0);
-        sendText(int(row) * 256, "%s", swBlanks(36).constData());
+        sendText(int(row) * 256, "%s", swimBlanks(36).constData());
         break;
     case Op::StartRunningTime: {
         if (swimmingStopsAtFirstArrival())
@@ -330,7 +330,7 @@ QVariant AvailableDisplayboards::displayLaneRank(DisplayboardCommand command, un
             stopCyclicDisplay(0);
             clearDoubleTabRow(row);
         }
-        sendText(int(row) * 256 + 18, "%s", swBlanks(18).constData());
+        sendText(int(row) * 256 + 18, "%s", swimBlanks(18).constData());
         dropRowNames(row, true, false, false);
         break;
     }
@@ -345,36 +345,36 @@ QVariant AvailableDisplayboards::displayStaticLaneRank(DisplayboardCommand comma
     if (row < 1 || row > 10)
         return command.operation == Op::ProgramKinds ? QVariant(QVariantList()) : QVariant();
     if (command.track == 0 && (Op::isDescribe(command.operation) || command.operation == Op::WidthQuery))
-        return describeSwimmingText(command, row, SwLaneRows, elements);
+        return describeSwimmingText(command, row, SwimLaneRows, elements);
     if (command.track != 1)
         return QVariant();
     if (Op::isDescribe(command.operation))
-        return describeSwimmingText(command, row, SwLaneRows, elements);
+        return describeSwimmingText(command, row, SwimLaneRows, elements);
     const SwimmingHeat heat = swimmingHeat(command.run);
     if (!heat.present)
         return QVariant();
     const int lane = int(row);
     const SwimmingLane &record = heat.record(lane);
     const bool one = elements == 1;
-    const QString L = swLaneLetter();
-    const QString R = swRankLetter();
+    const QString L = swimLaneLetter();
+    const QString R = swimRankLetter();
     const unsigned value = heat.laneValue(lane);
-    const QString laneNoPlace = L + swNumber("%2.1u ", value) + R + QStringLiteral("    ");
+    const QString laneNoPlace = L + swimNumber("%2.1u ", value) + R + QStringLiteral("    ");
     const bool otherBib = command.bib && *command.bib != 0 && *command.bib != record.bib;
     switch (command.operation) {
     case Op::Clear:
     case Op::ClearCompetitor:
-        sendText(int(row) * 256, "%s", swBlanks(36).constData());
+        sendText(int(row) * 256, "%s", swimBlanks(36).constData());
         dropRowNames(row, true, false, false);
         break;
     case Op::ClearNamesKept:
         if (heat.staticRanking && (otherBib || heat.running(lane)))
             break;
         if (one) {
-            sendText(int(row) * 256, "%s", swBlanks(heat.staticRanking ? 9 : 18).constData());
+            sendText(int(row) * 256, "%s", swimBlanks(heat.staticRanking ? 9 : 18).constData());
         } else {
             sendSwimLabel(row, 0, laneNoPlace);
-            sendText(int(row) * 256 + 9, "%s", swBlanks(9).constData());
+            sendText(int(row) * 256 + 9, "%s", swimBlanks(9).constData());
         }
         break;
     case Op::Result:
@@ -388,7 +388,7 @@ QVariant AvailableDisplayboards::displayStaticLaneRank(DisplayboardCommand comma
             break;
         command.bib = record.bib;
         if (!heat.shown(lane)) {
-            sendText(int(row) * 256, "%s", swBlanks(36).constData());
+            sendText(int(row) * 256, "%s", swimBlanks(36).constData());
             dropRowNames(row, true, false, false);
             break;
         }
@@ -397,19 +397,19 @@ QVariant AvailableDisplayboards::displayStaticLaneRank(DisplayboardCommand comma
         if (heat.rankComputed) {
             const unsigned place = SwimmingHeat::shownPlace(record.place);
             if (one)
-                sendSwimLabel(row, 0, place ? swNumber("%2.1u", place) : QStringLiteral("  "));
+                sendSwimLabel(row, 0, place ? swimNumber("%2.1u", place) : QStringLiteral("  "));
             else
-                sendSwimLabel(row, 0, L + swNumber("%2.1u ", value) + R + swNumber("%2.1u  ", place));
+                sendSwimLabel(row, 0, L + swimNumber("%2.1u ", value) + R + swimNumber("%2.1u  ", place));
         }
         OptionalTicks time;
         displayResult(command, &time, 0, row, one ? 3 : 9, one ? boost::optional<unsigned>(0x600u) : boost::none,
                       nullptr, nullptr, nullptr, nullptr);
         if (!time) {
             sendSwimLabel(row, 0, laneNoPlace);
-            sendText(int(row) * 256 + 9, "%s", swBlanks(9).constData());
+            sendText(int(row) * 256 + 9, "%s", swimBlanks(9).constData());
         }
         if (elements == 4)
-            displayName(command.displayMode, swBib(command.bib), quint32(command.run), swTabNameField(row));
+            displayName(command.displayMode, swimBib(command.bib), quint32(command.run), swimTabNameField(row));
         break;
     }
     case Op::BeforeStart:
@@ -417,11 +417,11 @@ QVariant AvailableDisplayboards::displayStaticLaneRank(DisplayboardCommand comma
         if (command.operation == Op::StartRunningTime && heat.staticRanking && heat.running(lane))
             break;
         if (!heat.shown(lane) || one) {
-            sendText(int(row) * 256, "%s", swBlanks(36).constData());
+            sendText(int(row) * 256, "%s", swimBlanks(36).constData());
         } else {
             sendSwimLabel(row, 0, laneNoPlace);
             if (elements == 4)
-                displayName(0, boost::optional<quint32>(record.bib), quint32(command.run), swTabNameField(row));
+                displayName(0, boost::optional<quint32>(record.bib), quint32(command.run), swimTabNameField(row));
         }
         break;
     default: break;
@@ -436,7 +436,7 @@ QVariant AvailableDisplayboards::displayRankLane(DisplayboardCommand command, un
     if (Op::isDescribe(command.operation) || (command.track == 0 && command.operation == Op::WidthQuery)) {
         if (command.track != 0 && command.track != 1)
             return QVariant();
-        return describeSwimmingText(command, row, SwPlaceRows, elements);
+        return describeSwimmingText(command, row, SwimPlaceRows, elements);
     }
     if (command.track == 0) {
         if (command.operation == Op::Clear || command.operation == Op::ClearNamesKept
@@ -451,9 +451,9 @@ QVariant AvailableDisplayboards::displayRankLane(DisplayboardCommand command, un
         return QVariant();
     const bool one = elements == 1;
     const bool four = elements == 4;
-    const QString L = swLaneLetter();
-    const QString R = swRankLetter();
-    const QString placeholder = R + swNumber("%2.1u ", row) + L + QStringLiteral("   ");
+    const QString L = swimLaneLetter();
+    const QString R = swimRankLetter();
+    const QString placeholder = R + swimNumber("%2.1u ", row) + L + QStringLiteral("   ");
     const bool beyondLanes = int(row) > heat.totalLanes;
     const std::optional<quint32> bibIn = command.bib;
     switch (command.operation) {
@@ -468,14 +468,14 @@ QVariant AvailableDisplayboards::displayRankLane(DisplayboardCommand command, un
     case Op::Clear:
     case Op::ClearCompetitor:
         if (one || beyondLanes)
-            sendText(int(row) * 256, "%s", swBlanks(9).constData());
+            sendText(int(row) * 256, "%s", swimBlanks(9).constData());
         else
             sendSwimLabel(row, 0, placeholder);
-        sendText(int(row) * 256 + 9, "%s", swBlanks(27).constData());
+        sendText(int(row) * 256 + 9, "%s", swimBlanks(27).constData());
         break;
     case Op::ClearNamesKept:
         if (beyondLanes) {
-            sendText(int(row) * 256, "%s", swBlanks(36).constData());
+            sendText(int(row) * 256, "%s", swimBlanks(36).constData());
             if (four)
                 dropRowNames(row, true, false, false);
             break;
@@ -484,14 +484,14 @@ QVariant AvailableDisplayboards::displayRankLane(DisplayboardCommand command, un
             for (int lane = 1; lane <= 10; ++lane) {
                 const SwimmingLane &l = heat.record(lane);
                 const unsigned position = SwimmingHeat::shownPlace(l.rankPosition);
-                if (l.place > 20 || position == 0 || position != row || !swBibMatches(bibIn, l.bib)
+                if (l.place > 20 || position == 0 || position != row || !swimBibMatches(bibIn, l.bib)
                     || heat.running(lane))
                     continue;
                 if (one) {
-                    sendText(int(row) * 256, "%s", swBlanks(9).constData());
+                    sendText(int(row) * 256, "%s", swimBlanks(9).constData());
                 } else {
                     sendSwimLabel(row, 0, placeholder);
-                    sendText(int(row) * 256 + 9, "%s", swBlanks(27).constData());
+                    sendText(int(row) * 256 + 9, "%s", swimBlanks(27).constData());
                     if (four)
                         dropRowNames(row, true, false, false);
                 }
@@ -499,23 +499,23 @@ QVariant AvailableDisplayboards::displayRankLane(DisplayboardCommand command, un
             break;
         }
         if (one) {
-            sendText(int(row) * 256, "%s", swBlanks(9).constData());
+            sendText(int(row) * 256, "%s", swimBlanks(9).constData());
         } else {
             sendSwimLabel(row, 0, placeholder);
-            sendText(int(row) * 256 + 9, "%s", swBlanks(27).constData());
+            sendText(int(row) * 256 + 9, "%s", swimBlanks(27).constData());
         }
         if (four)
             dropRowNames(row, true, false, false);
         break;
     case Op::Result: {
-        if (!heat.staticRanking && heat.firstArmed() && command.logicalChannel != SwStopChannel)
+        if (!heat.staticRanking && heat.firstArmed() && command.logicalChannel != SwimStopChannel)
             break;
         if (heat.rankCount < int(row))
             break;
         int found = 0;
         for (int lane = 1; lane <= 10 && !found; ++lane) {
             const SwimmingLane &l = heat.record(lane);
-            if (SwimmingHeat::shownPlace(l.rankPosition) == row && swBibMatches(bibIn, l.bib))
+            if (SwimmingHeat::shownPlace(l.rankPosition) == row && swimBibMatches(bibIn, l.bib))
                 found = lane;
         }
         if (!found)
@@ -526,13 +526,13 @@ QVariant AvailableDisplayboards::displayRankLane(DisplayboardCommand command, un
                                                              "Ranking & Lane");
         if (heat.staticRanking) {
             const quint32 laps = heat.lapsOf(found);
-            command.logicalChannel = laps == heat.totalLaps ? SwStopChannel : qint32(laps);
-            if (laps != heat.totalLaps && laps != SwNoLaps && !heat.running(found)) {
+            command.logicalChannel = laps == heat.totalLaps ? SwimStopChannel : qint32(laps);
+            if (laps != heat.totalLaps && laps != SwimNoLaps && !heat.running(found)) {
                 sendSwimLabel(row, 0, emptyRow);
                 break;
             }
         } else {
-            command.logicalChannel = heat.totalLaps == heat.leaderLaps ? SwStopChannel : qint32(heat.leaderLaps);
+            command.logicalChannel = heat.totalLaps == heat.leaderLaps ? SwimStopChannel : qint32(heat.leaderLaps);
         }
         OptionalTicks time;
         displayResult(command, &time, 0, row, one ? 3 : 9, one ? boost::optional<unsigned>(0x600u) : boost::none,
@@ -541,19 +541,19 @@ QVariant AvailableDisplayboards::displayRankLane(DisplayboardCommand command, un
             sendSwimLabel(row, 0, one ? QStringLiteral("  ") : emptyRow);
         } else if (heat.rankComputed) {
             if (one)
-                sendSwimLabel(row, 0, swNumber("%2.1u", heat.laneValue(found)));
+                sendSwimLabel(row, 0, swimNumber("%2.1u", heat.laneValue(found)));
             else
                 sendSwimLabel(row, 0,
-                              R + swNumber("%2.1u ", SwimmingHeat::shownPlace(l.place)) + L
-                                  + swNumber("%2.1u  ", heat.laneValue(found)));
+                              R + swimNumber("%2.1u ", SwimmingHeat::shownPlace(l.place)) + L
+                                  + swimNumber("%2.1u  ", heat.laneValue(found)));
         }
         if (four)
-            displayName(command.displayMode, swBib(command.bib), quint32(command.run), swTabNameField(row));
+            displayName(command.displayMode, swimBib(command.bib), quint32(command.run), swimTabNameField(row));
         break;
     }
     case Op::StartRunningTime:
         if (!one && !beyondLanes)
-            sendSwimLabel(row, 0, R + swNumber("%2.1u ", row) + L);
+            sendSwimLabel(row, 0, R + swimNumber("%2.1u ", row) + L);
         startCyclicDisplay(command, command.displayType, row,
                            boundMember(one ? Refresh::ShowSwimRunningRowNarrow : Refresh::ShowSwimRunningRow), 1,
                            TrackCyclicIdBase + 1, true);
@@ -570,9 +570,9 @@ QVariant AvailableDisplayboards::displayRankLane(DisplayboardCommand command, un
 namespace {
 
 // The describe answers of the three graphic lane renderers.
-enum SwGraphicKind { SwStatic, SwDynamic, SwRanking };
+enum SwimGraphicKind { SwimStatic, SwimDynamic, SwimRanking };
 
-QVariant swGraphicDescribe(AvailableDisplayboards &board, const AvailableDisplayboards::SwimmingHeat &heat,
+QVariant swimGraphicDescribe(AvailableDisplayboards &board, const AvailableDisplayboards::SwimmingHeat &heat,
                            const DisplayboardCommand &command, unsigned row, int kind, unsigned names, unsigned lanes,
                            const QString &sample9, const QString &sample13)
 {
@@ -581,10 +581,10 @@ QVariant swGraphicDescribe(AvailableDisplayboards &board, const AvailableDisplay
     switch (command.operation) {
     case Op::BoardModel: return QStringLiteral("Dorgan");
     case Op::Number: return QString::number(names);
-    case Op::Kind: return kind == SwStatic ? QStringLiteral("Static") : QStringLiteral("Dynamic");
-    case Op::ProgramKinds: return QVariantList {SwKind};
+    case Op::Kind: return kind == SwimStatic ? QStringLiteral("Static") : QStringLiteral("Dynamic");
+    case Op::ProgramKinds: return QVariantList {SwimKind};
     case Op::WidthQuery: {
-        const quint32 width = kind == SwDynamic ? (wide ? 102 : 67) : (wide ? 77 : 42);
+        const quint32 width = kind == SwimDynamic ? (wide ? 102 : 67) : (wide ? 77 : 42);
         board.widthSum += int(width);
         board.widthMax = std::max(board.widthMax, width);
         return QVariant();
@@ -592,7 +592,7 @@ QVariant swGraphicDescribe(AvailableDisplayboards &board, const AvailableDisplay
     default: break;
     }
     const int r = int(row);
-    if (kind == SwStatic) {
+    if (kind == SwimStatic) {
         const unsigned first = heat.laneValue(lanes == 2 ? 2 * r - 1 : 3 * r - 1);
         const unsigned last = heat.laneValue(lanes == 2 ? 2 * r : 3 * r + 1);
         switch (command.operation) {
@@ -608,7 +608,7 @@ QVariant swGraphicDescribe(AvailableDisplayboards &board, const AvailableDisplay
         default: return QVariant();
         }
     }
-    if (kind == SwDynamic) {
+    if (kind == SwimDynamic) {
         switch (command.operation) {
         case Op::Name:
             return AD::fillCatalogueName(
@@ -652,7 +652,7 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankStatic(DisplayboardComman
         command.displayType = 1;
     const SwimmingHeat heat = swimmingHeat(command.run);
     if (Op::isDescribe(command.operation) || (command.track != 1 && command.operation == Op::WidthQuery))
-        return swGraphicDescribe(*this, heat, command, row, SwStatic, names, lanes, sampleTime(9, false),
+        return swimGraphicDescribe(*this, heat, command, row, SwimStatic, names, lanes, sampleTime(9, false),
                                  sampleTime(13, false));
     if (command.track != 1 || !heat.present)
         return QVariant();
@@ -676,10 +676,10 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankStatic(DisplayboardComman
             if (command.operation == Op::StartRunningTime && heat.staticRanking && heat.running(lane))
                 continue;
             if (heat.shown(lane)) {
-                drawGraphicText(type, 0, yOf(i), 128, font, "%s", swLabelA(heat.laneValue(lane)).toUtf8().constData());
+                drawGraphicText(type, 0, yOf(i), 128, font, "%s", swimLabelA(heat.laneValue(lane)).toUtf8().constData());
                 if (names == 2)
                     displayName(0, boost::optional<quint32>(heat.record(lane).bib), quint32(command.run),
-                                swGraphicNameField(row, unsigned(i), lanes, type));
+                                swimGraphicNameField(row, unsigned(i), lanes, type));
             } else {
                 clearGraphicRect(type, 0, yOf(i), width, s, 0);
                 markSubRow(i);
@@ -724,8 +724,8 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankStatic(DisplayboardComman
                 continue;
             if (heat.rankComputed)
                 drawGraphicText(type, 0, y, 128, font, "%s",
-                                (swLabelA(heat.laneValue(lane)) + swRankLetter()
-                                 + swNumber("%2.1u", SwimmingHeat::shownPlace(l.place)))
+                                (swimLabelA(heat.laneValue(lane)) + swimRankLetter()
+                                 + swimNumber("%2.1u", SwimmingHeat::shownPlace(l.place)))
                                     .toUtf8()
                                     .constData());
             OptionalTicks time;
@@ -733,9 +733,9 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankStatic(DisplayboardComman
             if (time)
                 drawGraphicTime(type, 42, y, 128, racePrecision(), font, 48, time, 0, boost::none);
             else
-                drawGraphicText(type, 0, y, 128, font, "%s", swLabelB(heat.laneValue(lane)).toUtf8().constData());
+                drawGraphicText(type, 0, y, 128, font, "%s", swimLabelB(heat.laneValue(lane)).toUtf8().constData());
             if (names == 2)
-                displayName(c.displayMode, swBib(c.bib), quint32(c.run), swGraphicNameField(row, unsigned(i), lanes, type));
+                displayName(c.displayMode, swimBib(c.bib), quint32(c.run), swimGraphicNameField(row, unsigned(i), lanes, type));
         }
         drawGraphicText(type, 0, 0, 0, 0, "");
         break;
@@ -754,7 +754,7 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankDynamic(DisplayboardComma
         command.displayType = 1;
     const SwimmingHeat heat = swimmingHeat(command.run);
     if (Op::isDescribe(command.operation) || (command.track != 1 && command.operation == Op::WidthQuery))
-        return swGraphicDescribe(*this, heat, command, row, SwDynamic, names, 3, sampleTime(9, false),
+        return swimGraphicDescribe(*this, heat, command, row, SwimDynamic, names, 3, sampleTime(9, false),
                                  sampleTime(13, false));
     if (!heat.present)
         return QVariant();
@@ -765,7 +765,7 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankDynamic(DisplayboardComma
     const int y = 24 * r + 16;
     const int width = int(names) * 90;
     const auto nameField = [&] {
-        DisplayboardNameField field = swGraphicNameField(row, 2, 3, type);
+        DisplayboardNameField field = swimGraphicNameField(row, 2, 3, type);
         field.op = 0;
         return field;
     };
@@ -791,7 +791,7 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankDynamic(DisplayboardComma
                 stopCyclicDisplay(0);
                 clearGraphicRect(type, 0, 24 * r + 3, 90, 11, 0);
             }
-            drawGraphicText(type, 0, y, 0, 1, "%s", swLabelA(heat.laneValue(lane)).toUtf8().constData());
+            drawGraphicText(type, 0, y, 0, 1, "%s", swimLabelA(heat.laneValue(lane)).toUtf8().constData());
             break;
         case Op::StopRunningTime: stopCyclicDisplay(0); break;
         case Op::Clear:
@@ -811,7 +811,7 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankDynamic(DisplayboardComma
         if (command.operation == Op::StartRunningTime && heat.staticRanking && heat.running(lane))
             break;
         clearGraphicRect(type, 0, y, 90, 8, 128);
-        drawGraphicText(type, 0, y, 0, 1, "%s", swLabelB(heat.laneValue(lane)).toUtf8().constData());
+        drawGraphicText(type, 0, y, 0, 1, "%s", swimLabelB(heat.laneValue(lane)).toUtf8().constData());
         if (heat.shown(lane) && names == 2)
             displayName(0, boost::optional<quint32>(l.bib), quint32(command.run), nameField());
         break;
@@ -827,7 +827,7 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankDynamic(DisplayboardComma
         if (!heat.staticRanking || !heat.running(lane))
             clearGraphicRect(type, 0, y, 90, 8, heat.shown(lane) ? 128 : 0);
         if (heat.shown(lane)) {
-            drawGraphicText(type, 0, y, 0, 1, "%s", swLabelB(heat.laneValue(lane)).toUtf8().constData());
+            drawGraphicText(type, 0, y, 0, 1, "%s", swimLabelB(heat.laneValue(lane)).toUtf8().constData());
             if (names == 2)
                 displayName(command.displayMode, boost::optional<quint32>(l.bib), quint32(command.run), nameField());
         }
@@ -851,8 +851,8 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankDynamic(DisplayboardComma
             break;
         if (heat.rankComputed)
             drawGraphicText(type, 0, y, 128, 1, "%s",
-                            (swLabelA(heat.laneValue(lane)) + swRankLetter()
-                             + swNumber("%2.1u", SwimmingHeat::shownPlace(l.place)))
+                            (swimLabelA(heat.laneValue(lane)) + swimRankLetter()
+                             + swimNumber("%2.1u", SwimmingHeat::shownPlace(l.place)))
                                 .toUtf8()
                                 .constData());
         OptionalTicks time;
@@ -861,10 +861,10 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankDynamic(DisplayboardComma
             drawGraphicTime(type, 42, y, 0, racePrecision(), 1, 48, time, 0, boost::none);
         } else {
             clearGraphicRect(type, 0, y, width, 8, 128);
-            drawGraphicText(type, 0, y, 0, 1, "%s", swLabelB(heat.laneValue(lane)).toUtf8().constData());
+            drawGraphicText(type, 0, y, 0, 1, "%s", swimLabelB(heat.laneValue(lane)).toUtf8().constData());
         }
         if (names == 2)
-            displayName(command.displayMode, swBib(command.bib), quint32(command.run), nameField());
+            displayName(command.displayMode, swimBib(command.bib), quint32(command.run), nameField());
         break;
     }
     default: break;
@@ -929,7 +929,7 @@ QVariant AvailableDisplayboards::displayGraphicRankingLane(DisplayboardCommand c
         command.displayType = 1;
     const SwimmingHeat heat = swimmingHeat(command.run);
     if (Op::isDescribe(command.operation) || (command.track != 1 && command.operation == Op::WidthQuery))
-        return swGraphicDescribe(*this, heat, command, row, SwRanking, names, lanes, sampleTime(9, false),
+        return swimGraphicDescribe(*this, heat, command, row, SwimRanking, names, lanes, sampleTime(9, false),
                                  sampleTime(13, false));
     if (command.track != 1) {
         if (command.operation == Op::Clear || command.operation == Op::ClearCompetitor
@@ -951,13 +951,13 @@ QVariant AvailableDisplayboards::displayGraphicRankingLane(DisplayboardCommand c
     const auto matchingLane = [&](int place) {
         for (int lane = 1; lane <= 10; ++lane) {
             const SwimmingLane &l = heat.record(lane);
-            if (l.place <= 20 && int(SwimmingHeat::shownPlace(l.rankPosition)) == place && swBibMatches(bibIn, l.bib))
+            if (l.place <= 20 && int(SwimmingHeat::shownPlace(l.rankPosition)) == place && swimBibMatches(bibIn, l.bib))
                 return lane;
         }
         return 0;
     };
     const auto blankPlace = [&](int i, int place) {
-        drawGraphicText(type, 0, yOf(i), 128, font, "%s", swLabelB(unsigned(place)).toUtf8().constData());
+        drawGraphicText(type, 0, yOf(i), 128, font, "%s", swimLabelB(unsigned(place)).toUtf8().constData());
         clearGraphicRect(type, 42, yOf(i), 148, s, 128);
     };
     switch (command.operation) {
@@ -965,7 +965,7 @@ QVariant AvailableDisplayboards::displayGraphicRankingLane(DisplayboardCommand c
         clearGraphicRect(type, 0, 24 * r, width, 24, 128);
         for (int i = 0; i < n && placeOf(i) <= 10; ++i) {
             if (placeOf(i) <= heat.totalLanes)
-                drawGraphicText(type, 0, yOf(i), 128, font, "%s", swLabelA(unsigned(placeOf(i))).toUtf8().constData());
+                drawGraphicText(type, 0, yOf(i), 128, font, "%s", swimLabelA(unsigned(placeOf(i))).toUtf8().constData());
         }
         if (row == 1)
             drawGraphicTime(type, 42, 24, 128, racePrecision(), font, 48, qint64(0), 0, boost::none);
@@ -987,7 +987,7 @@ QVariant AvailableDisplayboards::displayGraphicRankingLane(DisplayboardCommand c
                 continue;
             }
             const auto clearPlace = [&] {
-                drawGraphicText(type, 0, yOf(i), 128, font, "%s", swLabelB(unsigned(place)).toUtf8().constData());
+                drawGraphicText(type, 0, yOf(i), 128, font, "%s", swimLabelB(unsigned(place)).toUtf8().constData());
                 clearGraphicRect(type, 42, yOf(i), 138, s, 128);
                 if (names == 2)
                     dropRowNames(row, i == 0, i == 1, i == 2);
@@ -999,7 +999,7 @@ QVariant AvailableDisplayboards::displayGraphicRankingLane(DisplayboardCommand c
             for (int lane = 1; lane <= 10; ++lane) {
                 const SwimmingLane &l = heat.record(lane);
                 if (l.place <= 20 && int(SwimmingHeat::shownPlace(l.rankPosition)) == place
-                    && swBibMatches(bibIn, l.bib) && !heat.running(lane))
+                    && swimBibMatches(bibIn, l.bib) && !heat.running(lane))
                     clearPlace();
             }
         }
@@ -1009,7 +1009,7 @@ QVariant AvailableDisplayboards::displayGraphicRankingLane(DisplayboardCommand c
     case Op::ThirdResultPage:
         for (int i = 0; i < n && placeOf(i) <= 10; ++i) {
             const int place = placeOf(i);
-            if (!heat.staticRanking && heat.firstArmed() && command.logicalChannel != SwStopChannel)
+            if (!heat.staticRanking && heat.firstArmed() && command.logicalChannel != SwimStopChannel)
                 continue;
             if (heat.rankCount < place)
                 continue;
@@ -1020,20 +1020,20 @@ QVariant AvailableDisplayboards::displayGraphicRankingLane(DisplayboardCommand c
             c.bib = heat.record(lane).bib;
             if (heat.staticRanking) {
                 const quint32 laps = heat.lapsOf(lane);
-                c.logicalChannel = laps == heat.totalLaps ? SwStopChannel : qint32(laps);
-                if (laps != heat.totalLaps && laps != SwNoLaps && !heat.running(lane)) {
+                c.logicalChannel = laps == heat.totalLaps ? SwimStopChannel : qint32(laps);
+                if (laps != heat.totalLaps && laps != SwimNoLaps && !heat.running(lane)) {
                     blankPlace(i, place);
                     continue;
                 }
             } else {
-                c.logicalChannel = heat.leaderLaps == heat.totalLaps ? SwStopChannel : qint32(heat.leaderLaps);
+                c.logicalChannel = heat.leaderLaps == heat.totalLaps ? SwimStopChannel : qint32(heat.leaderLaps);
             }
             OptionalTicks time;
             displayResult(c, &time, type, row, 0, boost::none, nullptr, nullptr, nullptr, nullptr);
             if (time) {
                 if (heat.rankComputed)
                     drawGraphicText(type, 0, yOf(i), 128, font, "%s",
-                                    (swLabelA(unsigned(place)) + swLaneLetter() + swNumber("%2.1u", heat.laneValue(lane)))
+                                    (swimLabelA(unsigned(place)) + swimLaneLetter() + swimNumber("%2.1u", heat.laneValue(lane)))
                                         .toUtf8()
                                         .constData());
                 drawGraphicTime(type, 42, yOf(i), 128, racePrecision(), font, 48, time, 0, boost::none);
@@ -1041,7 +1041,7 @@ QVariant AvailableDisplayboards::displayGraphicRankingLane(DisplayboardCommand c
                 blankPlace(i, place);
             }
             if (names == 2)
-                displayName(c.displayMode, swBib(c.bib), quint32(c.run), swGraphicNameField(row, unsigned(i), lanes, type));
+                displayName(c.displayMode, swimBib(c.bib), quint32(c.run), swimGraphicNameField(row, unsigned(i), lanes, type));
         }
         drawGraphicText(type, 0, 0, 0, 0, "");
         break;
@@ -1055,10 +1055,10 @@ QVariant AvailableDisplayboards::displayGraphicRankingLane(DisplayboardCommand c
                     lane = j;
             }
             if (place <= heat.totalLanes)
-                drawGraphicText(type, 0, yOf(i), 128, font, "%s", swLabelA(unsigned(place)).toUtf8().constData());
+                drawGraphicText(type, 0, yOf(i), 128, font, "%s", swimLabelA(unsigned(place)).toUtf8().constData());
             if ((heat.staticRanking && place != 1) || started)
                 continue;
-            if (heat.rankEmpty || (lane && !(heat.flagsOf(lane) & SwArrived))) {
+            if (heat.rankEmpty || (lane && !(heat.flagsOf(lane) & SwimArrived))) {
                 DisplayboardCommand c = command;
                 if (!heat.rankEmpty && lane)
                     c.bib = heat.record(lane).bib;
@@ -1091,7 +1091,7 @@ QVariant AvailableDisplayboards::graphicLaneRow(DisplayboardCommand command, uns
     case Op::BoardModel: return QStringLiteral("Dorgan");
     case Op::Number: return QStringLiteral("1");
     case Op::Kind: return QStringLiteral("Static");
-    case Op::ProgramKinds: return QVariantList {SwKind};
+    case Op::ProgramKinds: return QVariantList {SwimKind};
     case Op::SecondSampleRow: return sampleTime(13, false);
     case Op::Name:
         return fillCatalogueName(catalogueFormat(track1 ? "L%2.1u RRank Time  " : "L%2.1u RRank Time", "Lane"), {}, {},
@@ -1112,7 +1112,7 @@ QVariant AvailableDisplayboards::graphicLaneRow(DisplayboardCommand command, uns
     const int type = command.displayType;
     const int y = 24 * lane;
     const SwimmingLane &l = heat.record(lane);
-    const QString laneLabel = swLaneLetter() + QChar(0xFF) + swNumber("%3.1u", heat.laneValue(lane));
+    const QString laneLabel = swimLaneLetter() + QChar(0xFF) + swimNumber("%3.1u", heat.laneValue(lane));
     switch (command.operation) {
     case Op::BeforeStart:
     case Op::StartRunningTime:
@@ -1154,7 +1154,7 @@ QVariant AvailableDisplayboards::graphicLaneRow(DisplayboardCommand command, uns
         if (heat.rankComputed) {
             drawGraphicText(type, 0, y, 128, 2, "%s", laneLabel.toUtf8().constData());
             drawGraphicText(type, 40, y, 128, 2, "%s",
-                            (swRankLetter() + QChar(0xFF) + swNumber("%3.1u", SwimmingHeat::shownPlace(l.place)))
+                            (swimRankLetter() + QChar(0xFF) + swimNumber("%3.1u", SwimmingHeat::shownPlace(l.place)))
                                 .toUtf8()
                                 .constData());
         }
@@ -1185,7 +1185,7 @@ QVariant AvailableDisplayboards::graphicPlaceRow(DisplayboardCommand command, un
     case Op::BoardModel: return QStringLiteral("Dorgan");
     case Op::Number: return QStringLiteral("1");
     case Op::Kind: return QStringLiteral("Dynamic");
-    case Op::ProgramKinds: return QVariantList {SwKind};
+    case Op::ProgramKinds: return QVariantList {SwimKind};
     case Op::SecondSampleRow: return sampleTime(13, false);
     case Op::Name: return fillCatalogueName(catalogueFormat("R%2.1u LLane Time", "Ranking"), {}, {}, {row});
     case Op::FirstSampleRow: return fillCatalogueName(catalogueFormat("R%2.1u L12", "Ranking & Lane"), {}, {}, {row});
@@ -1212,7 +1212,7 @@ QVariant AvailableDisplayboards::graphicPlaceRow(DisplayboardCommand command, un
     const int place = int(row);
     const int y = 24 * place;
     const auto placeLabel = [](unsigned value) {
-        return (swRankLetter() + QChar(0xFF) + swNumber("%3.1u", value)).toUtf8();
+        return (swimRankLetter() + QChar(0xFF) + swimNumber("%3.1u", value)).toUtf8();
     };
     const std::optional<quint32> bibIn = command.bib;
     const auto noTime = [&] {
@@ -1247,14 +1247,14 @@ QVariant AvailableDisplayboards::graphicPlaceRow(DisplayboardCommand command, un
         for (int lane = 1; lane <= 10; ++lane) {
             const SwimmingLane &l = heat.record(lane);
             if (l.place <= 20 && l.rankPosition != 0 && int(SwimmingHeat::shownPlace(l.rankPosition)) == place
-                && swBibMatches(bibIn, l.bib) && !heat.running(lane)) {
+                && swimBibMatches(bibIn, l.bib) && !heat.running(lane)) {
                 clearGraphicRect(type, 0, y, 90, 24, 0);
                 drawGraphicText(type, 0, y, 0, 2, "%s", placeLabel(unsigned(place)).constData());
             }
         }
         break;
     case Op::Result: {
-        if (!heat.staticRanking && heat.firstArmed() && command.logicalChannel != SwStopChannel)
+        if (!heat.staticRanking && heat.firstArmed() && command.logicalChannel != SwimStopChannel)
             break;
         if (heat.rankCount < place)
             break;
@@ -1262,7 +1262,7 @@ QVariant AvailableDisplayboards::graphicPlaceRow(DisplayboardCommand command, un
         for (int j = 1; j <= 10 && !lane; ++j) {
             const SwimmingLane &l = heat.record(j);
             if (l.rankPosition != 0 && int(SwimmingHeat::shownPlace(l.rankPosition)) == place
-                && swBibMatches(bibIn, l.bib))
+                && swimBibMatches(bibIn, l.bib))
                 lane = j;
         }
         if (!lane)
@@ -1271,13 +1271,13 @@ QVariant AvailableDisplayboards::graphicPlaceRow(DisplayboardCommand command, un
         command.bib = l.bib;
         if (heat.staticRanking) {
             const quint32 laps = heat.lapsOf(lane);
-            command.logicalChannel = laps == heat.totalLaps ? SwStopChannel : qint32(laps);
-            if (laps != heat.totalLaps && laps != SwNoLaps && !heat.running(lane)) {
+            command.logicalChannel = laps == heat.totalLaps ? SwimStopChannel : qint32(laps);
+            if (laps != heat.totalLaps && laps != SwimNoLaps && !heat.running(lane)) {
                 noTime();
                 break;
             }
         } else {
-            command.logicalChannel = heat.leaderLaps == heat.totalLaps ? SwStopChannel : qint32(heat.leaderLaps);
+            command.logicalChannel = heat.leaderLaps == heat.totalLaps ? SwimStopChannel : qint32(heat.leaderLaps);
         }
         OptionalTicks time;
         displayResult(command, &time, type, row, 0, boost::none, nullptr, nullptr, nullptr, nullptr);
@@ -1285,7 +1285,7 @@ QVariant AvailableDisplayboards::graphicPlaceRow(DisplayboardCommand command, un
             if (heat.rankComputed) {
                 drawGraphicText(type, 0, y, 128, 2, "%s", placeLabel(SwimmingHeat::shownPlace(l.place)).constData());
                 drawGraphicText(type, 40, y, 128, 2, "%s",
-                                (swLaneLetter() + QChar(0xFF) + swNumber("%3.1u", heat.laneValue(lane)))
+                                (swimLaneLetter() + QChar(0xFF) + swimNumber("%3.1u", heat.laneValue(lane)))
                                     .toUtf8()
                                     .constData());
             }
@@ -1339,7 +1339,7 @@ QVariant AvailableDisplayboards::timeAndRolling(DisplayboardCommand command, uns
     case Op::BoardModel: return QStringLiteral("Dorgan");
     case Op::Number: return names ? QStringLiteral("2") : QStringLiteral("1");
     case Op::Kind: return QStringLiteral("Dynamic");
-    case Op::ProgramKinds: return QVariantList {SwKind};
+    case Op::ProgramKinds: return QVariantList {SwimKind};
     case Op::Name:
         return translated(page == 60 || page == 62 ? "Time & Rol 2 Rank" : page == 61 ? "Time & Rol 3Rank"
                                                                                        : "Time & Rol 3 Rank");
@@ -1369,7 +1369,7 @@ QVariant AvailableDisplayboards::timeAndRolling(DisplayboardCommand command, uns
         case Op::Result:
         case Op::RotationStep:
         case Op::ListsRefresh: {
-            if (command.logicalChannel != SwStopChannel)
+            if (command.logicalChannel != SwimStopChannel)
                 return QVariant();
             const quint32 position = rotatingPosition;
             quint32 &shown = rotatingShown[size_t(page == 61 ? 0 : page == 60 ? 1 : page == 62 ? 2 : 3)];
@@ -1427,7 +1427,7 @@ QVariant AvailableDisplayboards::timeAndRolling(DisplayboardCommand command, uns
             zeroTrack0Pause();
             break;
         }
-        if (command.logicalChannel == SwStopChannel) {
+        if (command.logicalChannel == SwimStopChannel) {
             zeroTrack0Pause();
             clearRow();
             break;
