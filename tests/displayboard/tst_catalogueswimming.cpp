@@ -80,7 +80,7 @@ public:
     int totalLanes = 10;
     bool fromZero = false;
     int lastRun = -1;
-    int reads = 0;
+    int reads = 0; // under lock
     std::mutex lock;
     QVariantMap status;
 };
@@ -354,6 +354,13 @@ void TestCatalogueSwimming::textRows_data()
         << (t9(2) + QStringList {"2|0|R 2 L 7  "});
     QTest::newRow("42 clear row") << 42u << 2u << 1 << 64 << -1 << 0xFFFF << plain
                                   << QStringList {"2|0|R 2 L   ", "2|9|" + QString(27, QLatin1Char(' '))};
+    // lane 3 counted on its other side: laps 0 and 1 of a two-length race
+    QTest::newRow("41 lane shown by its other side")
+        << 41u << 3u << 1 << 37 << -1 << 0xFFFF << QVariantMap {{"side", 1}} << QStringList {"3|0|L 3 R    "};
+    QTest::newRow("41 lane shown only on the side not counted")
+        << 41u << 3u << 1 << 37 << -1 << 0xFFFF << QVariantMap {{"side", 0}} << QStringList {"3|0|" + b36};
+    QTest::newRow("117 first arrival stops the running time")
+        << 117u << 0u << 0 << 512 << 17 << 0xFFFF << QVariantMap {{"firstArrival", true}} << QStringList {};
     QTest::newRow("42 row beyond the pool")
         << 42u << 9u << 1 << 37 << -1 << 0xFFFF << QVariantMap {{"totalLanes", 8}} << QStringList {};
 }
@@ -373,14 +380,27 @@ void TestCatalogueSwimming::textRows()
     m_swimming.staticRanking = setup.value("staticRanking").toBool();
     m_swimming.totalLanes = setup.value("totalLanes", 10).toInt();
     m_board->ranking = {setup.value("rankCount", 3).toInt(), false, true, setup.value("laneOfFirst", 0).toInt()};
-    m_swimming.setHeat({{3, 17, 1, 1, Arrived, 1}, {7, 21, 2, 2, Arrived, 1}, {5, 23, 11, 0, Arrived, 1},
+    LaneSpec lane3 {3, 17, 1, 1, Arrived, 1};
+    quint32 totalLaps = 1;
+    if (setup.contains("side")) {
+        // Side 1 counts now; only the side named by the row shows the lane.
+        totalLaps = 2;
+        lane3 = setup.value("side").toInt() == 1 ? LaneSpec {3, 17, 0, 0, 0, 0, Shown, 1}
+                                                  : LaneSpec {3, 17, 0, 0, Shown, 0, 0, 1};
+    }
+    m_board->stopAfterFirstArrival = setup.value("firstArrival").toBool();
+    m_swimming.setProperty("firstArrival", setup.value("firstArrival").toBool() ? 1 : 0);
+    m_swimming.setHeat({lane3, {7, 21, 2, 2, Arrived, 1}, {5, 23, 11, 0, Arrived, 1},
                         {9, 25, 20, 0, Arrived, 1}, {4, 19, 0, 0, Armed | 4, 1}},
-                       1, 1);
+                       1, totalLaps);
     QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
     const DisplayboardCommand c =
         swimCommand(operation, track, bib < 0 ? std::nullopt : std::optional<quint32>(quint32(bib)), channel);
     QVERIFY(!m_board->catalogue.value(id)(c, row).isValid());
     QCOMPARE(textFrames(out).join(QLatin1Char('\n')), frames.join(QLatin1Char('\n')));
+    // The heat read is the command's run.
+    if (!frames.isEmpty())
+        QCOMPARE(m_swimming.lastRun, 1);
 }
 
 void TestCatalogueSwimming::graphicRows_data()
@@ -567,6 +587,7 @@ void TestCatalogueSwimming::heatRewrittenWhileDrawing()
         }
     });
     DrawingRecorder recorder(m_board.get());
+    m_swimming.reads = 0;
     int mixed = 0;
     for (int i = 0; i < 10000; ++i) {
         recorder.calls.clear();
@@ -584,7 +605,8 @@ void TestCatalogueSwimming::heatRewrittenWhileDrawing()
     stop = true;
     worker.join();
     QCOMPARE(mixed, 0);
-    QVERIFY(m_swimming.reads >= 20000);
+    // One copy of the heat per page call, never a second look.
+    QCOMPARE(m_swimming.reads, 20000);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueSwimming)
