@@ -3,6 +3,8 @@
 #include "cyclicdisplayboard.h"
 
 #include <QMap>
+#include <array>
+#include <functional>
 #include <QString>
 #include <QVariant>
 
@@ -196,6 +198,85 @@ public:
         quint32 width = 14;
         QVariantList programs;
     };
+
+protected:
+    // ---- swimming lanes and places (text tabs and graphic boards) ----
+public:
+    // One lane of a heat as the swimming program hands it out; side 0 and
+    // side 1 keep their own laps and status bits.
+    struct SwimmingLane
+    {
+        quint32 place = 0;
+        quint32 rankPosition = 0;
+        quint32 bib = 0;
+        std::array<quint32, 2> laps {0xFFFF, 0xFFFF};
+        std::array<quint32, 2> flags {0, 0};
+    };
+    // One copy of the heat of a run, taken once per call so that a page never
+    // mixes two states of the swimming worker; with the program's settings
+    // and the ranking's values read at the same time.
+    struct SwimmingHeat
+    {
+        bool present = false; // false outside a swimming race: nothing is drawn
+        quint32 leaderLaps = 0;
+        quint32 totalLaps = 0;
+        bool oneSided = false;
+        bool runningDisplayHeld = false;
+        std::array<SwimmingLane, 11> lanes {}; // lanes 1 to 10; 0 unused
+        bool staticRanking = false;
+        bool fromZero = false;
+        int totalLanes = 10;
+        int rankCount = 0;
+        bool rankEmpty = true;
+        bool rankComputed = false;
+        int laneOfFirst = 0;
+
+        static bool validLane(int lane) { return lane >= 1 && lane <= 10; }
+        const SwimmingLane &record(int lane) const { return lanes[size_t(validLane(lane) ? lane : 0)]; }
+        int side(int lane) const;
+        quint32 flagsOf(int lane) const { return record(lane).flags[size_t(side(lane))]; }
+        quint32 lapsOf(int lane) const { return record(lane).laps[size_t(side(lane))]; }
+        bool shown(int lane) const;
+        bool running(int lane) const;
+        unsigned laneValue(int lane) const;
+        bool firstArmed() const;
+        bool passesResultGate(int lane, qint32 logicalChannel) const;
+        static unsigned shownPlace(quint32 place);
+    };
+    // The ranking values the swimming pages read.
+    struct SwimmingRanking
+    {
+        int count = 0;
+        bool empty = true;
+        bool computed = false;
+        int laneOfFirst = 0;
+    };
+    SwimmingHeat swimmingHeat(int run);
+
+    // Text tabs: the arrival row, one row per lane, one row per place.
+    QVariant displayLaneRank(DisplayboardCommand command, unsigned row, unsigned elements);
+    QVariant displayStaticLaneRank(DisplayboardCommand command, unsigned row, unsigned elements);
+    QVariant displayRankLane(DisplayboardCommand command, unsigned row, unsigned elements);
+    // Graphic boards: lanes per row, one lane with the heat's time, places per row.
+    QVariant displayGraphicLaneRankStatic(DisplayboardCommand command, unsigned row, unsigned names, unsigned lanes);
+    QVariant displayGraphicLaneRankDynamic(DisplayboardCommand command, unsigned row, unsigned names, unsigned lanes);
+    QVariant displayGraphicRankingLane(DisplayboardCommand command, unsigned row, unsigned names, unsigned lanes);
+    QVariant graphicLaneRow(DisplayboardCommand command, unsigned row);
+    QVariant graphicPlaceRow(DisplayboardCommand command, unsigned row);
+    QVariant timeRollingTwo(DisplayboardCommand command, unsigned row);
+    QVariant timeRollingThree(DisplayboardCommand command, unsigned row);
+    QVariant timeRollingTwoNames(DisplayboardCommand command, unsigned row);
+    QVariant timeRollingThreeNames(DisplayboardCommand command, unsigned row);
+
+protected:
+    virtual SwimmingRanking swimmingRanking();
+
+private:
+    QVariant timeAndRolling(DisplayboardCommand command, unsigned row, int page);
+    QVariant describeSwimmingText(const DisplayboardCommand &command, unsigned row, int kind, unsigned elements);
+    void sendSwimLabel(unsigned row, int column, const QString &text);
+    std::function<void(unsigned)> swimPlaceRunning(unsigned lanes);
+    std::function<void(unsigned)> swimTimeRunning(uint font, int width);
 
 protected:
     // The common frame of the track-0 entries: an empty answer for track 1,

@@ -122,8 +122,8 @@ constexpr CatalogueRow catalogueRows[] = {
     render(44, R::GraphicTime, 4, 0, 0, 0, "Time G", "Dorgan", "Dynamic"),
     render(45, R::LaneA, 2, 3, 0, 0, "L%2.1u RRank Time", "Dorgan", "Dynamic"),
     render(46, R::LaneB, 2, 3, 0, 0, "L%1.1u-%-2.1u Rank Time", "Dorgan", "Static"),
-    own(47, "L%2.1u RRank Time", "Dorgan", "Static"),
-    own(48, "R%2.1u LLane Time", "Dorgan", "Dynamic"),
+    own(47, "L%2.1u RRank Time", "Dorgan", "Static", &AD::graphicLaneRow),
+    own(48, "R%2.1u LLane Time", "Dorgan", "Dynamic", &AD::graphicPlaceRow),
     render(49, R::StaticLaneRank, 4, 0, 0, 0, "Lane%2.1u RRank Time", "Sanvel", "Static"),
     render(50, R::RankLane, 4, 0, 0, 0, "R%2.1u LLane Time", "Sanvel", "Dynamic"),
     render(51, R::LaneRank, 4, 0, 0, 0, "LLane RRank Time", "Sanvel", "Dynamic"),
@@ -135,10 +135,10 @@ constexpr CatalogueRow catalogueRows[] = {
     render(57, R::RankLaneC, 2, 2, 0, 0, "R%1.1u-%-2.1u Lane Time", "Dorgan", "Dynamic"),
     render(58, R::LaneB, 1, 2, 0, 0, "L%1.1u-%-2.1u Rank Time", "Dorgan", "Static"),
     render(59, R::RankLaneC, 1, 2, 0, 0, "R%1.1u-%-2.1u Lane Time", "Dorgan", "Dynamic"),
-    own(60, "Time & Rol 2 Rank", "Dorgan", "Dynamic"),
-    own(61, "Time & Rol 3Rank", "Dorgan", "Dynamic"),
-    own(62, "Time & Rol 2 Rank", "Dorgan", "Dynamic"),
-    own(63, "Time & Rol 3 Rank", "Dorgan", "Dynamic"),
+    own(60, "Time & Rol 2 Rank", "Dorgan", "Dynamic", &AD::timeRollingTwo),
+    own(61, "Time & Rol 3Rank", "Dorgan", "Dynamic", &AD::timeRollingThree),
+    own(62, "Time & Rol 2 Rank", "Dorgan", "Dynamic", &AD::timeRollingTwoNames),
+    own(63, "Time & Rol 3 Rank", "Dorgan", "Dynamic", &AD::timeRollingThreeNames),
     own(64, "Rolling rank from 1st (2 Pos)", "Dorgan", "Static", &AD::graphicRollingFrom1Two),
     own(65, "Rolling rank from 3th (2 Pos)", "Dorgan", "Static", &AD::graphicRollingFrom3Two),
     own(66, "Rolling rank from 5th (2 Pos)", "Dorgan", "Static", &AD::graphicRollingFrom5Two),
@@ -420,7 +420,9 @@ static_assert(catalogueIdsInOrder(), "the row of id n is row n of the table");
 
 bool rendererDrawn(R renderer)
 {
-    return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree;
+    return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree
+        || renderer == R::StaticLaneRank || renderer == R::RankLane || renderer == R::LaneRank || renderer == R::LaneA
+        || renderer == R::LaneB || renderer == R::RankLaneC;
 }
 
 bool rowBuilt(const CatalogueRow &row)
@@ -480,6 +482,12 @@ QVariant AvailableDisplayboards::rendererForm(unsigned id, const DisplayboardCom
     case R::RotatingThree:
         return rankingPositionPage(command, row, 3, unsigned(a[0]), a[1], unsigned(a[2]), a[3] != 0);
     case R::StartListThree: return startListPage(command, row, unsigned(a[0]));
+    case R::LaneRank: return displayLaneRank(command, row, unsigned(a[0]));
+    case R::StaticLaneRank: return displayStaticLaneRank(command, row, unsigned(a[0]));
+    case R::RankLane: return displayRankLane(command, row, unsigned(a[0]));
+    case R::LaneA: return displayGraphicLaneRankDynamic(command, row, unsigned(a[0]), unsigned(a[1]));
+    case R::LaneB: return displayGraphicLaneRankStatic(command, row, unsigned(a[0]), unsigned(a[1]));
+    case R::RankLaneC: return displayGraphicRankingLane(command, row, unsigned(a[0]), unsigned(a[1]));
     default: break;
     }
     // A renderer still to come: only what the board row list reads.

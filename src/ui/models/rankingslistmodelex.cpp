@@ -407,6 +407,12 @@ void RankingsListModelEx::copySwimmingRank(const RankingList &list, uint channel
     }
 }
 
+int RankingsListModelEx::laneOfFirst() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_laneOfFirst;
+}
+
 int RankingsListModelEx::count() const
 {
     QMutexLocker locker(&m_lock);

@@ -117,6 +117,8 @@ public:
     void copySwimmingRank(const RankingList &list, uint rankLogicalChannel, uint laneOfFirst);
     int count() const;
     bool isEmpty() const;
+    // The lane of the swimmer ranked first, as the swimming ranking was copied in.
+    int laneOfFirst() const;
     void loadAthletes();
     static bool isRankingRowChanged(const RankingPtr &before, const RankingPtr &after);
     void storeRanking(uint bib, uint run, uint logicalChannel, int lap, const boost::optional<int> &group, uint heat,
