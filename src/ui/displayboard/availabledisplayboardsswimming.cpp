@@ -1372,11 +1372,11 @@ QVariant AvailableDisplayboards::timeAndRolling(DisplayboardCommand command, uns
             if (command.logicalChannel != SwimStopChannel)
                 return QVariant();
             const quint32 position = rotatingPosition;
-            quint32 &shown = rotatingShown[size_t(page == 61 ? 0 : page == 60 ? 1 : page == 62 ? 2 : 3)];
+            std::atomic<quint32> &shown = rotatingShown[size_t(page == 61 ? 0 : page == 60 ? 1 : page == 62 ? 2 : 3)];
             if (command.operation == Op::RotationStep) {
-                if (position == shown)
+                // A step that finds the position this page drew last draws nothing.
+                if (shown.exchange(position) == position)
                     return QVariant();
-                shown = position;
                 command.operation = Op::ListsRefresh;
             }
             if (three)
