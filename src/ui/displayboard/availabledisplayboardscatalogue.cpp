@@ -80,14 +80,14 @@ constexpr CatalogueRow catalogueRows[] = {
     own(2, "Rank Num Time", "Sanvel", "Dynamic", &AD::tabRankNumTime),
     own(3, "Athlete Name", "Sanvel", "Static", &AD::tabAthleteName),
     dor(4, 7),
-    own(5, "R Rank N Num", "Sanvel", "Static"),
-    own(6, "RRank NNum Time", "Sanvel", "Dynamic"),
+    own(5, "R Rank N Num", "Sanvel", "Static", &AD::tabRankNumLabels),
+    own(6, "RRank NNum Time", "Sanvel", "Dynamic", &AD::tabRankNumTimeLabels),
     own(7, "Rank Num Time", "Dorgan", "Dynamic"),
     dor(8, 14),
-    own(9, "Static Split Time", "Sanvel", "Static"),
-    own(10, "Static LAP Time", "Sanvel", "Static"),
+    own(9, "Static Split Time", "Sanvel", "Static", &AD::tabStaticSplitTime),
+    own(10, "Static LAP Time", "Sanvel", "Static", &AD::tabStaticLapTime),
     render(11, R::AverageSpeed, 0, 0, 0, 0, "Average Speed", "Sanvel", "Static"),
-    own(12, "Speed lap", "Sanvel", "Static"),
+    own(12, "Speed lap", "Sanvel", "Static", &AD::tabSpeedLap),
     render(13, R::GraphicRankName, 4, 0, 0, 0, "Rank Num Name TimeG", "Dorgan", "Dynamic"),
     own(14, "Graphic Time", "Dorgan", "Dynamic"),
     own(15, "Time Split Lap", "Dorgan", "Dynamic", &AD::graphicTimeSplitLap),
@@ -110,11 +110,11 @@ constexpr CatalogueRow catalogueRows[] = {
     thin(32, R::RotatingThree, 1, 2, 0, 0, &AD::graphicRankPositions123),
     thin(33, R::RotatingThree, 4, 2, 0, 0, &AD::graphicRankPositions456),
     own(34, "Num Time", "Sanvel", "Dynamic", &AD::tabNumTime),
-    own(35, "L Lap N Num", "Sanvel", "Static"),
+    own(35, "L Lap N Num", "Sanvel", "Static", &AD::tabLapNumber),
     own(36, "Graphic Gap", "Dorgan", "Dynamic"),
-    own(37, "Radio Speed", "Sanvel", "Static"),
+    own(37, "Radio Speed", "Sanvel", "Static", &AD::tabRadioSpeed),
     own(38, "Num Time Penalty G", "Dorgan", "Dynamic"),
-    own(39, "Num Time Point", "Sanvel", "Dynamic"),
+    own(39, "Num Time Point", "Sanvel", "Dynamic", &AD::tabNumTimePoint),
     own(40, "Num Time G Penalty", "Dorgan", "Dynamic"),
     render(41, R::StaticLaneRank, 2, 0, 0, 0, "Lane%2.1u RRank Time", "Sanvel", "Static"),
     render(42, R::RankLane, 2, 0, 0, 0, "R%2.1u LLane Time", "Sanvel", "Dynamic"),
@@ -153,11 +153,11 @@ constexpr CatalogueRow catalogueRows[] = {
     own(75, "Rank Num Time Name", "Sanvel", "Static"),
     own(76, "Rank Num Name Gap Time", "Dorgan", "Dynamic"),
     own(77, "Rank Num Gap Time", "Dorgan", "Dynamic"),
-    own(78, "Dynamic Lap Time", "Sanvel", "Dynamic"),
+    own(78, "Dynamic Lap Time", "Sanvel", "Dynamic", &AD::tabDynamicLapTime),
     own(79, "Rider/Horse Name", "Dorgan", "Dynamic"),
     own(80, "Rider/Horse Name", "Dorgan", "Dynamic"),
-    own(81, "Horse Name", "Sanvel", "Static"),
-    own(82, "Num Time", "nSan Pix", "Dynamic"),
+    own(81, "Horse Name", "Sanvel", "Static", &AD::tabHorseName),
+    own(82, "Num Time", "nSan Pix", "Dynamic", &AD::pixNumTime),
     render(83, R::LineRunning, 1, 7, 0, 0, "Running Time", "ZELK", "Dynamic"),
     render(84, R::LineRunning, 2, 7, 0, 0, "Rank Num Time", "ZELK", "Dynamic"),
     render(85, R::LineTime, 1, 0, 0, 0, "Gap", "ZELK", "Static"),
@@ -178,7 +178,7 @@ constexpr CatalogueRow catalogueRows[] = {
     own(100, "Time Penalty G", "Dorgan", "Dynamic"),
     own(101, "Gap", "Sanvel", "Dynamic"),
     own(102, "Time + Last Arrived", "Dorgan", "Dynamic"),
-    own(103, "Num Time + Rank", "Sanvel", "Dynamic"),
+    own(103, "Num Time + Rank", "Sanvel", "Dynamic", &AD::tabNumTimeRank),
     own(104, "Name Time G %c&%c", "Dorgan", "Dynamic"),
     own(105, "Name %s & %s", "Dorgan", "Dynamic"),
     own(106, "Time G %c & %c", "Dorgan", "Dynamic"),
@@ -199,7 +199,7 @@ constexpr CatalogueRow catalogueRows[] = {
     render(121, R::LineRunning, 2, 7, 1, 0, "Rank Num Time %c", "ZELK", "Dynamic"),
     render(122, R::Osm6Ares, 2, 0, 0, 0, "TAB Ares", "ARES", "Dynamic"),
     render(123, R::Osm6Ares, 1, 0, 0, 0, "TAB Ares2", "ARES", "Dynamic"),
-    own(124, "Num Time", "Sanvel", "Dynamic"),
+    own(124, "Num Time", "Sanvel", "Dynamic", &AD::tabNumTimeWide),
     render(125, R::RotatingTwo, 1, 1, 0, 0),
     render(126, R::RotatingTwo, 3, 1, 0, 0),
     render(127, R::RotatingTwo, 5, 1, 0, 0),
@@ -210,7 +210,7 @@ constexpr CatalogueRow catalogueRows[] = {
     none(132),
     own(133, "Num Name Speed", "Dorgan", "Dynamic"),
     own(134, "Speed", "Dorgan", "Dynamic"),
-    own(135, "Num Speed", "nSan Pix", "Dynamic"),
+    own(135, "Num Speed", "nSan Pix", "Dynamic", &AD::pixNumSpeed),
     own(136, "Speed Track", "ZELK", "Dynamic"),
     own(137, "1 Num Time Name", "Sanvel", "Static"),
     own(138, "2 Num Time Name", "Sanvel", "Static"),
@@ -296,16 +296,16 @@ constexpr CatalogueRow catalogueRows[] = {
     dor(218, 228),
     dor(219, 229),
     own(220, "Penalty", "Dorgan", "Static"),
-    own(221, "Penalty", "Sanvel", "Static"),
+    own(221, "Penalty", "Sanvel", "Static", &AD::tabPenalty),
     render(222, R::Osm6Ares, 1, 1, 0, 0, "TAB OSM6", "OSM6", "Dynamic"),
     dor(223, 13),
-    own(224, "Lap counter", "Sanvel", "Static"),
+    own(224, "Lap counter", "Sanvel", "Static", &AD::tabLapCounter),
     own(225, "%c & %c", "Dorgan", "Dynamic"),
     own(226, "LAP %c & %c", "Dorgan", "Dynamic"),
     render(227, R::AverageSpeed, 4, 0, 0, 0, "Average Speed", "ZELK", "Static"),
     render(228, R::GraphicTime, 4, 1, 0, 0, "Time %c Track", "Dorgan", "Dynamic"),
     render(229, R::GraphicTime, 6, 1, 0, 0, "Time %c Track", "Dorgan", "Dynamic"),
-    own(230, "Num Time (Narrow)", "nSan LED", "Dynamic"),
+    own(230, "Num Time (Narrow)", "nSan LED", "Dynamic", &AD::ledNumTime),
     own(231, "nRank Num Time Name", "Sanvel", "Static"),
     own(232, "Rolling rank from n (1 Pos)", "Sanvel", "Static"),
     own(233, "nRank Num Time", "Sanvel", "Static"),
@@ -374,14 +374,14 @@ constexpr CatalogueRow catalogueRows[] = {
     san(296, 239),
     san(297, 240),
     san(298, 241),
-    own(299, "Num Time (Narrow) + Rank", "nSan LED", "Dynamic"),
+    own(299, "Num Time (Narrow) + Rank", "nSan LED", "Dynamic", &AD::ledNumTimeRank),
     own(300, "Running Time", "Pendrel", "Dynamic"),
     own(301, "Running Time", "VR975", "Dynamic"),
-    own(302, "Best time", "Sanvel", "Static"),
+    own(302, "Best time", "Sanvel", "Static", &AD::tabBestTime),
     san(303, 302),
     render(304, R::RotatingTwo, 7, 3, 0, 1),
     dor(305, 304),
-    own(306, "Group Name", "Sanvel", "Static"),
+    own(306, "Group Name", "Sanvel", "Static", &AD::tabGroupName),
     san(307, 306),
     render(308, R::LineRanking, 0, 0, 0, 0, "R%2.1u LLane Time", "ZELK", "Dynamic"),
     own(309, "Pen Num Time", "Dorgan", "Dynamic"),
@@ -420,7 +420,8 @@ static_assert(catalogueIdsInOrder(), "the row of id n is row n of the table");
 
 bool rendererDrawn(R renderer)
 {
-    return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree;
+    return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree
+        || renderer == R::AverageSpeed;
 }
 
 bool rowBuilt(const CatalogueRow &row)
@@ -481,6 +482,7 @@ QVariant AvailableDisplayboards::rendererForm(unsigned id, const DisplayboardCom
     case R::RotatingThree:
         return displayRotatingRankThree(command, row, unsigned(a[0]), a[1], unsigned(a[2]), a[3] != 0);
     case R::StartListThree: return displayStartListThree(command, row, unsigned(a[0]));
+    case R::AverageSpeed: return displayAverageSpeed(command, row, a[0]);
     default: break;
     }
     // A renderer still to come: only what the board row list reads.
