@@ -595,6 +595,9 @@ void TestCatalogueText::tickStops_data()
     QTest::newRow("swimming, all arrived") << 5u << 1 << 66 << -1 << 8 << true;
     QTest::newRow("simple stopwatch, track 1") << 2u << 1 << 513 << -1 << 0 << true;
     QTest::newRow("clear of both tracks: nothing") << 0u << 0 << 65 << -1 << 0 << false;
+    // A start that finds no started competitor stops the tick at once.
+    QTest::newRow("start without a started competitor") << 0u << 0 << 512 << -1 << 0 << true;
+    QTest::newRow("swimming, track 0 start ignored") << 5u << 0 << 512 << -1 << 0 << false;
 }
 
 void TestCatalogueText::tickStops()
