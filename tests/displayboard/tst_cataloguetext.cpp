@@ -438,6 +438,11 @@ void TestCatalogueText::frames_data()
     QTest::newRow("103 DEC") << 103u << with([](TxtCase &c) { c.precision = 3; }) << QStringList {"2|0| 12", "2|4| 12.3"};
     QTest::newRow("103 no time") << 103u << with([](TxtCase &c) { c.withTime = false; })
                                  << QStringList {"2|0|" + blanks9, "2|3|" + blanks9};
+    QTest::newRow("82 result") << 82u << TxtCase {} << QStringList {QStringLiteral("2|0|12 \u00ff\u00ff \u00ff12\u00fd34  ")};
+    QTest::newRow("82 start of a group") << 82u << with([](TxtCase &c) { c.operation = 512; c.mode = 4; })
+                                         << QStringList {"2|0|" + blanks9, "2|0|   "};
+    QTest::newRow("82 over the time limit") << 82u << with([](TxtCase &c) { c.program = 4; })
+                                            << QStringList {"2|3| Elim."};
     QTest::newRow("124 result") << 124u << TxtCase {} << QStringList {"2|0|12 ", "2|3| ", "2|4|   12.34"};
     QTest::newRow("124 clear: 27 blanks") << 124u << with([](TxtCase &c) { c.operation = 66; })
                                           << QStringList {"2|0|" + QString(27, QLatin1Char(' '))};
@@ -477,6 +482,7 @@ void TestCatalogueText::frames()
         served.runResult.RadioSpeed = setting.radioSpeed;
     served.penaltyTicks = 625000; // 12.5 points
     served.lastMode = setting.lastMode;
+    served.overTimeLimit = QByteArray(QTest::currentDataTag()).contains("time limit");
     served.lastOperation = setting.lastMode < 0 ? -1 : 128;
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, DeviceDisplayboard::Port);

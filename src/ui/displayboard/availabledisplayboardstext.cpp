@@ -887,7 +887,8 @@ QVariant AvailableDisplayboards::numberTabAction(DisplayboardCommand &command, u
         if (command.bib && isOverTimeLimitOf(quint32(*command.bib), command.run))
             writeText(30, 3, translated(" Elim."));
         else
-            displayNumberField(displayType, row, time, bib, racePrecision(), false, true, 0);
+            // A result is a final time: all its decimals (no running-time cut).
+            displayNumberField(displayType, row, time, bib, racePrecision(), false, false, 0);
         break;
     }
     case Op::PenaltyResult: {
@@ -896,7 +897,7 @@ QVariant AvailableDisplayboards::numberTabAction(DisplayboardCommand &command, u
         Result result;
         displayResult(command, nullptr, command.displayType, row, 0, boost::none, &result, &penaltyTicks,
                       &penaltyPrecision, nullptr);
-        displayNumberField(displayType, row, OptionalTicks(penaltyTicks), bib, penaltyPrecision, false, true,
+        displayNumberField(displayType, row, OptionalTicks(penaltyTicks), bib, penaltyPrecision, false, false,
                            txLetter(translated("P", "Penalty"), 'P'));
         break;
     }
