@@ -533,7 +533,7 @@ void TestDisplayboardCatalogue::table()
     for (unsigned id : {0u, 1u, 2u, 3u, 21u, 23u, 24u, 34u, 17u, 18u, 32u, 33u, 130u, 242u, 245u, 259u, 142u, 20u,
                         30u, 31u, 145u, 148u, 149u})
         QVERIFY2(AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
-    for (unsigned id : {95u, 132u, 186u, 212u, 5u, 83u, 329u})
+    for (unsigned id : {95u, 132u, 186u, 212u, 83u, 329u})
         QVERIFY2(!AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
     for (unsigned id : {95u, 132u}) {
         for (int op : {32, 33, 34, 35, 36, 38, 40, 46, 128, 512})

@@ -61,6 +61,41 @@ public:
     QVariant tabGapRunningGap(DisplayboardCommand command, unsigned row);
     QVariant tabTwoTracksTime(DisplayboardCommand command, unsigned row);
 
+    // ---- text-tab pages of one competitor: rank and number, static times,
+    // speeds, laps, numbers with times, horse, penalty, best time, group ----
+    QVariant tabRankNumLabels(DisplayboardCommand command, unsigned row);
+    QVariant tabRankNumTimeLabels(DisplayboardCommand command, unsigned row);
+    QVariant tabStaticSplitTime(DisplayboardCommand command, unsigned row);
+    QVariant tabStaticLapTime(DisplayboardCommand command, unsigned row);
+    QVariant tabSpeedLap(DisplayboardCommand command, unsigned row);
+    QVariant tabRadioSpeed(DisplayboardCommand command, unsigned row);
+    QVariant tabLapNumber(DisplayboardCommand command, unsigned row);
+    QVariant tabDynamicLapTime(DisplayboardCommand command, unsigned row);
+    QVariant tabLapCounter(DisplayboardCommand command, unsigned row);
+    QVariant tabNumTimePoint(DisplayboardCommand command, unsigned row);
+    QVariant tabNumTimeRank(DisplayboardCommand command, unsigned row);
+    QVariant tabNumTimeWide(DisplayboardCommand command, unsigned row);
+    QVariant pixNumTime(DisplayboardCommand command, unsigned row);
+    QVariant pixNumSpeed(DisplayboardCommand command, unsigned row);
+    QVariant ledNumTime(DisplayboardCommand command, unsigned row);
+    QVariant ledNumTimeRank(DisplayboardCommand command, unsigned row);
+    QVariant tabHorseName(DisplayboardCommand command, unsigned row);
+    QVariant tabPenalty(DisplayboardCommand command, unsigned row);
+    QVariant tabBestTime(DisplayboardCommand command, unsigned row);
+    QVariant tabGroupName(DisplayboardCommand command, unsigned row);
+    // The average speed of a result on the text tab (display type 0) or as a
+    // line of the line protocol (4).
+    QVariant displayAverageSpeed(DisplayboardCommand command, unsigned row, int displayType);
+    // The serial link's share of every command: the running-time tick and the
+    // result lines. No board row; called before the rows.
+    QVariant displayTick(DisplayboardCommand command);
+    // The 20-byte line-protocol speed line (unit code, hundreds and the rest);
+    // empty when the speed does not fit its field.
+    static QByteArray lineProtocolSpeedLine(int unitCode, double speed);
+    // The actions of the number pages of the nSan Pix (10) and nSan LED (15)
+    // tabs; withRank: the result is followed by rank and number (131).
+    QVariant numberTabAction(DisplayboardCommand &command, unsigned row, int displayType, bool withRank);
+
     // ---- graphic entries of one competitor ----
     QVariant graphicTimeSplitLap(DisplayboardCommand command, unsigned row);
     QVariant graphicAverageLapSpeed(DisplayboardCommand command, unsigned row);
@@ -190,6 +225,12 @@ public:
     };
 
     // The parts of an entry that its table row sets; the common frame reads them.
+    // Which tracks an entry serves: only track 0; both; describe on track 0
+    // and act on track 1; or track 0 and, in swimming races, the results and
+    // lap resets of track 1.
+    enum class TrackRule : quint8 { TrackZero, BothTracks, DescribeZeroActOne, SwimmingTrackOne };
+
+    // The parts of an entry that its table row sets; the common frame reads them.
     struct EntryShape
     {
         const char *model = "Sanvel";
@@ -197,6 +238,12 @@ public:
         bool dynamic = false;
         quint32 width = 14;
         QVariantList programs;
+        // The departures from the common rules (read by answerEntry):
+        TrackRule tracks = TrackRule::TrackZero;
+        // A group result after a competitor's one clears the page instead.
+        bool groupClears = false;
+        // The display type that replaces an unset one (255); -1 keeps it.
+        int defaultDisplayType = -1;
     };
 
 protected:
@@ -285,6 +332,15 @@ protected:
     // anyTrack: the entry serves both tracks and answers for either.
     bool answerCommon(const DisplayboardCommand &command, const EntryShape &shape, QVariant &answer,
                       bool anyTrack = false);
+    // The whole common frame in order: the display-type default, the group
+    // rule and the track rule of the shape, then answerCommon. The command is
+    // changed in place (display type, operation) as the rules say.
+    bool answerEntry(DisplayboardCommand &command, const EntryShape &shape, QVariant &answer);
+    // The speed sample of the race's unit ("123.45kmh"); empty for an unknown unit.
+    QVariant speedSample() const;
+    // A text-tab text at row x 256 + column, sent as Latin-1 (the tab's own
+    // bytes 0xFD to 0xFF included).
+    void sendTabText(unsigned row, int column, const QString &text);
     // Starts the running time of track 0 on the row with the refresh member;
     // 0 when there is nothing to show (see startCyclicDisplay).
     int startTrack0Running(const DisplayboardCommand &command, unsigned row, Refresh member);

@@ -131,12 +131,6 @@ RunningDisplayboard::~RunningDisplayboard()
         pauseTimer(track)->stop();
 }
 
-QVariant RunningDisplayboard::displayTick(DisplayboardCommand command)
-{
-    Q_UNUSED(command)
-    return QVariant();
-}
-
 // ---- board rows ----
 
 void RunningDisplayboard::checkSelectedDisplayboards(bool resetSpeed)

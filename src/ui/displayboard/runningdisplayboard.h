@@ -216,10 +216,6 @@ public:
     // How many dispatch passes the worker of a track has made.
     int workerPasses(int track) const;
 
-    // The catalogue entry that feeds the serial running-time output; it comes
-    // with the catalogue and does nothing until then.
-    QVariant displayTick(DisplayboardCommand command);
-
     // Narrows the ranking display to the running competitor's group.
     void refreshRunningGroup();
     int runningGroupRefreshes() const { return m_runningGroupRefreshes.loadRelaxed(); }
