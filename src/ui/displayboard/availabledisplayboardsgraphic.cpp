@@ -3,6 +3,7 @@
 #include "result.h"
 #include "runningrace.h"
 
+#include <QCoreApplication>
 #include <mutex>
 
 namespace Vq::Kov3::UI {

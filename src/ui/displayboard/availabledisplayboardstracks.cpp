@@ -1,7 +1,8 @@
 #include "availabledisplayboards.h"
-
 #include "datetime.h"
 #include "runningrace.h"
+
+#include <QCoreApplication>
 
 namespace Vq::Kov3::UI {
 
