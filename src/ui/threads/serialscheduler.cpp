@@ -630,6 +630,25 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
             }
             break;
         }
+        case '6':
+        case '7':
+        case '8':
+        case 'W':
+        case 'w': {
+            // The weather stored with the event; a wind direction only goes with its speed.
+            const QList<Serial::WeatherMeasure> measures = Serial::weatherMeasuresOf(e);
+            const auto valueOf = [&measures](char kind) -> boost::optional<double> {
+                for (const Serial::WeatherMeasure &measure : measures) {
+                    if (measure.kind == kind)
+                        return measure.value;
+                }
+                return boost::none;
+            };
+            const boost::optional<double> value = valueOf(code);
+            if (value && (code != 'w' || valueOf('W')))
+                write(code, e->getTicks().value_or(0), 0, false, *value);
+            break;
+        }
         case 'b':
         case 'l': {
             char letter = '0';
