@@ -61,6 +61,7 @@ struct MemoryRecord
     char id = 0;
     char kind = 0;
     uint bib = 0;
+    QByteArray line;
 };
 
 } // namespace
@@ -84,6 +85,9 @@ private Q_SLOTS:
     void memoryAnswers();
     void memoryRecordBibs_data();
     void memoryRecordBibs();
+    void weatherAnswers_data();
+    void weatherAnswers();
+    void gundersenAnswer();
     void collection();
     void groupTableWithoutGroups();
     void forerunnerModeAnswersNothing();
@@ -201,6 +205,7 @@ QList<MemoryRecord> TestSerialRequests::ask(char id, uint number, uint bib, char
         r.id = line.at(6);
         r.bib = line.mid(12, 5).toUInt();
         r.kind = line.at(29);
+        r.line = line;
         records.append(r);
     }
     return records;
@@ -400,6 +405,59 @@ void TestSerialRequests::memoryRecordBibs()
     const QList<MemoryRecord> records = ask('q', 3, 0, '0');
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.at(0).bib, bib);
+}
+
+// The weather stored with stop events, one value per code; a wind direction
+// goes only with its speed.
+void TestSerialRequests::weatherAnswers_data()
+{
+    QTest::addColumn<char>("code");
+    QTest::addColumn<QByteArray>("bibs");
+    QTest::addColumn<QByteArray>("marks");
+    QTest::addColumn<QByteArray>("value");
+
+    QTest::newRow("air temperature") << '6' << QByteArray("12") << QByteArray("RE") << QByteArray("-04.300Deg");
+    QTest::newRow("snow temperature") << '7' << QByteArray("1") << QByteArray("R") << QByteArray("-08.100Deg");
+    QTest::newRow("humidity") << '8' << QByteArray("1") << QByteArray("R") << QByteArray("085.000%RU");
+    QTest::newRow("wind speed") << 'W' << QByteArray("1") << QByteArray("R") << QByteArray("003.200m/s");
+    QTest::newRow("wind direction with its speed") << 'w' << QByteArray("1") << QByteArray("R")
+                                                   << QByteArray("270.000Deg");
+}
+
+void TestSerialRequests::weatherAnswers()
+{
+    QFETCH(char, code);
+    QFETCH(QByteArray, bibs);
+    QFETCH(QByteArray, marks);
+    QFETCH(QByteArray, value);
+    store(3, 0xFFFF, 10 * ReqSecond);
+    store(1, 0xFFFF, 11 * ReqSecond)
+        ->setExtra(QStringLiteral("{\"Temperature\":-4.3,\"SnowTemperature\":-8.1,\"Humidity\":85,"
+                                  "\"WindSpeed\":3.2,\"WindDirection\":270,\"Pressure\":1013}"));
+    store(2, 0xFFFF, 12 * ReqSecond)->setExtra(QStringLiteral("{\"Temperature\":1.5,\"WindDirection\":90}"));
+    const QList<MemoryRecord> records = ask('m', 4, 0, code);
+    QByteArray gotBibs;
+    QByteArray gotMarks;
+    for (const MemoryRecord &r : records) {
+        QCOMPARE(r.kind, code);
+        gotBibs += QByteArray::number(r.bib);
+        gotMarks += r.mark;
+    }
+    QCOMPARE(gotBibs, bibs);
+    QCOMPARE(gotMarks, marks);
+    QVERIFY2(records.first().line.contains(value), records.first().line.constData());
+}
+
+// The Gundersen variant of the run result goes out as 'g', as the online output sends it.
+void TestSerialRequests::gundersenAnswer()
+{
+    store(1, 0, 10 * ReqSecond);
+    store(1, 0xFFFF, 25 * ReqSecond);
+    const QList<MemoryRecord> records = ask('g', 5, 1, 'g', 0xFFFF);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0).kind, 'g');
+    QCOMPARE(records.at(0).mark, 'E');
+    QVERIFY2(records.at(0).line.contains("0000150000"), records.at(0).line.constData());
 }
 
 void TestSerialRequests::collection()

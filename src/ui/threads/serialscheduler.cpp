@@ -630,6 +630,15 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
             }
             break;
         }
+        case 'g': {
+            // The Gundersen variant of the result, in every kind of race.
+            Result r;
+            events->calcRunResult(QVariant(), uint(e->getBibNumber()), uint(e->getRun()),
+                                  uint(e->getLogicalChannel()), e, 0, r, nullptr, 0, 0, true);
+            if (r.RunTime)
+                write('g', *r.RunTime, 0, false);
+            break;
+        }
         case '6':
         case '7':
         case '8':
