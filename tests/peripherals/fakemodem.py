@@ -5,8 +5,9 @@ Usage: fakemodem.py HOST PORT DATABASE
 Answers the AT initialisation, lists two stored result messages (one from a
 stored number, one from a stranger), takes the result messages the program
 sends (one per stored number) and decodes them, then answers a poll with
-ERROR and stays silent once to see the program start again. Prints "ok" or
-what went wrong, and exits 0 only on "ok".
+ERROR and stays silent once to see the program start again. A PC's settings
+record and status request on the same connection are answered beside the
+modem's dialogue. Prints "ok" or what went wrong, and exits 0 only on "ok".
 """
 import datetime
 import socket
@@ -56,6 +57,7 @@ class Modem:
         self.sock.settimeout(0.2)
         self.buffer = b""
         self.commands = []
+        self.others = []
 
     def send(self, text):
         self.sock.sendall(text.encode("ascii"))
@@ -74,6 +76,7 @@ class Modem:
                 if at >= 0:
                     self.commands.append(text[at:])
                     return text[at:]
+                self.others.append(text)
                 continue
             if time.time() > deadline:
                 return None
@@ -125,6 +128,11 @@ def main():
     expected = ["AT", "AT&F", "ATE0", "AT+CREG=1", "AT+CNUM", "AT+CMGF=1", "AT+CSMS=1", "AT+COPS?", "AT+CSQ"]
     if init[-len(expected):] != expected:
         fail("initialisation %s" % init)
+    # A PC on the modem's port: precision CEN, rounding 5, cut, IAAF, read back by status code 1.
+    # It waits until the program has read the rest of the signal reading (1 s of silence).
+    time.sleep(2)
+    modem.send("\x10R 1" + "001" + "1000" + "2511      ")
+    modem.send("\x16R s" + "002" + "1000" + "S")
 
     sent = {}
     deleted = []
@@ -184,6 +192,8 @@ def main():
         stops = [r for r in records if r[3:11] == "00008255"]
         if len(stops) != 1 or any(len(r) != 35 for r in records):
             fail("records to %s: %s" % (number, records))
+    if not any("\x18R sE0021000" + "2511000000" in text for text in modem.others):
+        fail("no status reply beside the modem: %s" % modem.others)
     if deleted[:2] != [1, 2]:
         fail("deleted %s" % deleted)
     with sqlite3.connect("file:%s?mode=ro" % database, uri=True, timeout=5) as db:
