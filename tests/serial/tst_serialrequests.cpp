@@ -11,6 +11,8 @@
 #include "event.h"
 #include "eventflags.h"
 #include "eventslistmodelex.h"
+#include "exchangerecords.h"
+#include "groupslistmodelex.h"
 #include "qxsqldatabase.h"
 #include "race.h"
 #include "racefixture.h"
@@ -88,6 +90,7 @@ private Q_SLOTS:
     void weatherAnswers_data();
     void weatherAnswers();
     void gundersenAnswer();
+    void groupStartBibs();
     void collection();
     void groupTableWithoutGroups();
     void forerunnerModeAnswersNothing();
@@ -458,6 +461,43 @@ void TestSerialRequests::gundersenAnswer()
     QCOMPARE(records.at(0).kind, 'g');
     QCOMPARE(records.at(0).mark, 'E');
     QVERIFY2(records.at(0).line.contains("0000150000"), records.at(0).line.constData());
+}
+
+// A group's start answers one record per bib of the group's ranges; only the
+// very last record of the answer ends it. Other races drop the request.
+void TestSerialRequests::groupStartBibs()
+{
+    QVERIFY(m_race->groupsModel);
+    QList<Exchange::GroupRecord> groups;
+    for (const auto &ranges : {QList<QPair<uint, uint>> {{10, 12}, {20, 21}}, QList<QPair<uint, uint>> {{30, 30}}}) {
+        Exchange::GroupRecord group;
+        group.run = 1;
+        group.groupIndex = groups.size();
+        group.groupName = QStringLiteral("G%1").arg(groups.size() + 1);
+        for (const auto &range : ranges) {
+            Exchange::GroupBibRecord bibs;
+            bibs.bibFrom = range.first;
+            bibs.bibTo = range.second;
+            group.bibs.append(bibs);
+        }
+        groups.append(group);
+    }
+    QVERIFY(m_race->groupsModel->replaceUploaded(groups));
+    store(1, 0, 10 * ReqSecond);
+    store(10, 0xFFFF, 20 * ReqSecond);
+    store(2, 0, 30 * ReqSecond);
+    QVERIFY(ask('e', 6, 0, 'e').isEmpty());
+    m_race->setProgramKind(1);
+    const QList<MemoryRecord> records = ask('e', 6, 0, 'e');
+    QByteArray bibs;
+    QByteArray marks;
+    for (const MemoryRecord &r : records) {
+        QCOMPARE(r.kind, '0');
+        bibs += QByteArray::number(r.bib) + ' ';
+        marks += r.mark;
+    }
+    QCOMPARE(bibs, QByteArray("10 11 12 20 21 30 "));
+    QCOMPARE(marks, QByteArray("RRRRRE"));
 }
 
 void TestSerialRequests::collection()

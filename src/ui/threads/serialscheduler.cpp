@@ -51,6 +51,7 @@ constexpr quint64 Bit61 = quint64(1) << 61;
 constexpr quint64 Bit62 = quint64(1) << 62;
 constexpr quint64 Bit63 = quint64(1) << 63;
 constexpr uint SchedulerAnyChannel = 0xFFFB;
+constexpr uint SchedulerMaxBib = 99999;
 
 // What a DC1 code searches for.
 struct SchedulerSearch
@@ -61,6 +62,7 @@ struct SchedulerSearch
     quint64 nandBits = SchedulerDefaultNand;
     quint64 orBits = 0;
     quint64 skipBits = 0; // collected marks that the code passes over
+    int fixedChannel = -1; // the one logical channel of the code, whatever the request names
 };
 
 SchedulerSearch schedulerSearchOf(char code)
@@ -83,6 +85,7 @@ SchedulerSearch schedulerSearchOf(char code)
     case 'l': s.anyBib = true; s.nandBits = SchedulerBaseNand | Bit58; s.skipBits = Bit58; break;
     case 'c': s.anyBib = true; s.nandBits = SchedulerBaseNand | Bit59; s.skipBits = Bit59; break;
     case 'd': s.anyBib = true; s.nandBits = SchedulerBaseNand | Bit60; s.skipBits = Bit60; break;
+    case 'e': s.fixedChannel = 0; break;
     case 'q':
         s.anyBib = true;
         s.nandBits = SchedulerBaseNand;
@@ -446,8 +449,8 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
         return;
     const int kind = int(race.getProgramKind());
     const char code = slot.code;
-    // Codes whose records need the show-jumping or group-start results are not answered here.
-    if (code == 'e')
+    // The bibs of a group's start exist only in a group-start race.
+    if (code == 'e' && kind != 1)
         return;
     SchedulerSearch search = schedulerSearchOf(code);
     search.nandBits |= SchedulerForerunner | SchedulerAux | (kind == 7 ? SchedulerPcOnlineTube : 0);
@@ -460,9 +463,13 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
             return false;
         if (slot.run != 0 && uint(e->getRun()) != slot.run)
             return false;
-        if (!search.anyChannel && slot.logicalChannel != SchedulerAnyChannel
-            && uint(e->getLogicalChannel()) != slot.logicalChannel)
+        if (search.fixedChannel >= 0) {
+            if (e->getLogicalChannel() != search.fixedChannel)
+                return false;
+        } else if (!search.anyChannel && slot.logicalChannel != SchedulerAnyChannel
+                   && uint(e->getLogicalChannel()) != slot.logicalChannel) {
             return false;
+        }
         if ((flag & search.andBits) != search.andBits || (flag & search.nandBits) != 0)
             return false;
         if (search.orBits && !(flag & search.orBits))
@@ -628,6 +635,30 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
                     });
                 write('R', *r.TotalTime, uint(qMax(position, 0)), false);
             }
+            break;
+        }
+        case 'e': {
+            // A group's start (its bib is the group's number) for every bib of
+            // the group's ranges in that run; only the very last record ends the answer.
+            if (!groups || !e->getTicks() || e->getBibNumber() < 1)
+                break;
+            const uint run = uint(e->getRun());
+            const uint position = uint(e->getBibNumber() - 1);
+            QList<uint> bibs;
+            for (uint range = 0;; ++range) {
+                const uint from = groups->getBibFrom(run, position, range);
+                if (from == 0)
+                    break;
+                // A record has five digits for the bib.
+                const uint to = qMin(groups->getBibTo(run, position, range), SchedulerMaxBib);
+                for (uint bib = from; bib <= to; ++bib)
+                    bibs.append(bib);
+            }
+            for (qsizetype i = 0; i < bibs.size(); ++i)
+                serial.serial_outScheduled(slot.id, sequence, slot.replyPort, *e->getTicks(), 0, bibs.at(i), group,
+                                           run, uint(e->getPhysicalChannel()), uint(e->getLogicalChannel()), '0',
+                                           mark == 'E' && i + 1 == bibs.size() ? 'E' : 'R', 0, e->getAux(),
+                                           qint64(0), QString());
             break;
         }
         case 'g': {
