@@ -91,6 +91,8 @@ private Q_SLOTS:
     void weatherAnswers();
     void gundersenAnswer();
     void groupStartBibs();
+    void showJumpingAnswers_data();
+    void showJumpingAnswers();
     void collection();
     void groupTableWithoutGroups();
     void forerunnerModeAnswersNothing();
@@ -498,6 +500,45 @@ void TestSerialRequests::groupStartBibs()
     }
     QCOMPARE(bibs, QByteArray("10 11 12 20 21 30 "));
     QCOMPARE(marks, QByteArray("RRRRRE"));
+}
+
+// The show-jumping values of a finish in the run's first phase: net and total
+// time, penalties and the added time; the second phase's letters have none,
+// and other races answer no show-jumping record.
+void TestSerialRequests::showJumpingAnswers_data()
+{
+    QTest::addColumn<uint>("kind");
+    QTest::addColumn<char>("code");
+    QTest::addColumn<QByteArray>("marks");
+    QTest::addColumn<QByteArray>("value");
+
+    QTest::newRow("net time") << 4u << 'G' << QByteArray("E") << QByteArray("0000150000");
+    QTest::newRow("total") << 4u << 'H' << QByteArray("E") << QByteArray("0000150000");
+    QTest::newRow("fault penalty") << 4u << 'I' << QByteArray("E") << QByteArray();
+    QTest::newRow("added time") << 4u << 'p' << QByteArray("E") << QByteArray();
+    QTest::newRow("second phase total") << 4u << 'h' << QByteArray() << QByteArray();
+    QTest::newRow("second phase penalty") << 4u << 'j' << QByteArray() << QByteArray();
+    QTest::newRow("not a show-jumping race") << 10u << 'G' << QByteArray() << QByteArray();
+}
+
+void TestSerialRequests::showJumpingAnswers()
+{
+    QFETCH(uint, kind);
+    QFETCH(char, code);
+    QFETCH(QByteArray, marks);
+    QFETCH(QByteArray, value);
+    m_race->setProgramKind(kind);
+    store(1, 0, 10 * ReqSecond);
+    store(1, 0xFFFF, 25 * ReqSecond);
+    const QList<MemoryRecord> records = ask('j', 7, 1, code);
+    QByteArray gotMarks;
+    for (const MemoryRecord &r : records) {
+        QCOMPARE(r.kind, code);
+        gotMarks += r.mark;
+    }
+    QCOMPARE(gotMarks, marks);
+    if (!value.isEmpty())
+        QVERIFY2(records.first().line.contains(value), records.first().line.constData());
 }
 
 void TestSerialRequests::collection()

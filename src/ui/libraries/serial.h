@@ -186,6 +186,17 @@ public:
         double value = 0;
     };
     static QList<WeatherMeasure> weatherMeasuresOf(const QSharedPointer<Entities::Event> &event);
+    // The show-jumping records of a finish event, in output order: 'u' the
+    // start's time correction, 'G' net time, 'H'/'h' total, 'J'/'j' time
+    // penalty, 'I'/'i' fault penalty, 'k' total of the second phase, 'p' the
+    // added time (the lower-case letters for events of the run's second phase).
+    struct ShowJumpingValue
+    {
+        char kind = 0;
+        qint64 ticks = 0;
+    };
+    static QList<ShowJumpingValue> showJumpingValuesOf(EventsListModelEx &events,
+                                                       const QSharedPointer<Entities::Event> &event);
 
     // ---- channel masks ----
     static uint channelMaskOfPort(uint type);

@@ -370,29 +370,38 @@ void Serial::writeShowJumpingRecords(const QSharedPointer<Entities::Event> &even
     EventsListModelEx *events = eventsModel.data();
     if (!events)
         return;
+    const auto aux = event->getAux();
+    for (const ShowJumpingValue &value : showJumpingValuesOf(*events, event))
+        serial_outRecord(mask, value.ticks, 0.0, bib, group, run, 0, EoStop, value.kind, aux, 0, kindFlags,
+                         QString());
+}
+
+QList<Serial::ShowJumpingValue> Serial::showJumpingValuesOf(EventsListModelEx &events,
+                                                            const QSharedPointer<Entities::Event> &event)
+{
     Result result;
     boost::optional<qint64> total;
     boost::optional<double> penalty;
-    events->showJumpingGetResult(event, result, false, 0, 0, total, penalty);
+    events.showJumpingGetResult(event, result, false, 0, 0, total, penalty);
     const bool lower = EventsListModelEx::hasRunPhaseFlag(event);
-    const auto aux = event->getAux();
-    const auto write = [&](char kind, qint64 ticks) {
-        serial_outRecord(mask, ticks, 0.0, bib, group, run, 0, EoStop, kind, aux, 0, kindFlags, QString());
-    };
-    const auto start = events->findStart(QVariant(), int(bib), int(run), event, false, false);
+    QList<ShowJumpingValue> values;
+    const auto add = [&values](char kind, qint64 ticks) { values.append(ShowJumpingValue {kind, ticks}); };
+    const auto start = events.findStart(QVariant(), int(event->getBibNumber()), int(event->getRun()), event, false,
+                                        false);
     if (start && start->getTimeCorrection())
-        write('u', *start->getTimeCorrection());
+        add('u', *start->getTimeCorrection());
     if (result.RunTime)
-        write('G', *result.RunTime);
+        add('G', *result.RunTime);
     const qint64 added = Utils::secondsToTicks(result.TimePenalty);
     if (result.TotalTime)
-        write(lower ? 'h' : 'H', lower ? *result.TotalTime - added : *result.TotalTime);
-    write(lower ? 'j' : 'J', Utils::secondsToTicks(result.TimePenalty));
-    write(lower ? 'i' : 'I', Utils::secondsToTicks(result.FaultPenalty));
+        add(lower ? 'h' : 'H', lower ? *result.TotalTime - added : *result.TotalTime);
+    add(lower ? 'j' : 'J', Utils::secondsToTicks(result.TimePenalty));
+    add(lower ? 'i' : 'I', Utils::secondsToTicks(result.FaultPenalty));
     if (lower && result.TotalTime)
-        write('k', *result.TotalTime);
+        add('k', *result.TotalTime);
     if (!lower)
-        write('p', added);
+        add('p', added);
+    return values;
 }
 
 QList<Serial::WeatherMeasure> Serial::weatherMeasuresOf(const QSharedPointer<Entities::Event> &event)

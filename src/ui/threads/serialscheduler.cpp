@@ -86,6 +86,19 @@ SchedulerSearch schedulerSearchOf(char code)
     case 'c': s.anyBib = true; s.nandBits = SchedulerBaseNand | Bit59; s.skipBits = Bit59; break;
     case 'd': s.anyBib = true; s.nandBits = SchedulerBaseNand | Bit60; s.skipBits = Bit60; break;
     case 'e': s.fixedChannel = 0; break;
+    case 'G':
+    case 'H':
+    case 'I':
+    case 'J':
+    case 'h':
+    case 'i':
+    case 'j':
+    case 'k':
+    case 'p':
+        // The show-jumping values of the finish events.
+        s.fixedChannel = 0xFFFF;
+        s.nandBits = SchedulerAnn | SchedulerNp | SchedulerNa | SchedulerSq;
+        break;
     case 'q':
         s.anyBib = true;
         s.nandBits = SchedulerBaseNand;
@@ -536,6 +549,12 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
         };
         const auto resultOf = [&](const QSharedPointer<Entities::Event> &of) {
             Result r;
+            if (kind == 4) {
+                boost::optional<qint64> total;
+                boost::optional<double> penalty;
+                events->showJumpingGetResult(of, r, false, 0, 0, total, penalty);
+                return r;
+            }
             events->calcRunResult(QVariant(), uint(of->getBibNumber()), uint(of->getRun()),
                                   uint(of->getLogicalChannel()), of, 0, r, nullptr, 0,
                                   kind == 5 ? SchedulerSwimmingManual : 0);
@@ -659,6 +678,32 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
                                            run, uint(e->getPhysicalChannel()), uint(e->getLogicalChannel()), '0',
                                            mark == 'E' && i + 1 == bibs.size() ? 'E' : 'R', 0, e->getAux(),
                                            qint64(0), QString());
+            break;
+        }
+        case 'G':
+        case 'H':
+        case 'I':
+        case 'J':
+        case 'h':
+        case 'i':
+        case 'j':
+        case 'k':
+        case 'p':
+        case 'u': {
+            if (kind != 4)
+                break;
+            const QList<Serial::ShowJumpingValue> values = Serial::showJumpingValuesOf(*events, e);
+            const auto valueOf = [&values](char kind) -> boost::optional<qint64> {
+                for (const Serial::ShowJumpingValue &value : values) {
+                    if (value.kind == kind)
+                        return value.ticks;
+                }
+                return boost::none;
+            };
+            const boost::optional<qint64> value = valueOf(code);
+            // The penalties of the second phase go only with its total.
+            if (value && ((code != 'i' && code != 'j') || valueOf('k')))
+                write(code, *value, 0, false);
             break;
         }
         case 'g': {
