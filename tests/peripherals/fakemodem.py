@@ -17,6 +17,7 @@ import time
 
 STORED = "+391"
 STRANGER = "+399"
+STATUS_REPLY = "\x18R sE0021000" + "2511000000"
 
 
 def encode(record):
@@ -58,9 +59,26 @@ class Modem:
         self.buffer = b""
         self.commands = []
         self.others = []
+        self.last_sent = 0.0
+        self.pc_sent = 0.0
 
     def send(self, text):
         self.sock.sendall(text.encode("ascii"))
+        self.last_sent = time.time()
+
+    def status_seen(self):
+        return any(STATUS_REPLY in text for text in self.others)
+
+    def pc_request(self):
+        """A PC on the modem's port: precision CEN, rounding 5, cut, IAAF, read back by status code 1.
+
+        The program reads what follows some replies as their rest until the line is quiet for 1 s,
+        so the PC sends only in a quiet moment, and again until it is answered."""
+        now = time.time()
+        if self.status_seen() or now - self.last_sent < 1.5 or now - self.pc_sent < 3:
+            return
+        self.pc_sent = now
+        self.sock.sendall(b"\x10R 1" + b"001" + b"1000" + b"2511      " + b"\x16R s" + b"002" + b"1000" + b"S")
 
     def next_command(self, timeout, body=False):
         """The next AT command (or, with body, the next text up to Ctrl-Z)."""
@@ -128,11 +146,6 @@ def main():
     expected = ["AT", "AT&F", "ATE0", "AT+CREG=1", "AT+CNUM", "AT+CMGF=1", "AT+CSMS=1", "AT+COPS?", "AT+CSQ"]
     if init[-len(expected):] != expected:
         fail("initialisation %s" % init)
-    # A PC on the modem's port: precision CEN, rounding 5, cut, IAAF, read back by status code 1.
-    # It waits until the program has read the rest of the signal reading (1 s of silence).
-    time.sleep(2)
-    modem.send("\x10R 1" + "001" + "1000" + "2511      ")
-    modem.send("\x16R s" + "002" + "1000" + "S")
 
     sent = {}
     deleted = []
@@ -141,10 +154,15 @@ def main():
     errored = False
     silent = False
     deadline = time.time() + 150
+    heard = time.time()
     while time.time() < deadline:
-        command = modem.next_command(15)
+        command = modem.next_command(1.5)
         if command is None:
-            fail("the program went quiet: %s" % modem.commands[-5:])
+            if time.time() - heard > 15:
+                fail("the program went quiet: %s" % modem.commands[-5:])
+            modem.pc_request()
+            continue
+        heard = time.time()
         if command.startswith('AT+CMGS="'):
             number = command[9:-1]
             modem.send("\r\n> ")
@@ -192,7 +210,14 @@ def main():
         stops = [r for r in records if r[3:11] == "00008255"]
         if len(stops) != 1 or any(len(r) != 35 for r in records):
             fail("records to %s: %s" % (number, records))
-    if not any("\x18R sE0021000" + "2511000000" in text for text in modem.others):
+    late = time.time() + 10
+    while not modem.status_seen() and time.time() < late:
+        command = modem.next_command(1.5)
+        if command is None:
+            modem.pc_request()
+        else:
+            modem.answer(command)
+    if not modem.status_seen():
         fail("no status reply beside the modem: %s" % modem.others)
     if deleted[:2] != [1, 2]:
         fail("deleted %s" % deleted)
