@@ -5,8 +5,9 @@ Usage: fakemodem.py HOST PORT DATABASE
 Answers the AT initialisation, lists two stored result messages (one from a
 stored number, one from a stranger), takes the result messages the program
 sends (one per stored number) and decodes them, then answers a poll with
-ERROR and stays silent once to see the program start again. Prints "ok" or
-what went wrong, and exits 0 only on "ok".
+ERROR and stays silent once to see the program start again. A PC's settings
+record and status request on the same connection are answered beside the
+modem's dialogue. Prints "ok" or what went wrong, and exits 0 only on "ok".
 """
 import datetime
 import socket
@@ -16,6 +17,7 @@ import time
 
 STORED = "+391"
 STRANGER = "+399"
+STATUS_REPLY = "\x18R sE0021000" + "2511000000"
 
 
 def encode(record):
@@ -56,9 +58,27 @@ class Modem:
         self.sock.settimeout(0.2)
         self.buffer = b""
         self.commands = []
+        self.others = []
+        self.last_sent = 0.0
+        self.pc_sent = 0.0
 
     def send(self, text):
         self.sock.sendall(text.encode("ascii"))
+        self.last_sent = time.time()
+
+    def status_seen(self):
+        return any(STATUS_REPLY in text for text in self.others)
+
+    def pc_request(self):
+        """A PC on the modem's port: precision CEN, rounding 5, cut, IAAF, read back by status code 1.
+
+        The program reads what follows some replies as their rest until the line is quiet for 1 s,
+        so the PC sends only in a quiet moment, and again until it is answered."""
+        now = time.time()
+        if self.status_seen() or now - self.last_sent < 1.5 or now - self.pc_sent < 3:
+            return
+        self.pc_sent = now
+        self.sock.sendall(b"\x10R 1" + b"001" + b"1000" + b"2511      " + b"\x16R s" + b"002" + b"1000" + b"S")
 
     def next_command(self, timeout, body=False):
         """The next AT command (or, with body, the next text up to Ctrl-Z)."""
@@ -74,6 +94,7 @@ class Modem:
                 if at >= 0:
                     self.commands.append(text[at:])
                     return text[at:]
+                self.others.append(text)
                 continue
             if time.time() > deadline:
                 return None
@@ -133,10 +154,15 @@ def main():
     errored = False
     silent = False
     deadline = time.time() + 150
+    heard = time.time()
     while time.time() < deadline:
-        command = modem.next_command(15)
+        command = modem.next_command(1.5)
         if command is None:
-            fail("the program went quiet: %s" % modem.commands[-5:])
+            if time.time() - heard > 15:
+                fail("the program went quiet: %s" % modem.commands[-5:])
+            modem.pc_request()
+            continue
+        heard = time.time()
         if command.startswith('AT+CMGS="'):
             number = command[9:-1]
             modem.send("\r\n> ")
@@ -184,6 +210,15 @@ def main():
         stops = [r for r in records if r[3:11] == "00008255"]
         if len(stops) != 1 or any(len(r) != 35 for r in records):
             fail("records to %s: %s" % (number, records))
+    late = time.time() + 10
+    while not modem.status_seen() and time.time() < late:
+        command = modem.next_command(1.5)
+        if command is None:
+            modem.pc_request()
+        else:
+            modem.answer(command)
+    if not modem.status_seen():
+        fail("no status reply beside the modem: %s" % modem.others)
     if deleted[:2] != [1, 2]:
         fail("deleted %s" % deleted)
     with sqlite3.connect("file:%s?mode=ro" % database, uri=True, timeout=5) as db:

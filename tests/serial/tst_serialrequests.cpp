@@ -11,6 +11,8 @@
 #include "event.h"
 #include "eventflags.h"
 #include "eventslistmodelex.h"
+#include "exchangerecords.h"
+#include "groupslistmodelex.h"
 #include "qxsqldatabase.h"
 #include "race.h"
 #include "racefixture.h"
@@ -61,6 +63,7 @@ struct MemoryRecord
     char id = 0;
     char kind = 0;
     uint bib = 0;
+    QByteArray line;
 };
 
 } // namespace
@@ -84,6 +87,12 @@ private Q_SLOTS:
     void memoryAnswers();
     void memoryRecordBibs_data();
     void memoryRecordBibs();
+    void weatherAnswers_data();
+    void weatherAnswers();
+    void gundersenAnswer();
+    void groupStartBibs();
+    void showJumpingAnswers_data();
+    void showJumpingAnswers();
     void collection();
     void groupTableWithoutGroups();
     void forerunnerModeAnswersNothing();
@@ -201,6 +210,7 @@ QList<MemoryRecord> TestSerialRequests::ask(char id, uint number, uint bib, char
         r.id = line.at(6);
         r.bib = line.mid(12, 5).toUInt();
         r.kind = line.at(29);
+        r.line = line;
         records.append(r);
     }
     return records;
@@ -400,6 +410,135 @@ void TestSerialRequests::memoryRecordBibs()
     const QList<MemoryRecord> records = ask('q', 3, 0, '0');
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.at(0).bib, bib);
+}
+
+// The weather stored with stop events, one value per code; a wind direction
+// goes only with its speed.
+void TestSerialRequests::weatherAnswers_data()
+{
+    QTest::addColumn<char>("code");
+    QTest::addColumn<QByteArray>("bibs");
+    QTest::addColumn<QByteArray>("marks");
+    QTest::addColumn<QByteArray>("value");
+
+    QTest::newRow("air temperature") << '6' << QByteArray("12") << QByteArray("RE") << QByteArray("-04.300Deg");
+    QTest::newRow("snow temperature") << '7' << QByteArray("1") << QByteArray("R") << QByteArray("-08.100Deg");
+    QTest::newRow("humidity") << '8' << QByteArray("1") << QByteArray("R") << QByteArray("085.000%RU");
+    QTest::newRow("wind speed") << 'W' << QByteArray("1") << QByteArray("R") << QByteArray("003.200m/s");
+    QTest::newRow("wind direction with its speed") << 'w' << QByteArray("1") << QByteArray("R")
+                                                   << QByteArray("270.000Deg");
+}
+
+void TestSerialRequests::weatherAnswers()
+{
+    QFETCH(char, code);
+    QFETCH(QByteArray, bibs);
+    QFETCH(QByteArray, marks);
+    QFETCH(QByteArray, value);
+    store(3, 0xFFFF, 10 * ReqSecond);
+    store(1, 0xFFFF, 11 * ReqSecond)
+        ->setExtra(QStringLiteral("{\"Temperature\":-4.3,\"SnowTemperature\":-8.1,\"Humidity\":85,"
+                                  "\"WindSpeed\":3.2,\"WindDirection\":270,\"Pressure\":1013}"));
+    store(2, 0xFFFF, 12 * ReqSecond)->setExtra(QStringLiteral("{\"Temperature\":1.5,\"WindDirection\":90}"));
+    const QList<MemoryRecord> records = ask('m', 4, 0, code);
+    QByteArray gotBibs;
+    QByteArray gotMarks;
+    for (const MemoryRecord &r : records) {
+        QCOMPARE(r.kind, code);
+        gotBibs += QByteArray::number(r.bib);
+        gotMarks += r.mark;
+    }
+    QCOMPARE(gotBibs, bibs);
+    QCOMPARE(gotMarks, marks);
+    QVERIFY2(records.first().line.contains(value), records.first().line.constData());
+}
+
+// The Gundersen variant of the run result goes out as 'g', as the online output sends it.
+void TestSerialRequests::gundersenAnswer()
+{
+    store(1, 0, 10 * ReqSecond);
+    store(1, 0xFFFF, 25 * ReqSecond);
+    const QList<MemoryRecord> records = ask('g', 5, 1, 'g', 0xFFFF);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0).kind, 'g');
+    QCOMPARE(records.at(0).mark, 'E');
+    QVERIFY2(records.at(0).line.contains("0000150000"), records.at(0).line.constData());
+}
+
+// A group's start answers one record per bib of the group's ranges; only the
+// very last record of the answer ends it. Other races drop the request.
+void TestSerialRequests::groupStartBibs()
+{
+    QVERIFY(m_race->groupsModel);
+    QList<Exchange::GroupRecord> groups;
+    for (const auto &ranges : {QList<QPair<uint, uint>> {{10, 12}, {20, 21}}, QList<QPair<uint, uint>> {{30, 30}}}) {
+        Exchange::GroupRecord group;
+        group.run = 1;
+        group.groupIndex = groups.size();
+        group.groupName = QStringLiteral("G%1").arg(groups.size() + 1);
+        for (const auto &range : ranges) {
+            Exchange::GroupBibRecord bibs;
+            bibs.bibFrom = range.first;
+            bibs.bibTo = range.second;
+            group.bibs.append(bibs);
+        }
+        groups.append(group);
+    }
+    QVERIFY(m_race->groupsModel->replaceUploaded(groups));
+    store(1, 0, 10 * ReqSecond);
+    store(10, 0xFFFF, 20 * ReqSecond);
+    store(2, 0, 30 * ReqSecond);
+    QVERIFY(ask('e', 6, 0, 'e').isEmpty());
+    m_race->setProgramKind(1);
+    const QList<MemoryRecord> records = ask('e', 6, 0, 'e');
+    QByteArray bibs;
+    QByteArray marks;
+    for (const MemoryRecord &r : records) {
+        QCOMPARE(r.kind, '0');
+        bibs += QByteArray::number(r.bib) + ' ';
+        marks += r.mark;
+    }
+    QCOMPARE(bibs, QByteArray("10 11 12 20 21 30 "));
+    QCOMPARE(marks, QByteArray("RRRRRE"));
+}
+
+// The show-jumping values of a finish in the run's first phase: net and total
+// time, penalties and the added time; the second phase's letters have none,
+// and other races answer no show-jumping record.
+void TestSerialRequests::showJumpingAnswers_data()
+{
+    QTest::addColumn<uint>("kind");
+    QTest::addColumn<char>("code");
+    QTest::addColumn<QByteArray>("marks");
+    QTest::addColumn<QByteArray>("value");
+
+    QTest::newRow("net time") << 4u << 'G' << QByteArray("E") << QByteArray("0000150000");
+    QTest::newRow("total") << 4u << 'H' << QByteArray("E") << QByteArray("0000150000");
+    QTest::newRow("fault penalty") << 4u << 'I' << QByteArray("E") << QByteArray();
+    QTest::newRow("added time") << 4u << 'p' << QByteArray("E") << QByteArray();
+    QTest::newRow("second phase total") << 4u << 'h' << QByteArray() << QByteArray();
+    QTest::newRow("second phase penalty") << 4u << 'j' << QByteArray() << QByteArray();
+    QTest::newRow("not a show-jumping race") << 10u << 'G' << QByteArray() << QByteArray();
+}
+
+void TestSerialRequests::showJumpingAnswers()
+{
+    QFETCH(uint, kind);
+    QFETCH(char, code);
+    QFETCH(QByteArray, marks);
+    QFETCH(QByteArray, value);
+    m_race->setProgramKind(kind);
+    store(1, 0, 10 * ReqSecond);
+    store(1, 0xFFFF, 25 * ReqSecond);
+    const QList<MemoryRecord> records = ask('j', 7, 1, code);
+    QByteArray gotMarks;
+    for (const MemoryRecord &r : records) {
+        QCOMPARE(r.kind, code);
+        gotMarks += r.mark;
+    }
+    QCOMPARE(gotMarks, marks);
+    if (!value.isEmpty())
+        QVERIFY2(records.first().line.contains(value), records.first().line.constData());
 }
 
 void TestSerialRequests::collection()

@@ -177,6 +177,26 @@ public:
     // program runs without bibs, the Aux2 number where the simple stopwatch
     // handles bibs itself, else the event's own bib.
     static uint recordBibOf(const RunningRace *race, const Entities::Event &event);
+    // The weather values stored with an event, each with the kind letter of
+    // its record: '6' air temperature, '7' snow temperature, '8' humidity,
+    // 'W' wind speed, 'w' wind direction; absent values are left out.
+    struct WeatherMeasure
+    {
+        char kind = 0;
+        double value = 0;
+    };
+    static QList<WeatherMeasure> weatherMeasuresOf(const QSharedPointer<Entities::Event> &event);
+    // The show-jumping records of a finish event, in output order: 'u' the
+    // start's time correction, 'G' net time, 'H'/'h' total, 'J'/'j' time
+    // penalty, 'I'/'i' fault penalty, 'k' total of the second phase, 'p' the
+    // added time (the lower-case letters for events of the run's second phase).
+    struct ShowJumpingValue
+    {
+        char kind = 0;
+        qint64 ticks = 0;
+    };
+    static QList<ShowJumpingValue> showJumpingValuesOf(EventsListModelEx &events,
+                                                       const QSharedPointer<Entities::Event> &event);
 
     // ---- channel masks ----
     static uint channelMaskOfPort(uint type);

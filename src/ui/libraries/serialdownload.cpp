@@ -17,8 +17,6 @@
 #include "utils.h"
 #include "vqexception.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QThreadPool>
 
 namespace Vq::Kov3::UI {
@@ -515,19 +513,10 @@ bool Serial::serial_outDownloadTimes(const boost::optional<uint> &run, const boo
             Clima *probe = clima.data();
             if (kindLetter == '1' && e->getLogicalChannel() == 0xFFFF && probe && probe->isUsingClimaProbe()
                 && e->getExtra() && e->getTicks()) {
-                const QJsonObject weather = QJsonDocument::fromJson(e->getExtra()->toUtf8()).object();
-                const std::pair<char, const char *> keys[] = {{'6', "Temperature"},
-                                                              {'7', "SnowTemperature"},
-                                                              {'8', "Humidity"},
-                                                              {'W', "WindSpeed"},
-                                                              {'w', "WindDirection"}};
-                for (const auto &key : keys) {
-                    const QJsonValue value = weather.value(QLatin1String(key.second));
-                    if (value.isDouble())
-                        serial_outRecord(mask, *e->getTicks(), value.toDouble(), uint(e->getBibNumber()), group,
-                                         eventRun, uint(e->getPhysicalChannel()), uint(e->getLogicalChannel()),
-                                         key.first, e->getAux(), 0, 0, QString());
-                }
+                for (const WeatherMeasure &measure : weatherMeasuresOf(e))
+                    serial_outRecord(mask, *e->getTicks(), measure.value, uint(e->getBibNumber()), group, eventRun,
+                                     uint(e->getPhysicalChannel()), uint(e->getLogicalChannel()), measure.kind,
+                                     e->getAux(), 0, 0, QString());
             }
         } else if (kindLetter == '4') {
             Q_EMIT showTitleFormMessage(tr("Download speed in progress"));

@@ -18,8 +18,6 @@
 #include "utils.h"
 #include "vqexception.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QThreadPool>
 
 namespace Vq::Kov3::UI {
@@ -52,28 +50,6 @@ quint64 eoWalkMask(uint programKind)
     default:
         return 0x14083A1;
     }
-}
-
-// The weather values an event carries in its Extra text.
-struct EoWeather
-{
-    boost::optional<double> temperature, snowTemperature, humidity, windSpeed, windDirection;
-};
-
-EoWeather eoReadWeather(const QString &extra)
-{
-    EoWeather weather;
-    const QJsonObject object = QJsonDocument::fromJson(extra.toUtf8()).object();
-    const auto read = [&object](const char *key) -> boost::optional<double> {
-        const QJsonValue value = object.value(QLatin1String(key));
-        return value.isDouble() ? boost::optional<double>(value.toDouble()) : boost::none;
-    };
-    weather.temperature = read("Temperature");
-    weather.snowTemperature = read("SnowTemperature");
-    weather.humidity = read("Humidity");
-    weather.windSpeed = read("WindSpeed");
-    weather.windDirection = read("WindDirection");
-    return weather;
 }
 
 } // namespace
@@ -378,20 +354,11 @@ void Serial::writeResultRecords(const QSharedPointer<Entities::Event> &e, uint m
     Clima *probe = clima.data();
     if ((isRunTimeOnline || isTotalTimeOnline || isLapTimeOnline) && probe && probe->isUsingClimaProbe()
         && e->getExtra() && e->getTicks()) {
-        const EoWeather weather = eoReadWeather(*e->getExtra());
         const qint64 ticks = *e->getTicks();
-        const uint bib = uint(e->getBibNumber());
-        const uint run = uint(e->getRun());
-        const auto weatherRecord = [&](char kind, const boost::optional<double> &value) {
-            if (value)
-                serial_outRecord(mask, ticks, *value, bib, group, run, uint(e->getPhysicalChannel()),
-                                 uint(e->getLogicalChannel()), kind, aux, 0, kindFlags, QString());
-        };
-        weatherRecord('6', weather.temperature);
-        weatherRecord('7', weather.snowTemperature);
-        weatherRecord('8', weather.humidity);
-        weatherRecord('W', weather.windSpeed);
-        weatherRecord('w', weather.windDirection);
+        for (const WeatherMeasure &measure : weatherMeasuresOf(e))
+            serial_outRecord(mask, ticks, measure.value, uint(e->getBibNumber()), group, uint(e->getRun()),
+                             uint(e->getPhysicalChannel()), uint(e->getLogicalChannel()), measure.kind, aux, 0,
+                             kindFlags, QString());
     }
     if (Utils::isApplicationThread() && application && !application->isClosing())
         application->eventOutputHook();
@@ -403,29 +370,56 @@ void Serial::writeShowJumpingRecords(const QSharedPointer<Entities::Event> &even
     EventsListModelEx *events = eventsModel.data();
     if (!events)
         return;
+    const auto aux = event->getAux();
+    for (const ShowJumpingValue &value : showJumpingValuesOf(*events, event))
+        serial_outRecord(mask, value.ticks, 0.0, bib, group, run, 0, EoStop, value.kind, aux, 0, kindFlags,
+                         QString());
+}
+
+QList<Serial::ShowJumpingValue> Serial::showJumpingValuesOf(EventsListModelEx &events,
+                                                            const QSharedPointer<Entities::Event> &event)
+{
     Result result;
     boost::optional<qint64> total;
     boost::optional<double> penalty;
-    events->showJumpingGetResult(event, result, false, 0, 0, total, penalty);
+    events.showJumpingGetResult(event, result, false, 0, 0, total, penalty);
     const bool lower = EventsListModelEx::hasRunPhaseFlag(event);
-    const auto aux = event->getAux();
-    const auto write = [&](char kind, qint64 ticks) {
-        serial_outRecord(mask, ticks, 0.0, bib, group, run, 0, EoStop, kind, aux, 0, kindFlags, QString());
-    };
-    const auto start = events->findStart(QVariant(), int(bib), int(run), event, false, false);
+    QList<ShowJumpingValue> values;
+    const auto add = [&values](char kind, qint64 ticks) { values.append(ShowJumpingValue {kind, ticks}); };
+    const auto start = events.findStart(QVariant(), int(event->getBibNumber()), int(event->getRun()), event, false,
+                                        false);
     if (start && start->getTimeCorrection())
-        write('u', *start->getTimeCorrection());
+        add('u', *start->getTimeCorrection());
     if (result.RunTime)
-        write('G', *result.RunTime);
+        add('G', *result.RunTime);
     const qint64 added = Utils::secondsToTicks(result.TimePenalty);
     if (result.TotalTime)
-        write(lower ? 'h' : 'H', lower ? *result.TotalTime - added : *result.TotalTime);
-    write(lower ? 'j' : 'J', Utils::secondsToTicks(result.TimePenalty));
-    write(lower ? 'i' : 'I', Utils::secondsToTicks(result.FaultPenalty));
+        add(lower ? 'h' : 'H', lower ? *result.TotalTime - added : *result.TotalTime);
+    add(lower ? 'j' : 'J', Utils::secondsToTicks(result.TimePenalty));
+    add(lower ? 'i' : 'I', Utils::secondsToTicks(result.FaultPenalty));
     if (lower && result.TotalTime)
-        write('k', *result.TotalTime);
+        add('k', *result.TotalTime);
     if (!lower)
-        write('p', added);
+        add('p', added);
+    return values;
+}
+
+QList<Serial::WeatherMeasure> Serial::weatherMeasuresOf(const QSharedPointer<Entities::Event> &event)
+{
+    Clima::Values values;
+    if (!Clima::readClimaInfo(event, values))
+        return {};
+    QList<WeatherMeasure> measures;
+    const auto add = [&measures](char kind, const auto &value) {
+        if (value)
+            measures.append(WeatherMeasure {kind, double(*value)});
+    };
+    add('6', values.temperature);
+    add('7', values.snowTemperature);
+    add('8', values.humidity);
+    add('W', values.windSpeed);
+    add('w', values.windDirection);
+    return measures;
 }
 
 uint Serial::recordBibOf(const RunningRace *race, const Entities::Event &event)

@@ -1,6 +1,7 @@
 #include "serialinterpreter.h"
 
 #include "datetime.h"
+#include "modemenum.h"
 #include "serial.h"
 #include "utils.h"
 
@@ -120,8 +121,19 @@ bool SerialInterpreter::isLeadByte(char byte, const SerialPortInfo &port) const
         return true;
     case 'S':
         return m_serial.getOutputProtocol() == SerialEnum::ZELK_TAVEX_PROTOCOL;
+    // The modem's replies, only on the port it answers on; the calling and
+    // the SMS modem each have replies of their own.
+    case '+':
+    case 'E':
+    case 'O':
+        return m_target.modemTypeOn(port) != ModemEnum::MODEM_TYPE_DISABLED;
+    case 'C':
+    case 'N':
+    case 'R':
+        return m_target.modemTypeOn(port) == ModemEnum::MODEM_TYPE_CALLING;
+    case '>':
+        return m_target.modemTypeOn(port) == ModemEnum::MODEM_TYPE_SMS;
     default:
-        // A desktop has no modem port, so the modem's reply letters lead nothing.
         return false;
     }
 }
@@ -147,10 +159,6 @@ void SerialInterpreter::servePort(const SerialPortInfo &port)
 {
     m_log.clear();
     m_passEnded = false;
-    if (m_target.modemPort(port)) {
-        readModemReplies(port);
-        return;
-    }
     while (!m_target.stopRequested()) {
         const char lead = readLeadByte(port);
         if (lead == 0) {
@@ -229,6 +237,16 @@ void SerialInterpreter::dispatch(char lead, const SerialPortInfo &port)
     case Can:
         if (race && real && m_target.programKind() == 5)
             readSwimmingHeatLine(port);
+        break;
+    case '+':
+    case 'E':
+    case 'O':
+    case 'C':
+    case 'N':
+    case 'R':
+    case '>':
+        if (race && real && m_target.modemTypeOn(port) != ModemEnum::MODEM_TYPE_DISABLED)
+            readModemReply(port, lead);
         break;
     default:
         // Swimming heat lines, JSON and Bluetooth frames, lines to print, list
@@ -862,40 +880,12 @@ public:
 
     bool readLine(QByteArray &line, int waitMs) override
     {
-        line.clear();
-        char byte = 0;
-        // Line ends left by the previous line.
-        do {
-            if (!m_in.nextByte(m_port, byte, waitMs))
-                return false;
-        } while (byte == '\r' || byte == '\n');
-        line += byte;
-        // A prompt has no line end: the line ends when no more comes.
-        while (line.size() < SerialInterpreter::ModemMaxLine
-               && m_in.nextByte(m_port, byte, SerialInterpreter::ModemLineWaitMs)) {
-            if (byte == '\r' || byte == '\n')
-                break;
-            line += byte;
-        }
-        return true;
+        Q_UNUSED(waitMs) // each byte of a modem line is waited for the same time
+        line = m_in.readModemLine(m_port, 0);
+        return !line.isEmpty();
     }
 
-    QByteArray drain() override
-    {
-        QByteArray rest;
-        char byte = 0;
-        while (m_in.m_serial.getChar(m_port.index, byte)) {
-            if (byte != '\r' && byte != '\n') {
-                rest += byte;
-                break;
-            }
-        }
-        m_in.m_target.pause(200);
-        while (rest.size() < SerialInterpreter::ModemMaxLine
-               && m_in.nextByte(m_port, byte, SerialInterpreter::ModemLineWaitMs))
-            rest += byte;
-        return rest;
-    }
+    QByteArray drain() override { return m_in.readModemLine(m_port, 1); }
 
     void pause(int ms) override { m_in.m_target.pause(ms); }
 
@@ -915,12 +905,79 @@ private:
     SerialPortInfo m_port;
 };
 
-void SerialInterpreter::readModemReplies(const SerialPortInfo &port)
+const char *const SerialInterpreter::ModemKeywords[] = {"RING",    "NO CARRIER", "CONNECT", "+COPS: ", "+CSQ: ",
+                                                        "+CMT: ",  "+CSMS: ",    "+CML: ",  "+CMGL: ", "+CNUM: ",
+                                                        "+CREG: ", "OK",         ">",       "ERROR",   nullptr};
+
+int SerialInterpreter::readTimed(const SerialPortInfo &port, char *buffer, int count, int ticks, int mode)
 {
-    InterpreterModemSource source(*this, port);
+    for (int i = 0; i < count; ++i) {
+        if (m_target.stopRequested())
+            return -1;
+        if (mode == TimedFirstEmpty && m_serial.isInputEmpty(port.index))
+            return -1;
+        // The wait starts again with every byte.
+        if (!nextByte(port, buffer[i], ticks * 10))
+            return m_target.stopRequested() ? -1 : TimedOut;
+    }
+    return 0;
+}
+
+QByteArray SerialInterpreter::readModemLine(const SerialPortInfo &port, int mode)
+{
     QByteArray line;
-    while (!m_target.stopRequested() && source.readLine(line, ModemLineWaitMs))
-        m_target.modemReply(line, source);
+    char byte = 0;
+    do {
+        if (readTimed(port, &byte, 1, ModemByteTicks) != 0)
+            return line;
+    } while (byte == '\r' || byte == '\n');
+    line += byte;
+    if (mode == 1)
+        m_target.pause(200);
+    while (line.size() < ModemMaxLine && readTimed(port, &byte, 1, ModemByteTicks) == 0) {
+        if (mode == 0 && byte == '\r')
+            break;
+        line += byte;
+    }
+    return line;
+}
+
+void SerialInterpreter::readModemReply(const SerialPortInfo &port, char lead)
+{
+    QByteArray text(1, lead);
+    const char *keyword = nullptr;
+    for (;;) {
+        bool prefix = false;
+        for (const char *const *k = ModemKeywords; *k; ++k) {
+            if (text == *k) {
+                keyword = *k;
+                break;
+            }
+            prefix = prefix || QByteArray(*k).startsWith(text);
+        }
+        if (keyword)
+            break;
+        const char last = text.back();
+        if (!prefix || text.size() >= ModemMaxKeyword) {
+            // Not a reply: a record that starts inside it is read next.
+            if (isRestartByte(last))
+                m_serial.ungetChar(port.index, last);
+            return;
+        }
+        char byte = 0;
+        if (!nextByte(port, byte, PositionWaitMs)) {
+            if (m_target.stopRequested())
+                return;
+            byte = 0;
+        }
+        text += byte;
+    }
+    QByteArray line(keyword);
+    // The replies with values carry them on the rest of their line.
+    if (line.startsWith('+'))
+        line += readModemLine(port, 0);
+    InterpreterModemSource source(*this, port);
+    m_target.modemReply(line, source);
 }
 
 } // namespace Vq::Kov3::UI

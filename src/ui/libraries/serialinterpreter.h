@@ -86,12 +86,13 @@ public:
         Q_UNUSED(address)
         return false;
     }
-    // Whether the race's modem answers on this port: its bytes are then the
-    // modem's reply lines, which go to modemReply.
-    virtual bool modemPort(const SerialPortInfo &port)
+    // The type of the race's modem (ModemEnum::ModemType) when it answers on
+    // this port, else 0: there its reply keywords are recognised and go to
+    // modemReply, beside the records of the port.
+    virtual int modemTypeOn(const SerialPortInfo &port)
     {
         Q_UNUSED(port)
-        return false;
+        return 0;
     }
     virtual void modemReply(const QByteArray &line, ModemReplySource &source)
     {
@@ -183,9 +184,25 @@ public:
     // A probe line up to CR LF, read one position at a time; its comma-separated
     // fields, or none when the line did not end with CR LF.
     QList<QByteArray> readProbeFields(const SerialPortInfo &port);
-    // The modem's reply lines, one by one to the target, until the port is quiet.
-    void readModemReplies(const SerialPortInfo &port);
-    static constexpr int ModemLineWaitMs = 100;
+    // Reads count bytes of the port into buffer, waiting at most ticks × 10 ms
+    // for each one. 0 when all came; TimedOut when one did not come in time
+    // (at once on the text-file port, whose bytes are all queued already);
+    // -1 when the reader is told to stop, or in mode TimedFirstEmpty at the
+    // first byte that is not there yet.
+    static constexpr int TimedOut = 0x8000;
+    static constexpr int TimedFirstEmpty = 2;
+    int readTimed(const SerialPortInfo &port, char *buffer, int count, int ticks, int mode = 0);
+    // A modem reply after its lead byte: the keyword is matched byte by byte;
+    // a recognised one goes to the target with the rest of its line.
+    void readModemReply(const SerialPortInfo &port, char lead);
+    // The reply keywords, in the order they are matched.
+    static const char *const ModemKeywords[];
+    static constexpr int ModemMaxKeyword = 12;
+    // One line of the modem (mode 0: up to its CR) or all it sends until it
+    // is quiet (mode 1), each byte waited for at most 1 s; line ends before
+    // the text are skipped.
+    QByteArray readModemLine(const SerialPortInfo &port, int mode);
+    static constexpr int ModemByteTicks = 100;
     static constexpr int ModemMaxLine = 255;
     // A JSON frame (TAB ... STX): handed on by its Type and acknowledged.
     void readJsonFrame(const SerialPortInfo &port);

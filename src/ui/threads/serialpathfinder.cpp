@@ -319,12 +319,14 @@ bool SerialPathFinder::btDeviceFrame(const QByteArray &frame, const QString &add
     return devices && devices->parseData(frame, address);
 }
 
-bool SerialPathFinder::modemPort(const SerialPortInfo &port)
+int SerialPathFinder::modemTypeOn(const SerialPortInfo &port)
 {
     const auto race = currentRace();
     Modem *modem = race ? race->modem : nullptr;
-    return modem && modem->getModemType() != ModemEnum::MODEM_TYPE_DISABLED
-        && port.type != SerialEnum::SER_VIRTUAL && int(port.type) == Modem::toSerialType(modem->getModemSerialType());
+    if (!modem || port.type == SerialEnum::SER_VIRTUAL
+        || int(port.type) != Modem::toSerialType(modem->getModemSerialType()))
+        return ModemEnum::MODEM_TYPE_DISABLED;
+    return modem->getModemType();
 }
 
 void SerialPathFinder::modemReply(const QByteArray &line, ModemReplySource &source)

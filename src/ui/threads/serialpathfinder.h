@@ -64,7 +64,7 @@ public:
                        const std::function<void(char tag)> &reply) override;
     void queueRequest(const QSharedPointer<SerialRequest> &request) override;
     bool btDeviceFrame(const QByteArray &frame, const QString &address) override;
-    bool modemPort(const SerialPortInfo &port) override;
+    int modemTypeOn(const SerialPortInfo &port) override;
     void modemReply(const QByteArray &line, ModemReplySource &source) override;
     void climaSample(const ClimaSample &sample) override;
     void snowTemperatureSample(double value) override;

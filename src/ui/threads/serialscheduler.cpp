@@ -51,6 +51,7 @@ constexpr quint64 Bit61 = quint64(1) << 61;
 constexpr quint64 Bit62 = quint64(1) << 62;
 constexpr quint64 Bit63 = quint64(1) << 63;
 constexpr uint SchedulerAnyChannel = 0xFFFB;
+constexpr uint SchedulerMaxBib = 99999;
 
 // What a DC1 code searches for.
 struct SchedulerSearch
@@ -61,6 +62,7 @@ struct SchedulerSearch
     quint64 nandBits = SchedulerDefaultNand;
     quint64 orBits = 0;
     quint64 skipBits = 0; // collected marks that the code passes over
+    int fixedChannel = -1; // the one logical channel of the code, whatever the request names
 };
 
 SchedulerSearch schedulerSearchOf(char code)
@@ -83,6 +85,20 @@ SchedulerSearch schedulerSearchOf(char code)
     case 'l': s.anyBib = true; s.nandBits = SchedulerBaseNand | Bit58; s.skipBits = Bit58; break;
     case 'c': s.anyBib = true; s.nandBits = SchedulerBaseNand | Bit59; s.skipBits = Bit59; break;
     case 'd': s.anyBib = true; s.nandBits = SchedulerBaseNand | Bit60; s.skipBits = Bit60; break;
+    case 'e': s.fixedChannel = 0; break;
+    case 'G':
+    case 'H':
+    case 'I':
+    case 'J':
+    case 'h':
+    case 'i':
+    case 'j':
+    case 'k':
+    case 'p':
+        // The show-jumping values of the finish events.
+        s.fixedChannel = 0xFFFF;
+        s.nandBits = SchedulerAnn | SchedulerNp | SchedulerNa | SchedulerSq;
+        break;
     case 'q':
         s.anyBib = true;
         s.nandBits = SchedulerBaseNand;
@@ -446,8 +462,8 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
         return;
     const int kind = int(race.getProgramKind());
     const char code = slot.code;
-    // Codes whose records need the show-jumping or group-start results are not answered here.
-    if (code == 'e')
+    // The bibs of a group's start exist only in a group-start race.
+    if (code == 'e' && kind != 1)
         return;
     SchedulerSearch search = schedulerSearchOf(code);
     search.nandBits |= SchedulerForerunner | SchedulerAux | (kind == 7 ? SchedulerPcOnlineTube : 0);
@@ -460,9 +476,13 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
             return false;
         if (slot.run != 0 && uint(e->getRun()) != slot.run)
             return false;
-        if (!search.anyChannel && slot.logicalChannel != SchedulerAnyChannel
-            && uint(e->getLogicalChannel()) != slot.logicalChannel)
+        if (search.fixedChannel >= 0) {
+            if (e->getLogicalChannel() != search.fixedChannel)
+                return false;
+        } else if (!search.anyChannel && slot.logicalChannel != SchedulerAnyChannel
+                   && uint(e->getLogicalChannel()) != slot.logicalChannel) {
             return false;
+        }
         if ((flag & search.andBits) != search.andBits || (flag & search.nandBits) != 0)
             return false;
         if (search.orBits && !(flag & search.orBits))
@@ -529,6 +549,12 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
         };
         const auto resultOf = [&](const QSharedPointer<Entities::Event> &of) {
             Result r;
+            if (kind == 4) {
+                boost::optional<qint64> total;
+                boost::optional<double> penalty;
+                events->showJumpingGetResult(of, r, false, 0, 0, total, penalty);
+                return r;
+            }
             events->calcRunResult(QVariant(), uint(of->getBibNumber()), uint(of->getRun()),
                                   uint(of->getLogicalChannel()), of, 0, r, nullptr, 0,
                                   kind == 5 ? SchedulerSwimmingManual : 0);
@@ -628,6 +654,84 @@ void SerialScheduler::serveEventData(SerialRequest::EventData &slot, const QShar
                     });
                 write('R', *r.TotalTime, uint(qMax(position, 0)), false);
             }
+            break;
+        }
+        case 'e': {
+            // A group's start (its bib is the group's number) for every bib of
+            // the group's ranges in that run; only the very last record ends the answer.
+            if (!groups || !e->getTicks() || e->getBibNumber() < 1)
+                break;
+            const uint run = uint(e->getRun());
+            const uint position = uint(e->getBibNumber() - 1);
+            QList<uint> bibs;
+            for (uint range = 0;; ++range) {
+                const uint from = groups->getBibFrom(run, position, range);
+                if (from == 0)
+                    break;
+                // A record has five digits for the bib.
+                const uint to = qMin(groups->getBibTo(run, position, range), SchedulerMaxBib);
+                for (uint bib = from; bib <= to; ++bib)
+                    bibs.append(bib);
+            }
+            for (qsizetype i = 0; i < bibs.size(); ++i)
+                serial.serial_outScheduled(slot.id, sequence, slot.replyPort, *e->getTicks(), 0, bibs.at(i), group,
+                                           run, uint(e->getPhysicalChannel()), uint(e->getLogicalChannel()), '0',
+                                           mark == 'E' && i + 1 == bibs.size() ? 'E' : 'R', 0, e->getAux(),
+                                           qint64(0), QString());
+            break;
+        }
+        case 'G':
+        case 'H':
+        case 'I':
+        case 'J':
+        case 'h':
+        case 'i':
+        case 'j':
+        case 'k':
+        case 'p':
+        case 'u': {
+            if (kind != 4)
+                break;
+            const QList<Serial::ShowJumpingValue> values = Serial::showJumpingValuesOf(*events, e);
+            const auto valueOf = [&values](char kind) -> boost::optional<qint64> {
+                for (const Serial::ShowJumpingValue &value : values) {
+                    if (value.kind == kind)
+                        return value.ticks;
+                }
+                return boost::none;
+            };
+            const boost::optional<qint64> value = valueOf(code);
+            // The penalties of the second phase go only with its total.
+            if (value && ((code != 'i' && code != 'j') || valueOf('k')))
+                write(code, *value, 0, false);
+            break;
+        }
+        case 'g': {
+            // The Gundersen variant of the result, in every kind of race.
+            Result r;
+            events->calcRunResult(QVariant(), uint(e->getBibNumber()), uint(e->getRun()),
+                                  uint(e->getLogicalChannel()), e, 0, r, nullptr, 0, 0, true);
+            if (r.RunTime)
+                write('g', *r.RunTime, 0, false);
+            break;
+        }
+        case '6':
+        case '7':
+        case '8':
+        case 'W':
+        case 'w': {
+            // The weather stored with the event; a wind direction only goes with its speed.
+            const QList<Serial::WeatherMeasure> measures = Serial::weatherMeasuresOf(e);
+            const auto valueOf = [&measures](char kind) -> boost::optional<double> {
+                for (const Serial::WeatherMeasure &measure : measures) {
+                    if (measure.kind == kind)
+                        return measure.value;
+                }
+                return boost::none;
+            };
+            const boost::optional<double> value = valueOf(code);
+            if (value && (code != 'w' || valueOf('W')))
+                write(code, e->getTicks().value_or(0), 0, false, *value);
             break;
         }
         case 'b':

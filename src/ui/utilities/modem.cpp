@@ -598,6 +598,13 @@ void Modem::handleReply(const QByteArray &line, ModemReplySource &source)
         case S::MODEM_STATUS_SENDING_ATCMGF:
             setModemStatus(S::MODEM_STATUS_SENT_ATCMGF);
             break;
+        case S::MODEM_STATUS_SENDING_ATCNMI:
+            setModemStatus(S::MODEM_STATUS_SENT_ATCNMI);
+            break;
+        case S::MODEM_STATUS_CHECK_ERROR:
+            if (m_sendRetries < MaxSendRetries && !m_commandBuffer.isEmpty())
+                sendCommand(m_commandBuffer, S::MODEM_STATUS_SENDING_HEADER_MSG);
+            break;
         // A bare "OK" to these is an empty reading: the sequence moves on
         // rather than waiting for a line that will not come.
         case S::MODEM_STATUS_SENDING_ATCSMS:
@@ -636,12 +643,17 @@ void Modem::handleReply(const QByteArray &line, ModemReplySource &source)
             stopReplyTimer();
             setModemStatus(S::MODEM_STATUS_SENT_ATCSMS);
             break;
+        case S::MODEM_STATUS_SENDING_ATCNMI:
+            stopReplyTimer();
+            setModemStatus(S::MODEM_STATUS_SENT_ATCNMI);
+            break;
         case S::MODEM_STATUS_SENDING_ATCMGL:
             stopReplyTimer();
             setModemStatus(S::MODEM_STATUS_READY);
             break;
         case S::MODEM_STATUS_SENDING_ATCOPS:
             stopReplyTimer();
+            drain();
             setModemStatus(S::MODEM_STATUS_SENT_ATCOPS);
             break;
         case S::MODEM_STATUS_SENDING_MSG:
