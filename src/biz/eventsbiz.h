@@ -43,6 +43,7 @@ public:
     int getMaxBibNumberStarted(const QVariant &idRace, int run, qint64 nandBits, qint64 andBits);
     // logicalChannel 65531 counts passages on every channel.
     int getNumberOfPassages(const QVariant &idRace, int run, int logicalChannel, qint64 nandBits, qint64 andBits);
+    QList<Dal::EventsDal::EventKey> listKeys();
 };
 
 } // namespace Vq::Kov3::Biz

@@ -39,6 +39,7 @@ public:
     int getMaxBibNumberStarted(const QVariant &idRace, int run, qint64 nandBits, qint64 andBits) override;
     int getNumberOfPassages(const QVariant &idRace, int run, int logicalChannel, qint64 nandBits,
                             qint64 andBits) override;
+    QList<EventKey> listKeys() override;
 
 protected:
     void applyDefaultOrder(qx::QxSqlQuery &query) override;

@@ -554,6 +554,9 @@ private:
     bool applyChange(EventPtr &event, const EventModification &change, bool &replaced);
     // ---- device links (eventslistmodelex_links.cpp, _json.cpp) ----
     struct MergeStep;
+    // The keys and passages a long received list may meet, read once before
+    // it is merged; what they cannot hold is not looked up row by row.
+    struct StoredKeys;
     MergeStep mergeWrite(const EventPtr &received, const EventPtr &local);
     void mergeOutputs(const MergeStep &step, int fromLink, int sendRefresh);
     // Stores the records in one transaction in the model's thread and then
@@ -572,6 +575,8 @@ private:
     // While set, what add and update would hand the links is kept here
     // instead, and sent only once the transaction that wrote it commits.
     EventList *m_heldLinkOutput = nullptr;
+    // While set, the merge of a received list skips the lookups it rules out.
+    StoredKeys *m_storedKeys = nullptr;
 
     // Runs f in the model's thread and hands its result, or its failure, back.
     template<typename F>
