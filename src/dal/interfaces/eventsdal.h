@@ -69,6 +69,8 @@ public:
                                     qint64 andBits) = 0;
     // The key and passage of every stored event of every race, in no order.
     virtual QList<EventKey> listKeys() = 0;
+    // Whether findFirstEvent would find an event for the criteria.
+    virtual bool existsEvent(const EventCriteria &criteria) = 0;
 };
 
 } // namespace Vq::Kov3::Dal

@@ -451,6 +451,18 @@ int EventsDal::getNumberOfPassages(const QVariant &idRace, int run, int logicalC
     return value ? value->toInt() : 0;
 }
 
+bool EventsDal::existsEvent(const Dal::EventCriteria &criteria)
+{
+    // The conditions of findFirstEvent, counted on the index instead of one
+    // whole row read and converted.
+    const qx::QxSqlQuery query = criteriaQuery(criteria, true);
+    return guarded([&] {
+        long n = 0;
+        qx::dao::throwable::count<Events>(n, query);
+        return n > 0;
+    });
+}
+
 QList<Dal::EventsDal::EventKey> EventsDal::listKeys()
 {
     // Four plain columns read forward only: a whole race file in one pass,

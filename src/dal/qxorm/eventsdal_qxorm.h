@@ -40,6 +40,7 @@ public:
     int getNumberOfPassages(const QVariant &idRace, int run, int logicalChannel, qint64 nandBits,
                             qint64 andBits) override;
     QList<EventKey> listKeys() override;
+    bool existsEvent(const Dal::EventCriteria &criteria) override;
 
 protected:
     void applyDefaultOrder(qx::QxSqlQuery &query) override;

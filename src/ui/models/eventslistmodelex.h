@@ -283,6 +283,10 @@ public:
     EventPtr findFirstStoredEvent(int bib, int run, const boost::optional<int> &logicalChannel,
                                   const EventPtr &reference, const boost::optional<quint64> &andBits = boost::none,
                                   const boost::optional<quint64> &extraNandBits = boost::none);
+    // Whether findFirstStoredEvent would find one, without reading it.
+    bool existsStoredEvent(int bib, int run, const boost::optional<int> &logicalChannel, const EventPtr &reference,
+                           const boost::optional<quint64> &andBits = boost::none,
+                           const boost::optional<quint64> &extraNandBits = boost::none);
     EventPtr findStoredEvent(const boost::optional<int> &bib, const boost::optional<int> &run,
                              const boost::optional<int> &logicalChannel, const EventPtr &reference,
                              const boost::optional<quint64> &andBits = boost::none,
