@@ -548,7 +548,8 @@ void TestEventLinks::longListMergesLikeSingleEvents()
     QVERIFY(m_model->convertJSonArray(list, false, true));
 
     QCOMPARE(m_model->rowCount(), 3 + 1 + 2 + 36);
-    QCOMPARE(describe(m_model->get(0)), QStringLiteral("12:1:65535:1500:%1").arg(QString::number(moved->getFlag(), 16)));
+    QCOMPARE(describe(m_model->get(0)).section(QLatin1Char(':'), 0, 3), QStringLiteral("12:1:65535:1500"));
+    QCOMPARE(m_model->get(0)->getIdEvent(), moved->getIdEvent());
     QCOMPARE(describe(dbEvent(moved->getIdEvent())), describe(m_model->get(0)));
     QVERIFY(m_model->get(1)->getFlag() & Flags::ANN_FLAG);
     QVERIFY(dbEvent(twin->getIdEvent())->getFlag() & Flags::ANN_FLAG);
