@@ -78,4 +78,14 @@ int EventsBiz::getNumberOfPassages(const QVariant &idRace, int run, int logicalC
     VQ_BIZ_FORWARD(dal->getNumberOfPassages(idRace, run, logicalChannel, nandBits, andBits))
 }
 
+bool EventsBiz::existsEvent(const EventQuery &query)
+{
+    VQ_BIZ_FORWARD(dal->existsEvent(query))
+}
+
+QList<Dal::EventsDal::EventKey> EventsBiz::listKeys()
+{
+    VQ_BIZ_FORWARD(dal->listKeys())
+}
+
 } // namespace Vq::Kov3::Biz

@@ -43,6 +43,8 @@ public:
     int getMaxBibNumberStarted(const QVariant &idRace, int run, qint64 nandBits, qint64 andBits);
     // logicalChannel 65531 counts passages on every channel.
     int getNumberOfPassages(const QVariant &idRace, int run, int logicalChannel, qint64 nandBits, qint64 andBits);
+    QList<Dal::EventsDal::EventKey> listKeys();
+    bool existsEvent(const EventQuery &query);
 };
 
 } // namespace Vq::Kov3::Biz

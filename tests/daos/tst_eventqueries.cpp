@@ -225,6 +225,8 @@ void TestEventQueries::findFirstEvent()
     QFETCH(bool, ascending);
     QFETCH(QString, expected);
     QCOMPARE(tags({m_dao.findFirstEvent(criteria, orderBy, ascending)}), QStringList{expected});
+    // The existence check counts what the look-up would read.
+    QCOMPARE(m_dao.existsEvent(criteria), expected != QLatin1String("null"));
 }
 
 void TestEventQueries::unknownOrderColumnIsRefused()

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void failedWriteRollsTheListBack();
     void mergeOutputs();
     void duplicatePassagesAreMerged();
+    void longListMergesLikeSingleEvents();
     void receivedMessagesViaTheLink();
     void listReceivedInALinkThread();
 
@@ -502,6 +503,63 @@ void TestEventLinks::duplicatePassagesAreMerged()
     QCOMPARE(m_model->rowCount(), 3);
     QVERIFY(m_model->get(2)->getFlag() & Flags::ANN_FLAG);
     QVERIFY(!(m_model->get(1)->getFlag() & Flags::ANN_FLAG));
+}
+
+// A list long enough to be merged against the stored keys read once keeps
+// every lookup a single event makes: a stored id is updated, a stored
+// passage and one earlier in the same list are twins, a row without id
+// finds its stored event, and the rest are added.
+void TestEventLinks::longListMergesLikeSingleEvents()
+{
+    const EventPtr moved = store(12, 1, 65535, 500);
+    const EventPtr twin = store(13, 1, 65535, 600);
+    const EventPtr byPassage = store(14, 1, 65535, 700);
+    const qint64 later = moved->getLastModifiedDate() + 1000;
+    QJsonArray list;
+    QJsonObject o = m_model->convertEventToJSon(moved);
+    o.insert(QStringLiteral("Ticks"), T0 + 1500);
+    o.insert(QStringLiteral("LastModifiedDate"), later);
+    list.append(o);
+    o = m_model->convertEventToJSon(twin);
+    o.insert(QStringLiteral("idEvent"), newUuid());
+    o.insert(QStringLiteral("Ticks"), T0 + 610);
+    o.insert(QStringLiteral("LastModifiedDate"), later);
+    list.append(o);
+    o = m_model->convertEventToJSon(byPassage);
+    o.remove(QStringLiteral("idEvent"));
+    o.insert(QStringLiteral("Ticks"), T0 + 1700);
+    o.insert(QStringLiteral("LastModifiedDate"), later);
+    list.append(o);
+    for (int i = 0; i < 2; ++i) {
+        o = m_model->convertEventToJSon(twin);
+        o.insert(QStringLiteral("idEvent"), newUuid());
+        o.insert(QStringLiteral("BibNumber"), 200);
+        o.insert(QStringLiteral("Ticks"), T0 + 2000 + i);
+        o.insert(QStringLiteral("LastModifiedDate"), later + i);
+        list.append(o);
+    }
+    for (int bib = 300; bib < 336; ++bib) {
+        o = m_model->convertEventToJSon(twin);
+        o.insert(QStringLiteral("idEvent"), newUuid());
+        o.insert(QStringLiteral("BibNumber"), bib);
+        list.append(o);
+    }
+    QVERIFY(list.size() >= 40);
+    QVERIFY(m_model->convertJSonArray(list, false, true));
+
+    QCOMPARE(m_model->rowCount(), 3 + 1 + 2 + 36);
+    QCOMPARE(describe(m_model->get(0)).section(QLatin1Char(':'), 0, 3), QStringLiteral("12:1:65535:1500"));
+    QCOMPARE(m_model->get(0)->getIdEvent(), moved->getIdEvent());
+    QCOMPARE(describe(dbEvent(moved->getIdEvent())), describe(m_model->get(0)));
+    QVERIFY(m_model->get(1)->getFlag() & Flags::ANN_FLAG);
+    QVERIFY(dbEvent(twin->getIdEvent())->getFlag() & Flags::ANN_FLAG);
+    QVERIFY(!(m_model->get(3)->getFlag() & Flags::ANN_FLAG));
+    QCOMPARE(describe(m_model->get(2)).section(QLatin1Char(':'), 0, 3), QStringLiteral("14:1:65535:1700"));
+    QVERIFY(m_model->get(4)->getFlag() & Flags::ANN_FLAG);
+    QVERIFY(!(m_model->get(5)->getFlag() & Flags::ANN_FLAG));
+    QCOMPARE(m_model->get(5)->getBibNumber(), 200);
+    for (int row = 6; row < m_model->rowCount(); ++row)
+        QVERIFY(!(m_model->get(row)->getFlag() & Flags::ANN_FLAG));
 }
 
 void TestEventLinks::receivedMessagesViaTheLink()

@@ -17,6 +17,15 @@ class EventsDal : public virtual BaseDal<Entities::Event, QList<QSharedPointer<E
 public:
     using EventList = QList<QSharedPointer<Entities::Event>>;
 
+    // What identifies a stored event to a lookup: its key and its passage.
+    struct EventKey
+    {
+        QString idEvent;
+        qint64 bibNumber = 0;
+        qint64 run = 0;
+        qint64 logicalChannel = 0;
+    };
+
     ~EventsDal() override = default;
 
     // The race's events by RowIndex, all or the window of rowsCount from startRow.
@@ -58,6 +67,10 @@ public:
     // Distinct (bib, run) pairs with an event on the channel (65531: any channel).
     virtual int getNumberOfPassages(const QVariant &idRace, int run, int logicalChannel, qint64 nandBits,
                                     qint64 andBits) = 0;
+    // The key and passage of every stored event of every race, in no order.
+    virtual QList<EventKey> listKeys() = 0;
+    // Whether findFirstEvent would find an event for the criteria.
+    virtual bool existsEvent(const EventCriteria &criteria) = 0;
 };
 
 } // namespace Vq::Kov3::Dal

@@ -11,6 +11,8 @@
 #include "races.h"
 #include "racesdal_qxorm.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 
 namespace Vq::Kov3::Dal_QxORM {
@@ -447,6 +449,38 @@ int EventsDal::getNumberOfPassages(const QVariant &idRace, int run, int logicalC
                                 idRace, nandBits, andBits);
     const boost::optional<QVariant> value = aggregate(query);
     return value ? value->toInt() : 0;
+}
+
+bool EventsDal::existsEvent(const Dal::EventCriteria &criteria)
+{
+    // The conditions of findFirstEvent, counted on the index instead of one
+    // whole row read and converted.
+    const qx::QxSqlQuery query = criteriaQuery(criteria, true);
+    return guarded([&] {
+        long n = 0;
+        qx::dao::throwable::count<Events>(n, query);
+        return n > 0;
+    });
+}
+
+QList<Dal::EventsDal::EventKey> EventsDal::listKeys()
+{
+    // Four plain columns read forward only: a whole race file in one pass,
+    // without building an entity per row.
+    QSqlQuery query(qx::QxSqlDatabase::getDatabase());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT idEvent, BibNumber, Run, LogicalChannel FROM Events")))
+        throw Exception(query.lastError().text(), nullptr, {});
+    QList<EventKey> keys;
+    while (query.next()) {
+        EventKey key;
+        key.idEvent = query.value(0).toString();
+        key.bibNumber = query.value(1).toLongLong();
+        key.run = query.value(2).toLongLong();
+        key.logicalChannel = query.value(3).toLongLong();
+        keys.append(key);
+    }
+    return keys;
 }
 
 } // namespace Vq::Kov3::Dal_QxORM

@@ -39,6 +39,8 @@ public:
     int getMaxBibNumberStarted(const QVariant &idRace, int run, qint64 nandBits, qint64 andBits) override;
     int getNumberOfPassages(const QVariant &idRace, int run, int logicalChannel, qint64 nandBits,
                             qint64 andBits) override;
+    QList<EventKey> listKeys() override;
+    bool existsEvent(const Dal::EventCriteria &criteria) override;
 
 protected:
     void applyDefaultOrder(qx::QxSqlQuery &query) override;

@@ -283,6 +283,10 @@ public:
     EventPtr findFirstStoredEvent(int bib, int run, const boost::optional<int> &logicalChannel,
                                   const EventPtr &reference, const boost::optional<quint64> &andBits = boost::none,
                                   const boost::optional<quint64> &extraNandBits = boost::none);
+    // Whether findFirstStoredEvent would find one, without reading it.
+    bool existsStoredEvent(int bib, int run, const boost::optional<int> &logicalChannel, const EventPtr &reference,
+                           const boost::optional<quint64> &andBits = boost::none,
+                           const boost::optional<quint64> &extraNandBits = boost::none);
     EventPtr findStoredEvent(const boost::optional<int> &bib, const boost::optional<int> &run,
                              const boost::optional<int> &logicalChannel, const EventPtr &reference,
                              const boost::optional<quint64> &andBits = boost::none,
@@ -554,6 +558,9 @@ private:
     bool applyChange(EventPtr &event, const EventModification &change, bool &replaced);
     // ---- device links (eventslistmodelex_links.cpp, _json.cpp) ----
     struct MergeStep;
+    // The keys and passages a long received list may meet, read once before
+    // it is merged; what they cannot hold is not looked up row by row.
+    struct StoredKeys;
     MergeStep mergeWrite(const EventPtr &received, const EventPtr &local);
     void mergeOutputs(const MergeStep &step, int fromLink, int sendRefresh);
     // Stores the records in one transaction in the model's thread and then
@@ -572,6 +579,8 @@ private:
     // While set, what add and update would hand the links is kept here
     // instead, and sent only once the transaction that wrote it commits.
     EventList *m_heldLinkOutput = nullptr;
+    // While set, the merge of a received list skips the lookups it rules out.
+    StoredKeys *m_storedKeys = nullptr;
 
     // Runs f in the model's thread and hands its result, or its failure, back.
     template<typename F>

@@ -23,6 +23,9 @@
 #include <QDebug>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSet>
+
+#include <utility>
 
 namespace Vq::Kov3::UI {
 
@@ -40,6 +43,10 @@ constexpr int LinksSimpleStopwatchKind = 2;
 constexpr qint64 LinksRelevantFlagMask = 0x140b3a0; // ANN NP NA SQ FG EL SKIP SKIP_LAP MEMO
 constexpr qint64 LinksUnchangedIgnoredBits = 0x820840; // KEYB AUTO OWNER WAS_LOCKED
 constexpr qint64 LinksJsonMatchMask = 0x1488000;      // FORERUNNER SKIP SKIP_LAP MEMO
+// From this many rows, and this many times as many as the list holds, a
+// received list reads the stored keys first.
+constexpr int StoredKeysMinimum = 32;
+constexpr int StoredKeysShare = 8;
 
 template<typename T>
 bool linksDiffer(const boost::optional<T> &a, const boost::optional<T> &b)
@@ -76,6 +83,28 @@ bool linksIsOlder(const Event &a, const Event &b)
 
 } // namespace
 
+struct EventsListModelEx::StoredKeys
+{
+    QSet<QString> ids;
+    QSet<std::pair<qint64, std::pair<qint64, qint64>>> passages;
+
+    void note(const QString &id, qint64 bib, qint64 run, qint64 channel)
+    {
+        ids.insert(id);
+        passages.insert({bib, {run, channel}});
+    }
+    void note(const Event &e)
+    {
+        note(e.getIdEvent().toString(), qint64(e.getBibNumber()), qint64(e.getRun()),
+             qint64(e.getLogicalChannel()));
+    }
+    // The lookups compare the values as ints; so does this.
+    bool mayHold(int bib, int run, int channel) const
+    {
+        return passages.contains({qint64(bib), {qint64(run), qint64(channel)}});
+    }
+};
+
 struct EventsListModelEx::MergeStep
 {
     EventPtr received;
@@ -101,13 +130,18 @@ EventsListModelEx::MergeStep EventsListModelEx::mergeWrite(const EventPtr &recei
         EventPtr twin;
         if (received->getBibNumber() != 0 && received->getRun() != 0 && received->getLogicalChannel() != 0
             && !(received->getFlag() & kindMask)
-            && received->getLogicalChannel() != Flags::QAUX) {
+            && received->getLogicalChannel() != Flags::QAUX
+            && (!m_storedKeys
+                || m_storedKeys->mayHold(int(received->getBibNumber()), int(received->getRun()),
+                                         int(received->getLogicalChannel())))) {
             twin = findFirstStoredEvent(int(received->getBibNumber()), int(received->getRun()),
                                         int(received->getLogicalChannel()), {});
         }
         if (twin && linksIsOlder(*received, *twin))
             received->setFlag(received->getFlag() | Flags::ANN_FLAG);
         add(received);
+        if (m_storedKeys)
+            m_storedKeys->note(*received);
         if (twin && !(received->getFlag() & Flags::ANN_FLAG)) {
             EventPtr listed = get(int(twin->getRowIndex()));
             if (listed && listed->getIdEvent() == twin->getIdEvent()) {
@@ -154,8 +188,11 @@ EventsListModelEx::MergeStep EventsListModelEx::mergeWrite(const EventPtr &recei
         || linksDiffer(r.getDeviceType(), l.getDeviceType())
         || linksDiffer(r.getDeviceSerialNumber(), l.getDeviceSerialNumber())
         || linksDiffer(r.getDeviceVersionNumber(), l.getDeviceVersionNumber());
-    if (step.relevant || plain)
+    if (step.relevant || plain) {
         update(received);
+        if (m_storedKeys)
+            m_storedKeys->note(*received);
+    }
     return step;
 }
 
@@ -223,14 +260,28 @@ bool EventsListModelEx::applyReceived(const QList<Exchange::EventRecord> &record
         const int rowsBefore = rowCount();
         QList<QPair<int, EventPtr>> replaced; // row, and the event it held before
         m_heldLinkOutput = &held;
+        StoredKeys keys;
         try {
             Dal_QxORM::DbSession session;
+            // A list long beside what the race holds is looked up in one read
+            // of the stored keys instead of two queries per row.
+            if (records.size() >= StoredKeysMinimum && records.size() * StoredKeysShare >= rowsBefore) {
+                const QList<Dal::EventsDal::EventKey> stored = m_biz.listKeys();
+                keys.ids.reserve(stored.size() + records.size());
+                keys.passages.reserve(stored.size() + records.size());
+                for (const Dal::EventsDal::EventKey &key : stored)
+                    keys.note(key.idEvent, key.bibNumber, key.run, key.logicalChannel);
+                m_storedKeys = &keys;
+            }
             for (const Exchange::EventRecord &record : records) {
                 const EventPtr received = eventOfRecord(record);
                 EventPtr local;
                 if (record.idEvent) {
-                    local = m_biz.findEvent(*record.idEvent, false);
-                } else if (matchWithoutId) {
+                    if (!m_storedKeys || m_storedKeys->ids.contains(*record.idEvent))
+                        local = m_biz.findEvent(*record.idEvent, false);
+                } else if (matchWithoutId && (!m_storedKeys
+                                              || m_storedKeys->mayHold(int(record.BibNumber), int(record.Run),
+                                                                       int(record.LogicalChannel)))) {
                     const qint64 masked = record.Flag & LinksJsonMatchMask;
                     local = findFirstStoredEvent(int(record.BibNumber), int(record.Run), int(record.LogicalChannel),
                                                  {}, quint64(masked),
@@ -246,9 +297,11 @@ bool EventsListModelEx::applyReceived(const QList<Exchange::EventRecord> &record
                     replaced.append({int(step.annulledDuplicate->getRowIndex()), EventPtr()});
                 steps.append(step);
             }
+            m_storedKeys = nullptr;
             session.commit();
             stored = true;
         } catch (const std::exception &e) {
+            m_storedKeys = nullptr;
             VQ_REPORT_EXCEPTION(e);
             // The database rolled back; the list follows it.
             QMutexLocker locker(&m_lock);

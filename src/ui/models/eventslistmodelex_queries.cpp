@@ -632,6 +632,18 @@ EventsListModelEx::EventPtr EventsListModelEx::findFirstStoredEvent(int bib, int
     return m_biz.findFirstEvent(query, {QStringLiteral("Events.RowIndex")}, true);
 }
 
+bool EventsListModelEx::existsStoredEvent(int bib, int run, const boost::optional<int> &logicalChannel,
+                                          const EventPtr &reference, const boost::optional<quint64> &andBits,
+                                          const boost::optional<quint64> &extraNandBits)
+{
+    const int b = reference ? int(reference->getBibNumber()) : bib;
+    const int r = reference ? int(reference->getRun()) : run;
+    if (b == 0 || r == 0 || !m_race)
+        return false;
+    return m_biz.existsEvent(storedEventQuery(m_race->getIdRace(), programKind(), m_forerunnerMode, b, r,
+                                              logicalChannel, andBits, extraNandBits));
+}
+
 EventsListModelEx::EventPtr EventsListModelEx::findStoredEvent(const boost::optional<int> &bib,
                                                                const boost::optional<int> &run,
                                                                const boost::optional<int> &logicalChannel,
@@ -650,27 +662,27 @@ EventsListModelEx::EventPtr EventsListModelEx::findStoredEvent(const boost::opti
 
 bool EventsListModelEx::existStart(int bibNumber, int run)
 {
-    return bool(findFirstStoredEvent(bibNumber, run, int(Flags::QSTART), {}));
+    return existsStoredEvent(bibNumber, run, int(Flags::QSTART), {});
 }
 
 bool EventsListModelEx::existStop(int bibNumber, int run)
 {
-    return bool(findFirstStoredEvent(bibNumber, run, int(Flags::QSTOP), {}));
+    return existsStoredEvent(bibNumber, run, int(Flags::QSTOP), {});
 }
 
 bool EventsListModelEx::existAutoStart(int bibNumber, int run)
 {
-    return bool(findFirstStoredEvent(bibNumber, run, int(Flags::QSTART), {}, quint64(Flags::AUTO_FLAG)));
+    return existsStoredEvent(bibNumber, run, int(Flags::QSTART), {}, quint64(Flags::AUTO_FLAG));
 }
 
 bool EventsListModelEx::existMissedGate(int bibNumber, int run)
 {
-    return bool(findFirstStoredEvent(bibNumber, run, MissedGateChannel, {}));
+    return existsStoredEvent(bibNumber, run, MissedGateChannel, {});
 }
 
 bool EventsListModelEx::existEvent(int bibNumber, int run, int logicalChannel)
 {
-    return bool(findFirstStoredEvent(bibNumber, run, logicalChannel, {}));
+    return existsStoredEvent(bibNumber, run, logicalChannel, {});
 }
 
 bool EventsListModelEx::existsValidRunData(int run)

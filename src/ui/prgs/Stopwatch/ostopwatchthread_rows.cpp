@@ -5,6 +5,7 @@
 #include "application.h"
 #include "cyclichandlerex.h"
 #include "datetime.h"
+#include "dbsession.h"
 #include "eventflags.h"
 #include "eventslistmodelex.h"
 #include "groupslistmodelex.h"
@@ -152,8 +153,21 @@ void OStopwatchThread::saveRowBibKeys(int index)
         QString::number(row->bibNumber.value_or(0)) + QLatin1Char('/') + QString::number(row->prevBibNumber.value_or(0));
     if (m_savedBibKeys.value(keys) == values)
         return;
-    race->saveValue(QStringLiteral("BibNumber") + keys, QString::number(row->bibNumber.value_or(0)));
-    race->saveValue(QStringLiteral("PrevBibNumber") + keys, QString::number(row->prevBibNumber.value_or(0)));
+    // Both keys in one transaction: the stop row turns at every finish, and
+    // one commit costs as much as the two writes.
+    const auto write = [&] {
+        race->saveValue(QStringLiteral("BibNumber") + keys, QString::number(row->bibNumber.value_or(0)));
+        race->saveValue(QStringLiteral("PrevBibNumber") + keys, QString::number(row->prevBibNumber.value_or(0)));
+    };
+    try {
+        Dal_QxORM::DbSession session;
+        write();
+        session.commit();
+    } catch (const std::exception &e) {
+        // No transaction to be had (the file busy): each key on its own, as ever.
+        VQ_REPORT_EXCEPTION(e);
+        write();
+    }
     m_savedBibKeys.insert(keys, values);
 }
 
