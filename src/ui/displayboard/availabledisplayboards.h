@@ -70,6 +70,46 @@ public:
     QVariant graphicRankPositions123(DisplayboardCommand command, unsigned row);
     QVariant graphicRankPositions456(DisplayboardCommand command, unsigned row);
 
+    // ---- graphic entries of one competitor: rank, time, names, penalties, speed ----
+    QVariant graphicRankNumTime(DisplayboardCommand command, unsigned row);
+    // The time of one track filling a 90-pixel element (font 4 or 6).
+    QVariant displayGraphicTime(DisplayboardCommand command, unsigned row, int font, bool secondTrack);
+    // Rank, number (or lane) and name in the first element, the time in the second.
+    QVariant displayGraphicRankName(DisplayboardCommand command, unsigned row, int font);
+    QVariant graphicRankNumNameGapTime(DisplayboardCommand command, unsigned row);
+    QVariant graphicRankNumGapTime(DisplayboardCommand command, unsigned row);
+    QVariant graphicRankNumNameGapTimeWide(DisplayboardCommand command, unsigned row);
+    QVariant graphicNumTimePenalty(DisplayboardCommand command, unsigned row);
+    QVariant graphicNumTimePenaltyLower(DisplayboardCommand command, unsigned row);
+    QVariant graphicTimePenalty(DisplayboardCommand command, unsigned row);
+    QVariant graphicPenaltyOnly(DisplayboardCommand command, unsigned row);
+    QVariant graphicPenaltyNumTime(DisplayboardCommand command, unsigned row);
+    QVariant graphicRiderHorse(DisplayboardCommand command, unsigned row);
+    QVariant graphicRiderHorseRank(DisplayboardCommand command, unsigned row);
+    QVariant graphicNumRiderHorse(DisplayboardCommand command, unsigned row);
+    QVariant graphicAthleteName(DisplayboardCommand command, unsigned row);
+    QVariant graphicHorseName(DisplayboardCommand command, unsigned row);
+    QVariant graphicLeaderNameTime(DisplayboardCommand command, unsigned row);
+    QVariant graphicRankNumTimeNameBig(DisplayboardCommand command, unsigned row);
+    QVariant graphicTimeLastArrived(DisplayboardCommand command, unsigned row);
+    QVariant graphicNumNameSpeed(DisplayboardCommand command, unsigned row);
+    QVariant graphicSpeed(DisplayboardCommand command, unsigned row);
+    // The rank and, beside it, the number or the gap to the leader on a row's top line.
+    void displayRankGapRow(int displayType, quint32 bib, quint32 run, unsigned row,
+                           const boost::optional<unsigned> &kind, const OptionalTicks &time, unsigned rank,
+                           const RankingPtr &own, const RankingPtr &leader, const RankingPtr &next, uint op);
+    // The same with the gap in the second element and no number.
+    void displayRankGapRowSimple(int displayType, quint32 bib, quint32 run, unsigned row,
+                                 const boost::optional<unsigned> &kind, const OptionalTicks &time, unsigned rank,
+                                 const RankingPtr &own, const RankingPtr &leader, const RankingPtr &next, uint op);
+    // The families of these entries, told apart by catalogue id.
+    QVariant gapRankPage(DisplayboardCommand command, unsigned row, int id);
+    QVariant penaltyPage(DisplayboardCommand command, unsigned row, int id);
+    QVariant nameRowPage(DisplayboardCommand command, unsigned row, int id);
+    QVariant speedPage(DisplayboardCommand command, unsigned row, int id);
+    // Laps the competitor is behind the leader where the single start counts laps; else 0.
+    int lapsBehindLeader(const RankingPtr &own, const RankingPtr &leader);
+
     // ---- graphic entries of the two-track programs ----
     QVariant graphicTwoTracksGap(DisplayboardCommand command, unsigned row);
     QVariant graphicNumNameTimeRedBlue(DisplayboardCommand command, unsigned row);

@@ -82,7 +82,7 @@ constexpr CatalogueRow catalogueRows[] = {
     dor(4, 7),
     own(5, "R Rank N Num", "Sanvel", "Static"),
     own(6, "RRank NNum Time", "Sanvel", "Dynamic"),
-    own(7, "Rank Num Time", "Dorgan", "Dynamic"),
+    own(7, "Rank Num Time", "Dorgan", "Dynamic", &AD::graphicRankNumTime),
     dor(8, 14),
     own(9, "Static Split Time", "Sanvel", "Static"),
     own(10, "Static LAP Time", "Sanvel", "Static"),
@@ -113,9 +113,9 @@ constexpr CatalogueRow catalogueRows[] = {
     own(35, "L Lap N Num", "Sanvel", "Static"),
     own(36, "Graphic Gap", "Dorgan", "Dynamic"),
     own(37, "Radio Speed", "Sanvel", "Static"),
-    own(38, "Num Time Penalty G", "Dorgan", "Dynamic"),
+    own(38, "Num Time Penalty G", "Dorgan", "Dynamic", &AD::graphicNumTimePenalty),
     own(39, "Num Time Point", "Sanvel", "Dynamic"),
-    own(40, "Num Time G Penalty", "Dorgan", "Dynamic"),
+    own(40, "Num Time G Penalty", "Dorgan", "Dynamic", &AD::graphicNumTimePenaltyLower),
     render(41, R::StaticLaneRank, 2, 0, 0, 0, "Lane%2.1u RRank Time", "Sanvel", "Static"),
     render(42, R::RankLane, 2, 0, 0, 0, "R%2.1u LLane Time", "Sanvel", "Dynamic"),
     render(43, R::LaneRank, 2, 0, 0, 0, "LLane RRank Time", "Sanvel", "Dynamic"),
@@ -151,11 +151,11 @@ constexpr CatalogueRow catalogueRows[] = {
     own(73, "Previous in rank", "Sanvel", "Static"),
     own(74, "Next in rank", "Sanvel", "Static"),
     own(75, "Rank Num Time Name", "Sanvel", "Static"),
-    own(76, "Rank Num Name Gap Time", "Dorgan", "Dynamic"),
-    own(77, "Rank Num Gap Time", "Dorgan", "Dynamic"),
+    own(76, "Rank Num Name Gap Time", "Dorgan", "Dynamic", &AD::graphicRankNumNameGapTime),
+    own(77, "Rank Num Gap Time", "Dorgan", "Dynamic", &AD::graphicRankNumGapTime),
     own(78, "Dynamic Lap Time", "Sanvel", "Dynamic"),
-    own(79, "Rider/Horse Name", "Dorgan", "Dynamic"),
-    own(80, "Rider/Horse Name", "Dorgan", "Dynamic"),
+    own(79, "Rider/Horse Name", "Dorgan", "Dynamic", &AD::graphicRiderHorse),
+    own(80, "Rider/Horse Name", "Dorgan", "Dynamic", &AD::graphicRiderHorseRank),
     own(81, "Horse Name", "Sanvel", "Static"),
     own(82, "Num Time", "nSan Pix", "Dynamic"),
     render(83, R::LineRunning, 1, 7, 0, 0, "Running Time", "ZELK", "Dynamic"),
@@ -171,13 +171,13 @@ constexpr CatalogueRow catalogueRows[] = {
     own(93, "Split and Lap", "Dorgan", "Dynamic"),
     own(94, "Graphic Gap", "Dorgan", "Dynamic"),
     none(95),
-    own(96, "Name Best time", "Dorgan", "Static"),
-    own(97, "Rank Num Time Name BIG", "Dorgan", "Dynamic"),
+    own(96, "Name Best time", "Dorgan", "Static", &AD::graphicLeaderNameTime),
+    own(97, "Rank Num Time Name BIG", "Dorgan", "Dynamic", &AD::graphicRankNumTimeNameBig),
     own(98, "Next To Beat BIG", "Dorgan", "Dynamic"),
-    own(99, "Num Rider/Horse ", "Dorgan", "Dynamic"),
-    own(100, "Time Penalty G", "Dorgan", "Dynamic"),
+    own(99, "Num Rider/Horse ", "Dorgan", "Dynamic", &AD::graphicNumRiderHorse),
+    own(100, "Time Penalty G", "Dorgan", "Dynamic", &AD::graphicTimePenalty),
     own(101, "Gap", "Sanvel", "Dynamic"),
-    own(102, "Time + Last Arrived", "Dorgan", "Dynamic"),
+    own(102, "Time + Last Arrived", "Dorgan", "Dynamic", &AD::graphicTimeLastArrived),
     own(103, "Num Time + Rank", "Sanvel", "Dynamic"),
     own(104, "Name Time G %c&%c", "Dorgan", "Dynamic"),
     own(105, "Name %s & %s", "Dorgan", "Dynamic"),
@@ -187,14 +187,14 @@ constexpr CatalogueRow catalogueRows[] = {
     render(109, R::RotatingTwo, 1, 3, 0, 0),
     render(110, R::RotatingTwo, 3, 3, 0, 0),
     render(111, R::RotatingTwo, 5, 3, 0, 0),
-    own(112, "Rank Num Name Gap Time", "Dorgan", "Dynamic"),
+    own(112, "Rank Num Name Gap Time", "Dorgan", "Dynamic", &AD::graphicRankNumNameGapTimeWide),
     render(113, R::GraphicRankName, 6, 0, 0, 0, "Rank Num Name TimeG2", "Dorgan", "Dynamic"),
     render(114, R::GraphicTime, 6, 0, 0, 0, "Time G2", "Dorgan", "Dynamic"),
     render(115, R::StaticLaneRank, 1, 0, 0, 0, "Lane%2.1u RRank Time", "Sanvel", "Static"),
     render(116, R::RankLane, 1, 0, 0, 0, "R%2.1u LLane Time", "Sanvel", "Dynamic"),
     render(117, R::LaneRank, 1, 0, 0, 0, "LLane RRank Time", "Sanvel", "Dynamic"),
-    own(118, "Athlete Name", "Dorgan", "Dynamic"),
-    own(119, "Horse Name", "Dorgan", "Dynamic"),
+    own(118, "Athlete Name", "Dorgan", "Dynamic", &AD::graphicAthleteName),
+    own(119, "Horse Name", "Dorgan", "Dynamic", &AD::graphicHorseName),
     render(120, R::LineRunning, 1, 7, 1, 0, "Running time %c", "ZELK", "Dynamic"),
     render(121, R::LineRunning, 2, 7, 1, 0, "Rank Num Time %c", "ZELK", "Dynamic"),
     render(122, R::Osm6Ares, 2, 0, 0, 0, "TAB Ares", "ARES", "Dynamic"),
@@ -208,8 +208,8 @@ constexpr CatalogueRow catalogueRows[] = {
     render(130, R::StartListThree, 0, 0, 0, 0),
     render(131, R::StartListThree, 3, 0, 0, 0),
     none(132),
-    own(133, "Num Name Speed", "Dorgan", "Dynamic"),
-    own(134, "Speed", "Dorgan", "Dynamic"),
+    own(133, "Num Name Speed", "Dorgan", "Dynamic", &AD::graphicNumNameSpeed),
+    own(134, "Speed", "Dorgan", "Dynamic", &AD::graphicSpeed),
     own(135, "Num Speed", "nSan Pix", "Dynamic"),
     own(136, "Speed Track", "ZELK", "Dynamic"),
     own(137, "1 Num Time Name", "Sanvel", "Static"),
@@ -295,7 +295,7 @@ constexpr CatalogueRow catalogueRows[] = {
     dor(217, 226),
     dor(218, 228),
     dor(219, 229),
-    own(220, "Penalty", "Dorgan", "Static"),
+    own(220, "Penalty", "Dorgan", "Static", &AD::graphicPenaltyOnly),
     own(221, "Penalty", "Sanvel", "Static"),
     render(222, R::Osm6Ares, 1, 1, 0, 0, "TAB OSM6", "OSM6", "Dynamic"),
     dor(223, 13),
@@ -384,7 +384,7 @@ constexpr CatalogueRow catalogueRows[] = {
     own(306, "Group Name", "Sanvel", "Static"),
     san(307, 306),
     render(308, R::LineRanking, 0, 0, 0, 0, "R%2.1u LLane Time", "ZELK", "Dynamic"),
-    own(309, "Pen Num Time", "Dorgan", "Dynamic"),
+    own(309, "Pen Num Time", "Dorgan", "Dynamic", &AD::graphicPenaltyNumTime),
     dor(310, 309),
     own(311, "Num TimeG %c Track", "Dorgan", "Dynamic"),
     dor(312, 311),
@@ -420,7 +420,8 @@ static_assert(catalogueIdsInOrder(), "the row of id n is row n of the table");
 
 bool rendererDrawn(R renderer)
 {
-    return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree;
+    return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree
+        || renderer == R::GraphicRankName || renderer == R::GraphicTime;
 }
 
 bool rowBuilt(const CatalogueRow &row)
@@ -481,6 +482,9 @@ QVariant AvailableDisplayboards::rendererForm(unsigned id, const DisplayboardCom
     case R::RotatingThree:
         return displayRotatingRankThree(command, row, unsigned(a[0]), a[1], unsigned(a[2]), a[3] != 0);
     case R::StartListThree: return displayStartListThree(command, row, unsigned(a[0]));
+    // Font, then the second track.
+    case R::GraphicRankName: return displayGraphicRankName(command, row, a[0]);
+    case R::GraphicTime: return displayGraphicTime(command, row, a[0], a[1] != 0);
     default: break;
     }
     // A renderer still to come: only what the board row list reads.
