@@ -255,7 +255,9 @@ QVariant AvailableDisplayboards::displayGraphicTime(DisplayboardCommand command,
     QVariant answer;
     if (command.track == 0 && answerCommon(command, shape, answer))
         return answer;
-    if (command.track != track)
+    // Describe operations come on track 0; the actions on the page's own track.
+    const bool describe = command.track == 0 && Op::isDescribe(command.operation);
+    if (!describe && command.track != track)
         return QVariant();
     const int type = command.displayType;
     const int y = int(row) * 24;
@@ -1236,6 +1238,8 @@ QVariant AvailableDisplayboards::graphicRankNumTimeNameBig(DisplayboardCommand c
                                                  nullptr, nullptr);
         displayLapsBehindNumber(type, *command.bib, quint32(command.run), row, rank, time,
                                 lapsBehindLeader(own, leader), RankRowOptions());
+        // The row writer leaves its pass open; the result is complete here.
+        drawGraphicText(type, 0, 0, 0, 0, "%s", "");
         break;
     }
     case Op::Clear:
