@@ -76,24 +76,10 @@ public:
     QVariant displayGraphicTime(DisplayboardCommand command, unsigned row, int font, bool secondTrack);
     // Rank, number (or lane) and name in the first element, the time in the second.
     QVariant displayGraphicRankName(DisplayboardCommand command, unsigned row, int font);
-    QVariant graphicRankNumNameGapTime(DisplayboardCommand command, unsigned row);
-    QVariant graphicRankNumGapTime(DisplayboardCommand command, unsigned row);
-    QVariant graphicRankNumNameGapTimeWide(DisplayboardCommand command, unsigned row);
-    QVariant graphicNumTimePenalty(DisplayboardCommand command, unsigned row);
-    QVariant graphicNumTimePenaltyLower(DisplayboardCommand command, unsigned row);
-    QVariant graphicTimePenalty(DisplayboardCommand command, unsigned row);
-    QVariant graphicPenaltyOnly(DisplayboardCommand command, unsigned row);
     QVariant graphicPenaltyNumTime(DisplayboardCommand command, unsigned row);
-    QVariant graphicRiderHorse(DisplayboardCommand command, unsigned row);
-    QVariant graphicRiderHorseRank(DisplayboardCommand command, unsigned row);
-    QVariant graphicNumRiderHorse(DisplayboardCommand command, unsigned row);
-    QVariant graphicAthleteName(DisplayboardCommand command, unsigned row);
-    QVariant graphicHorseName(DisplayboardCommand command, unsigned row);
     QVariant graphicLeaderNameTime(DisplayboardCommand command, unsigned row);
     QVariant graphicRankNumTimeNameBig(DisplayboardCommand command, unsigned row);
     QVariant graphicTimeLastArrived(DisplayboardCommand command, unsigned row);
-    QVariant graphicNumNameSpeed(DisplayboardCommand command, unsigned row);
-    QVariant graphicSpeed(DisplayboardCommand command, unsigned row);
     // The rank and, beside it, the number or the gap to the leader on a row's top line.
     void displayRankGapRow(int displayType, quint32 bib, quint32 run, unsigned row,
                            const boost::optional<unsigned> &kind, const OptionalTicks &time, unsigned rank,
@@ -102,7 +88,29 @@ public:
     void displayRankGapRowSimple(int displayType, quint32 bib, quint32 run, unsigned row,
                                  const boost::optional<unsigned> &kind, const OptionalTicks &time, unsigned rank,
                                  const RankingPtr &own, const RankingPtr &leader, const RankingPtr &next, uint op);
-    // The families of these entries, told apart by catalogue id.
+    // The families of these entries, told apart by catalogue id: rank and gap
+    // (76, 77, 112), penalties (38, 40, 100, 220), names (79, 80, 99, 118,
+    // 119) and speeds (133, 134).
+    template<int Id>
+    QVariant graphicGapEntry(DisplayboardCommand command, unsigned row)
+    {
+        return gapRankPage(std::move(command), row, Id);
+    }
+    template<int Id>
+    QVariant graphicPenaltyEntry(DisplayboardCommand command, unsigned row)
+    {
+        return penaltyPage(std::move(command), row, Id);
+    }
+    template<int Id>
+    QVariant graphicNameEntry(DisplayboardCommand command, unsigned row)
+    {
+        return nameRowPage(std::move(command), row, Id);
+    }
+    template<int Id>
+    QVariant graphicSpeedEntry(DisplayboardCommand command, unsigned row)
+    {
+        return speedPage(std::move(command), row, Id);
+    }
     QVariant gapRankPage(DisplayboardCommand command, unsigned row, int id);
     QVariant penaltyPage(DisplayboardCommand command, unsigned row, int id);
     QVariant nameRowPage(DisplayboardCommand command, unsigned row, int id);

@@ -557,21 +557,6 @@ constexpr CmpGapPage cmpGap77 {77, 10, 12, 2, 0, 90};
 constexpr CmpGapPage cmpGap112 {112, 180, 0, 6, 90, 270};
 } // namespace
 
-QVariant AvailableDisplayboards::graphicRankNumNameGapTime(DisplayboardCommand command, unsigned row)
-{
-    return gapRankPage(command, row, 76);
-}
-
-QVariant AvailableDisplayboards::graphicRankNumGapTime(DisplayboardCommand command, unsigned row)
-{
-    return gapRankPage(command, row, 77);
-}
-
-QVariant AvailableDisplayboards::graphicRankNumNameGapTimeWide(DisplayboardCommand command, unsigned row)
-{
-    return gapRankPage(command, row, 112);
-}
-
 QVariant AvailableDisplayboards::gapRankPage(DisplayboardCommand command, unsigned row, int id)
 {
     if (command.displayType == 255)
@@ -788,26 +773,6 @@ constexpr CmpPenaltyPage cmpPenalty220 {220, false, -1, 4, 0, 0, 0, 0, 4, 90, tr
                                        CyclicDisplayboard::Refresh::DrawGraphicTimePenaltyTag};
 } // namespace
 
-QVariant AvailableDisplayboards::graphicNumTimePenalty(DisplayboardCommand command, unsigned row)
-{
-    return penaltyPage(command, row, 38);
-}
-
-QVariant AvailableDisplayboards::graphicNumTimePenaltyLower(DisplayboardCommand command, unsigned row)
-{
-    return penaltyPage(command, row, 40);
-}
-
-QVariant AvailableDisplayboards::graphicTimePenalty(DisplayboardCommand command, unsigned row)
-{
-    return penaltyPage(command, row, 100);
-}
-
-QVariant AvailableDisplayboards::graphicPenaltyOnly(DisplayboardCommand command, unsigned row)
-{
-    return penaltyPage(command, row, 220);
-}
-
 QVariant AvailableDisplayboards::penaltyPage(DisplayboardCommand command, unsigned row, int id)
 {
     if (command.displayType == 255)
@@ -1009,31 +974,6 @@ QVariant AvailableDisplayboards::graphicPenaltyNumTime(DisplayboardCommand comma
 
 // ---------------------------------------------------------------------------
 // Rider and horse names
-
-QVariant AvailableDisplayboards::graphicRiderHorse(DisplayboardCommand command, unsigned row)
-{
-    return nameRowPage(command, row, 79);
-}
-
-QVariant AvailableDisplayboards::graphicRiderHorseRank(DisplayboardCommand command, unsigned row)
-{
-    return nameRowPage(command, row, 80);
-}
-
-QVariant AvailableDisplayboards::graphicNumRiderHorse(DisplayboardCommand command, unsigned row)
-{
-    return nameRowPage(command, row, 99);
-}
-
-QVariant AvailableDisplayboards::graphicAthleteName(DisplayboardCommand command, unsigned row)
-{
-    return nameRowPage(command, row, 118);
-}
-
-QVariant AvailableDisplayboards::graphicHorseName(DisplayboardCommand command, unsigned row)
-{
-    return nameRowPage(command, row, 119);
-}
 
 QVariant AvailableDisplayboards::nameRowPage(DisplayboardCommand command, unsigned row, int id)
 {
@@ -1403,16 +1343,6 @@ QVariant AvailableDisplayboards::graphicTimeLastArrived(DisplayboardCommand comm
 
 // ---------------------------------------------------------------------------
 // Speeds
-
-QVariant AvailableDisplayboards::graphicNumNameSpeed(DisplayboardCommand command, unsigned row)
-{
-    return speedPage(command, row, 133);
-}
-
-QVariant AvailableDisplayboards::graphicSpeed(DisplayboardCommand command, unsigned row)
-{
-    return speedPage(command, row, 134);
-}
 
 QVariant AvailableDisplayboards::speedPage(DisplayboardCommand command, unsigned row, int id)
 {
