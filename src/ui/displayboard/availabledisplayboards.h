@@ -117,6 +117,11 @@ public:
     QVariant speedPage(DisplayboardCommand command, unsigned row, int id);
     // Laps the competitor is behind the leader where the single start counts laps; else 0.
     int lapsBehindLeader(const RankingPtr &own, const RankingPtr &leader);
+    // The rank field at x 0 (rank, lap or its placeholder) for the command's competitor.
+    void drawCompetitorRank(const DisplayboardCommand &command, int y);
+    // A result's penalty in place of the time on the lower half of one element.
+    void drawPenaltyLine(const DisplayboardCommand &command, unsigned row);
+    void clearLabelDigits(int displayType, int y);
 
     // ---- graphic entries of the two-track programs ----
     QVariant graphicTwoTracksGap(DisplayboardCommand command, unsigned row);

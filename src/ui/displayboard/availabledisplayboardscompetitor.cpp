@@ -112,6 +112,46 @@ QVariant cmpProperty(const QObject *object, const char *name)
 } // namespace
 
 // ---------------------------------------------------------------------------
+// Pieces the rows of one competitor share
+
+void AvailableDisplayboards::drawCompetitorRank(const DisplayboardCommand &command, int y)
+{
+    boost::optional<unsigned> rankKind;
+    unsigned rank = 0;
+    if (command.bib && command.flag != 0)
+        rank = getRankingPosition(*command.bib, unsigned(command.logicalChannel), unsigned(command.run),
+                                  cmpGroup(command), cmpPreset(command), &rankKind, nullptr, nullptr, nullptr, nullptr);
+    QByteArray label;
+    if (rankKind == 0u && rank != 0)
+        label = cmpLabel(translated("R", "Rank"), 3, rank);
+    else if (rankKind == 1u && rank >= 1 && rank <= CmpHighestLap)
+        label = cmpLabel(translated("L", "Lap"), 3, rank);
+    else
+        label = cmpLabel(translated("R", "Rank"), 3, boost::none);
+    drawGraphicText(command.displayType, 0, y, 128, 2, "%s", label.constData());
+}
+
+void AvailableDisplayboards::drawPenaltyLine(const DisplayboardCommand &command, unsigned row)
+{
+    const int yl = int(row) * 24 + 12;
+    OptionalTicks time;
+    Result result;
+    qint64 penalty = 0;
+    int precision = racePrecision();
+    displayResult(command, &time, command.displayType, row, 0, boost::none, &result, &penalty, &precision, nullptr);
+    clearGraphicRect(command.displayType, 10, yl, 90, 12, 128);
+    drawGraphicTime(command.displayType, 10, yl, 0, precision, 2, 0, OptionalTicks(penalty), cmpPenaltyLetter(),
+                    quint8(1));
+}
+
+void AvailableDisplayboards::clearLabelDigits(int displayType, int y)
+{
+    // The letters R and N stay; their values go.
+    clearGraphicRect(displayType, 8, y, 32, 12, 128);
+    clearGraphicRect(displayType, 48, y, 42, 12, 128);
+}
+
+// ---------------------------------------------------------------------------
 // Rank, number and time on one element
 
 QVariant AvailableDisplayboards::graphicRankNumTime(DisplayboardCommand command, unsigned row)
@@ -174,8 +214,7 @@ QVariant AvailableDisplayboards::graphicRankNumTime(DisplayboardCommand command,
         displayResult(command, &time, type, row, 0, boost::none, &result, nullptr, nullptr, nullptr);
         if (!time) {
             zeroTrack0Pause();
-            clearGraphicRect(type, 8, y, 32, 12, 128);
-            clearGraphicRect(type, 48, y, 42, 12, 128);
+            clearLabelDigits(type, y);
             clearGraphicRect(type, 0, yl, 90, 12, 0);
             break;
         }
@@ -185,29 +224,12 @@ QVariant AvailableDisplayboards::graphicRankNumTime(DisplayboardCommand command,
             break;
         }
         drawGraphicTime(type, 10, yl, 128, racePrecision(), 2, 0, time, 0, boost::none);
-        boost::optional<unsigned> rankKind;
-        unsigned rank = 0;
-        if (command.flag != 0 && command.bib)
-            rank = getRankingPosition(*command.bib, unsigned(command.logicalChannel), unsigned(command.run),
-                                      cmpGroup(command), cmpPreset(command), &rankKind, nullptr, nullptr, nullptr,
-                                      nullptr);
-        if (rankKind == 0u && rank != 0)
-            drawGraphicText(type, 0, y, 128, 2, "%s", cmpLabel(translated("R", "Rank"), 3, rank).constData());
-        else if (rankKind == 1u && rank >= 1 && rank <= CmpHighestLap)
-            drawGraphicText(type, 0, y, 128, 2, "%s", cmpLabel(translated("L", "Lap"), 3, rank).constData());
-        else
-            rankPlaceholder();
+        drawCompetitorRank(command, y);
         numberField(0);
         break;
     }
     case Op::PenaltyResult: {
-        OptionalTicks time;
-        Result result;
-        qint64 penalty = 0;
-        int precision = racePrecision();
-        displayResult(command, &time, type, row, 0, boost::none, &result, &penalty, &precision, nullptr);
-        clearGraphicRect(type, 10, yl, 90, 12, 128);
-        drawGraphicTime(type, 10, yl, 0, precision, 2, 0, OptionalTicks(penalty), cmpPenaltyLetter(), quint8(1));
+        drawPenaltyLine(command, row);
         break;
     }
     case Op::StartRunningTime:
@@ -387,18 +409,7 @@ QVariant AvailableDisplayboards::displayGraphicRankName(DisplayboardCommand comm
             break;
         }
         drawGraphicTime(type, 90, y, 128, racePrecision(), uint(font), 90, time, 0, boost::none);
-        boost::optional<unsigned> rankKind;
-        unsigned rank = 0;
-        if (command.bib && command.flag != 0)
-            rank = getRankingPosition(*command.bib, unsigned(command.logicalChannel), unsigned(command.run),
-                                      cmpGroup(command), cmpPreset(command), &rankKind, nullptr, nullptr, nullptr,
-                                      nullptr);
-        if (rankKind == 0u && rank != 0)
-            drawGraphicText(type, 0, y, 128, 2, "%s", cmpLabel(translated("R", "Rank"), 3, rank).constData());
-        else if (rankKind == 1u && rank >= 1 && rank <= CmpHighestLap)
-            drawGraphicText(type, 0, y, 128, 2, "%s", cmpLabel(translated("L", "Lap"), 3, rank).constData());
-        else
-            rankPlaceholder();
+        drawCompetitorRank(command, y);
         numberOrLane(0);
         name();
         break;
@@ -636,8 +647,7 @@ QVariant AvailableDisplayboards::gapRankPage(DisplayboardCommand command, unsign
         displayResult(command, &time, type, row, 0, boost::none, &result, nullptr, nullptr, nullptr);
         if (!time) {
             zeroTrack0Pause();
-            clearGraphicRect(type, 8, y, 32, 12, 128);
-            clearGraphicRect(type, 48, y, 42, 12, 128);
+            clearLabelDigits(type, y);
             if (id == 77) {
                 clearGraphicRect(type, 0, yl, 90, 12, 0);
                 break;
@@ -677,13 +687,7 @@ QVariant AvailableDisplayboards::gapRankPage(DisplayboardCommand command, unsign
     case Op::PenaltyResult: {
         if (id != 77)
             break;
-        OptionalTicks time;
-        Result result;
-        qint64 penalty = 0;
-        int precision = racePrecision();
-        displayResult(command, &time, type, row, 0, boost::none, &result, &penalty, &precision, nullptr);
-        clearGraphicRect(type, 10, yl, 90, 12, 128);
-        drawGraphicTime(type, 10, yl, 0, precision, 2, 0, OptionalTicks(penalty), cmpPenaltyLetter(), quint8(1));
+        drawPenaltyLine(command, row);
         break;
     }
     case Op::StartRunningTime: {
