@@ -223,8 +223,8 @@ const DescribeRow describeRows[] = {
     {215, "Penalty", "nDorLED", "Static"},
     {216, "  &  ", "nDorLED", "Dynamic"},
     {217, "LAP   &  ", "nDorLED", "Dynamic"},
-    {218, "Time   Track", "nDorLED", "Dynamic"},
-    {219, "Time   Track", "nDorLED", "Dynamic"},
+    {218, "Time G", "nDorLED", "Dynamic"},
+    {219, "Time G2", "nDorLED", "Dynamic"},
     {220, "Penalty", "Dorgan", "Static"},
     {221, "Penalty", "Sanvel", "Static"},
     {222, "TAB OSM6", "OSM6", "Dynamic"},
@@ -233,8 +233,8 @@ const DescribeRow describeRows[] = {
     {225, "  &  ", "Dorgan", "Dynamic"},
     {226, "LAP   &  ", "Dorgan", "Dynamic"},
     {227, "Average Speed", "ZELK", "Static"},
-    {228, "Time   Track", "Dorgan", "Dynamic"},
-    {229, "Time   Track", "Dorgan", "Dynamic"},
+    {228, "Time G", "Dorgan", "Dynamic"},
+    {229, "Time G2", "Dorgan", "Dynamic"},
     {230, "Num Time (Narrow)", "nSan LED", "Dynamic"},
     {231, "nRank Num Time Name", "Sanvel", "Static"},
     {232, "Rolling rank from n (1 Pos)", "Sanvel", "Static"},
@@ -550,7 +550,7 @@ void TestDisplayboardCatalogue::describeEveryId_data()
     QTest::addColumn<uint>("program");
     // Both tracks on one row are drawn in the dual programs only; the
     // times of both tracks need the race's two-track program for a name.
-    const QList<unsigned> dualOnly {22, 25, 253, 256, 237, 238, 239, 240, 294, 295, 296, 297};
+    const QList<unsigned> dualOnly {22, 25, 253, 256, 237, 238, 239, 240, 294, 295, 296, 297, 218, 219, 228, 229};
     for (const DescribeRow &row : describeRows) {
         QTest::addRow("%u", row.id) << row.id << QString::fromUtf8(row.name) << QString::fromUtf8(row.model)
                                     << QString::fromUtf8(row.kind) << (dualOnly.contains(row.id) ? 3u : 255u);

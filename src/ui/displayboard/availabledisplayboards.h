@@ -107,6 +107,59 @@ public:
     QVariant graphicRankPositions123(DisplayboardCommand command, unsigned row);
     QVariant graphicRankPositions456(DisplayboardCommand command, unsigned row);
 
+    // ---- graphic entries of one competitor: rank, time, names, penalties, speed ----
+    QVariant graphicRankNumTime(DisplayboardCommand command, unsigned row);
+    // The time of one track filling a 90-pixel element (font 4 or 6).
+    QVariant displayGraphicTime(DisplayboardCommand command, unsigned row, int font, bool secondTrack);
+    // Rank, number (or lane) and name in the first element, the time in the second.
+    QVariant displayGraphicRankName(DisplayboardCommand command, unsigned row, int font);
+    QVariant graphicPenaltyNumTime(DisplayboardCommand command, unsigned row);
+    QVariant graphicLeaderNameTime(DisplayboardCommand command, unsigned row);
+    QVariant graphicRankNumTimeNameBig(DisplayboardCommand command, unsigned row);
+    QVariant graphicTimeLastArrived(DisplayboardCommand command, unsigned row);
+    // The rank and, beside it, the number or the gap to the leader on a row's top line.
+    void displayRankGapRow(int displayType, quint32 bib, quint32 run, unsigned row,
+                           const boost::optional<unsigned> &kind, const OptionalTicks &time, unsigned rank,
+                           const RankingPtr &own, const RankingPtr &leader, const RankingPtr &next, uint op);
+    // The same with the gap in the second element and no number.
+    void displayRankGapRowSimple(int displayType, quint32 bib, quint32 run, unsigned row,
+                                 const boost::optional<unsigned> &kind, const OptionalTicks &time, unsigned rank,
+                                 const RankingPtr &own, const RankingPtr &leader, const RankingPtr &next, uint op);
+    // The families of these entries, told apart by catalogue id: rank and gap
+    // (76, 77, 112), penalties (38, 40, 100, 220), names (79, 80, 99, 118,
+    // 119) and speeds (133, 134).
+    template<int Id>
+    QVariant graphicGapEntry(DisplayboardCommand command, unsigned row)
+    {
+        return gapRankPage(std::move(command), row, Id);
+    }
+    template<int Id>
+    QVariant graphicPenaltyEntry(DisplayboardCommand command, unsigned row)
+    {
+        return penaltyPage(std::move(command), row, Id);
+    }
+    template<int Id>
+    QVariant graphicNameEntry(DisplayboardCommand command, unsigned row)
+    {
+        return nameRowPage(std::move(command), row, Id);
+    }
+    template<int Id>
+    QVariant graphicSpeedEntry(DisplayboardCommand command, unsigned row)
+    {
+        return speedPage(std::move(command), row, Id);
+    }
+    QVariant gapRankPage(DisplayboardCommand command, unsigned row, int id);
+    QVariant penaltyPage(DisplayboardCommand command, unsigned row, int id);
+    QVariant nameRowPage(DisplayboardCommand command, unsigned row, int id);
+    QVariant speedPage(DisplayboardCommand command, unsigned row, int id);
+    // Laps the competitor is behind the leader where the single start counts laps; else 0.
+    int lapsBehindLeader(const RankingPtr &own, const RankingPtr &leader);
+    // The rank field at x 0 (rank, lap or its placeholder) for the command's competitor.
+    void drawCompetitorRank(const DisplayboardCommand &command, int y);
+    // A result's penalty in place of the time on the lower half of one element.
+    void drawPenaltyLine(const DisplayboardCommand &command, unsigned row);
+    void clearLabelDigits(int displayType, int y);
+
     // ---- graphic entries of the two-track programs ----
     QVariant graphicTwoTracksGap(DisplayboardCommand command, unsigned row);
     QVariant graphicNumNameTimeRedBlue(DisplayboardCommand command, unsigned row);

@@ -82,7 +82,7 @@ constexpr CatalogueRow catalogueRows[] = {
     dor(4, 7),
     own(5, "R Rank N Num", "Sanvel", "Static", &AD::tabRankNumLabels),
     own(6, "RRank NNum Time", "Sanvel", "Dynamic", &AD::tabRankNumTimeLabels),
-    own(7, "Rank Num Time", "Dorgan", "Dynamic"),
+    own(7, "Rank Num Time", "Dorgan", "Dynamic", &AD::graphicRankNumTime),
     dor(8, 14),
     own(9, "Static Split Time", "Sanvel", "Static", &AD::tabStaticSplitTime),
     own(10, "Static LAP Time", "Sanvel", "Static", &AD::tabStaticLapTime),
@@ -113,9 +113,9 @@ constexpr CatalogueRow catalogueRows[] = {
     own(35, "L Lap N Num", "Sanvel", "Static", &AD::tabLapNumber),
     own(36, "Graphic Gap", "Dorgan", "Dynamic"),
     own(37, "Radio Speed", "Sanvel", "Static", &AD::tabRadioSpeed),
-    own(38, "Num Time Penalty G", "Dorgan", "Dynamic"),
+    own(38, "Num Time Penalty G", "Dorgan", "Dynamic", &AD::graphicPenaltyEntry<38>),
     own(39, "Num Time Point", "Sanvel", "Dynamic", &AD::tabNumTimePoint),
-    own(40, "Num Time G Penalty", "Dorgan", "Dynamic"),
+    own(40, "Num Time G Penalty", "Dorgan", "Dynamic", &AD::graphicPenaltyEntry<40>),
     render(41, R::StaticLaneRank, 2, 0, 0, 0, "Lane%2.1u RRank Time", "Sanvel", "Static"),
     render(42, R::RankLane, 2, 0, 0, 0, "R%2.1u LLane Time", "Sanvel", "Dynamic"),
     render(43, R::LaneRank, 2, 0, 0, 0, "LLane RRank Time", "Sanvel", "Dynamic"),
@@ -151,11 +151,11 @@ constexpr CatalogueRow catalogueRows[] = {
     own(73, "Previous in rank", "Sanvel", "Static", &AD::tabPreviousInRank),
     own(74, "Next in rank", "Sanvel", "Static", &AD::tabNextInRank),
     own(75, "Rank Num Time Name", "Sanvel", "Static", &AD::tabRankNumTimeName),
-    own(76, "Rank Num Name Gap Time", "Dorgan", "Dynamic"),
-    own(77, "Rank Num Gap Time", "Dorgan", "Dynamic"),
+    own(76, "Rank Num Name Gap Time", "Dorgan", "Dynamic", &AD::graphicGapEntry<76>),
+    own(77, "Rank Num Gap Time", "Dorgan", "Dynamic", &AD::graphicGapEntry<77>),
     own(78, "Dynamic Lap Time", "Sanvel", "Dynamic", &AD::tabDynamicLapTime),
-    own(79, "Rider/Horse Name", "Dorgan", "Dynamic"),
-    own(80, "Rider/Horse Name", "Dorgan", "Dynamic"),
+    own(79, "Rider/Horse Name", "Dorgan", "Dynamic", &AD::graphicNameEntry<79>),
+    own(80, "Rider/Horse Name", "Dorgan", "Dynamic", &AD::graphicNameEntry<80>),
     own(81, "Horse Name", "Sanvel", "Static", &AD::tabHorseName),
     own(82, "Num Time", "nSan Pix", "Dynamic", &AD::pixNumTime),
     render(83, R::LineRunning, 1, 7, 0, 0, "Running Time", "ZELK", "Dynamic"),
@@ -171,13 +171,13 @@ constexpr CatalogueRow catalogueRows[] = {
     own(93, "Split and Lap", "Dorgan", "Dynamic", &AD::graphicSplitAndLap),
     own(94, "Graphic Gap", "Dorgan", "Dynamic"),
     none(95),
-    own(96, "Name Best time", "Dorgan", "Static"),
-    own(97, "Rank Num Time Name BIG", "Dorgan", "Dynamic"),
+    own(96, "Name Best time", "Dorgan", "Static", &AD::graphicLeaderNameTime),
+    own(97, "Rank Num Time Name BIG", "Dorgan", "Dynamic", &AD::graphicRankNumTimeNameBig),
     own(98, "Next To Beat BIG", "Dorgan", "Dynamic", &AD::graphicNextToBeatBig),
-    own(99, "Num Rider/Horse ", "Dorgan", "Dynamic"),
-    own(100, "Time Penalty G", "Dorgan", "Dynamic"),
+    own(99, "Num Rider/Horse ", "Dorgan", "Dynamic", &AD::graphicNameEntry<99>),
+    own(100, "Time Penalty G", "Dorgan", "Dynamic", &AD::graphicPenaltyEntry<100>),
     own(101, "Gap", "Sanvel", "Dynamic"),
-    own(102, "Time + Last Arrived", "Dorgan", "Dynamic"),
+    own(102, "Time + Last Arrived", "Dorgan", "Dynamic", &AD::graphicTimeLastArrived),
     own(103, "Num Time + Rank", "Sanvel", "Dynamic", &AD::tabNumTimeRank),
     own(104, "Name Time G %c&%c", "Dorgan", "Dynamic", &AD::graphicNamesTimesWinner),
     own(105, "Name %s & %s", "Dorgan", "Dynamic", &AD::graphicNamesLarge),
@@ -187,14 +187,14 @@ constexpr CatalogueRow catalogueRows[] = {
     render(109, R::RotatingTwo, 1, 3, 0, 0),
     render(110, R::RotatingTwo, 3, 3, 0, 0),
     render(111, R::RotatingTwo, 5, 3, 0, 0),
-    own(112, "Rank Num Name Gap Time", "Dorgan", "Dynamic"),
+    own(112, "Rank Num Name Gap Time", "Dorgan", "Dynamic", &AD::graphicGapEntry<112>),
     render(113, R::GraphicRankName, 6, 0, 0, 0, "Rank Num Name TimeG2", "Dorgan", "Dynamic"),
     render(114, R::GraphicTime, 6, 0, 0, 0, "Time G2", "Dorgan", "Dynamic"),
     render(115, R::StaticLaneRank, 1, 0, 0, 0, "Lane%2.1u RRank Time", "Sanvel", "Static"),
     render(116, R::RankLane, 1, 0, 0, 0, "R%2.1u LLane Time", "Sanvel", "Dynamic"),
     render(117, R::LaneRank, 1, 0, 0, 0, "LLane RRank Time", "Sanvel", "Dynamic"),
-    own(118, "Athlete Name", "Dorgan", "Dynamic"),
-    own(119, "Horse Name", "Dorgan", "Dynamic"),
+    own(118, "Athlete Name", "Dorgan", "Dynamic", &AD::graphicNameEntry<118>),
+    own(119, "Horse Name", "Dorgan", "Dynamic", &AD::graphicNameEntry<119>),
     render(120, R::LineRunning, 1, 7, 1, 0, "Running time %c", "ZELK", "Dynamic"),
     render(121, R::LineRunning, 2, 7, 1, 0, "Rank Num Time %c", "ZELK", "Dynamic"),
     render(122, R::Osm6Ares, 2, 0, 0, 0, "TAB Ares", "ARES", "Dynamic"),
@@ -208,8 +208,8 @@ constexpr CatalogueRow catalogueRows[] = {
     render(130, R::StartListThree, 0, 0, 0, 0),
     render(131, R::StartListThree, 3, 0, 0, 0),
     none(132),
-    own(133, "Num Name Speed", "Dorgan", "Dynamic"),
-    own(134, "Speed", "Dorgan", "Dynamic"),
+    own(133, "Num Name Speed", "Dorgan", "Dynamic", &AD::graphicSpeedEntry<133>),
+    own(134, "Speed", "Dorgan", "Dynamic", &AD::graphicSpeedEntry<134>),
     own(135, "Num Speed", "nSan Pix", "Dynamic", &AD::pixNumSpeed),
     own(136, "Speed Track", "ZELK", "Dynamic"),
     own(137, "1 Num Time Name", "Sanvel", "Static", &AD::tabRankLineFirst),
@@ -295,7 +295,7 @@ constexpr CatalogueRow catalogueRows[] = {
     dor(217, 226),
     dor(218, 228),
     dor(219, 229),
-    own(220, "Penalty", "Dorgan", "Static"),
+    own(220, "Penalty", "Dorgan", "Static", &AD::graphicPenaltyEntry<220>),
     own(221, "Penalty", "Sanvel", "Static", &AD::tabPenalty),
     render(222, R::Osm6Ares, 1, 1, 0, 0, "TAB OSM6", "OSM6", "Dynamic"),
     dor(223, 13),
@@ -384,7 +384,7 @@ constexpr CatalogueRow catalogueRows[] = {
     own(306, "Group Name", "Sanvel", "Static", &AD::tabGroupName),
     san(307, 306),
     render(308, R::LineRanking, 0, 0, 0, 0, "R%2.1u LLane Time", "ZELK", "Dynamic"),
-    own(309, "Pen Num Time", "Dorgan", "Dynamic"),
+    own(309, "Pen Num Time", "Dorgan", "Dynamic", &AD::graphicPenaltyNumTime),
     dor(310, 309),
     own(311, "Num TimeG %c Track", "Dorgan", "Dynamic", &AD::graphicNumTimeTrackZero),
     dor(312, 311),
@@ -422,7 +422,8 @@ bool rendererDrawn(R renderer)
 {
     return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree
         || renderer == R::StaticLaneRank || renderer == R::RankLane || renderer == R::LaneRank || renderer == R::LaneA
-        || renderer == R::LaneB || renderer == R::RankLaneC || renderer == R::AverageSpeed;
+        || renderer == R::LaneB || renderer == R::RankLaneC || renderer == R::AverageSpeed
+        || renderer == R::GraphicRankName || renderer == R::GraphicTime;
 }
 
 bool rowBuilt(const CatalogueRow &row)
@@ -489,6 +490,9 @@ QVariant AvailableDisplayboards::rendererForm(unsigned id, const DisplayboardCom
     case R::LaneB: return displayGraphicLaneRankStatic(command, row, unsigned(a[0]), unsigned(a[1]));
     case R::RankLaneC: return displayGraphicRankingLane(command, row, unsigned(a[0]), unsigned(a[1]));
     case R::AverageSpeed: return displayAverageSpeed(command, row, a[0]);
+    // Font, then the second track.
+    case R::GraphicRankName: return displayGraphicRankName(command, row, a[0]);
+    case R::GraphicTime: return displayGraphicTime(command, row, a[0], a[1] != 0);
     default: break;
     }
     // A renderer still to come: only what the board row list reads.
