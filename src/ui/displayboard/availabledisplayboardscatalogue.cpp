@@ -111,7 +111,7 @@ constexpr CatalogueRow catalogueRows[] = {
     thin(33, R::RotatingThree, 4, 2, 0, 0, &AD::graphicRankPositions456),
     own(34, "Num Time", "Sanvel", "Dynamic", &AD::tabNumTime),
     own(35, "L Lap N Num", "Sanvel", "Static"),
-    own(36, "Graphic Gap", "Dorgan", "Dynamic"),
+    own(36, "Graphic Gap", "Dorgan", "Dynamic", &AD::graphicGapWide),
     own(37, "Radio Speed", "Sanvel", "Static"),
     own(38, "Num Time Penalty G", "Dorgan", "Dynamic"),
     own(39, "Num Time Point", "Sanvel", "Dynamic"),
@@ -164,26 +164,26 @@ constexpr CatalogueRow catalogueRows[] = {
     render(86, R::LineTime, 2, 0, 0, 0, "Gap", "ZELK", "Static"),
     render(87, R::BestTimeLine, 1, 0, 0, 0, "Best time", "ZELK", "Static"),
     render(88, R::BestTimeLine, 2, 0, 0, 0, "Best time", "ZELK", "Static"),
-    own(89, "Num Rank Pen Time", "ZELK", "Dynamic"),
-    own(90, "Num Time Point", "ZELK", "Dynamic"),
+    own(89, "Num Rank Pen Time", "ZELK", "Dynamic", &AD::lineNumRankPenTime),
+    own(90, "Num Time Point", "ZELK", "Dynamic", &AD::lineNumTimePoint),
     own(91, "Time + Time To Beat", "Dorgan", "Dynamic"),
     own(92, "Time + Next To Beat", "Dorgan", "Dynamic"),
     own(93, "Split and Lap", "Dorgan", "Dynamic"),
-    own(94, "Graphic Gap", "Dorgan", "Dynamic"),
+    own(94, "Graphic Gap", "Dorgan", "Dynamic", &AD::graphicGapNarrow),
     none(95),
     own(96, "Name Best time", "Dorgan", "Static"),
     own(97, "Rank Num Time Name BIG", "Dorgan", "Dynamic"),
     own(98, "Next To Beat BIG", "Dorgan", "Dynamic"),
     own(99, "Num Rider/Horse ", "Dorgan", "Dynamic"),
     own(100, "Time Penalty G", "Dorgan", "Dynamic"),
-    own(101, "Gap", "Sanvel", "Dynamic"),
+    own(101, "Gap", "Sanvel", "Dynamic", &AD::tabGap),
     own(102, "Time + Last Arrived", "Dorgan", "Dynamic"),
     own(103, "Num Time + Rank", "Sanvel", "Dynamic"),
     own(104, "Name Time G %c&%c", "Dorgan", "Dynamic"),
     own(105, "Name %s & %s", "Dorgan", "Dynamic"),
     own(106, "Time G %c & %c", "Dorgan", "Dynamic"),
     own(107, "Graphic Time", "Dorgan", "Dynamic"),
-    own(108, "Gap + Running + Gap", "ZELK", "Dynamic"),
+    own(108, "Gap + Running + Gap", "ZELK", "Dynamic", &AD::lineGapRunningGap),
     render(109, R::RotatingTwo, 1, 3, 0, 0),
     render(110, R::RotatingTwo, 3, 3, 0, 0),
     render(111, R::RotatingTwo, 5, 3, 0, 0),
@@ -211,7 +211,7 @@ constexpr CatalogueRow catalogueRows[] = {
     own(133, "Num Name Speed", "Dorgan", "Dynamic"),
     own(134, "Speed", "Dorgan", "Dynamic"),
     own(135, "Num Speed", "nSan Pix", "Dynamic"),
-    own(136, "Speed Track", "ZELK", "Dynamic"),
+    own(136, "Speed Track", "ZELK", "Dynamic", &AD::lineSpeedTrack),
     own(137, "1 Num Time Name", "Sanvel", "Static"),
     own(138, "2 Num Time Name", "Sanvel", "Static"),
     own(139, "3 Num Time Name", "Sanvel", "Static"),
@@ -375,8 +375,8 @@ constexpr CatalogueRow catalogueRows[] = {
     san(297, 240),
     san(298, 241),
     own(299, "Num Time (Narrow) + Rank", "nSan LED", "Dynamic"),
-    own(300, "Running Time", "Pendrel", "Dynamic"),
-    own(301, "Running Time", "VR975", "Dynamic"),
+    own(300, "Running Time", "Pendrel", "Dynamic", &AD::pendrelRunningTime),
+    own(301, "Running Time", "VR975", "Dynamic", &AD::vr975RunningTime),
     own(302, "Best time", "Sanvel", "Static"),
     san(303, 302),
     render(304, R::RotatingTwo, 7, 3, 0, 1),
@@ -398,12 +398,12 @@ constexpr CatalogueRow catalogueRows[] = {
     dor(320, 319),
     render(321, R::RotatingThree, 0, 1, 0, 1),
     dor(322, 321),
-    own(323, "Running Time", "Longines", "Dynamic"),
-    own(324, "Running Time", "Omega Tl5005", "Dynamic"),
-    own(325, "Running Time", "Gemini", "Dynamic"),
-    own(326, "Running Time", "Telecron", "Dynamic"),
-    own(327, "nRank Num Time", "ZELK", "Static"),
-    own(328, "Rolling rank from n", "ZELK", "Static"),
+    own(323, "Running Time", "Longines", "Dynamic", &AD::longinesRunningTime),
+    own(324, "Running Time", "Omega Tl5005", "Dynamic", &AD::omegaRunningTime),
+    own(325, "Running Time", "Gemini", "Dynamic", &AD::geminiRunningTime),
+    own(326, "Running Time", "Telecron", "Dynamic", &AD::telecronRunningTime),
+    own(327, "nRank Num Time", "ZELK", "Static", &AD::lineRankPosition),
+    own(328, "Rolling rank from n", "ZELK", "Static", &AD::lineRollingRank),
 };
 
 static_assert(std::size(catalogueRows) == AvailableDisplayboards::CatalogueSize, "one row per catalogue id");
@@ -420,7 +420,9 @@ static_assert(catalogueIdsInOrder(), "the row of id n is row n of the table");
 
 bool rendererDrawn(R renderer)
 {
-    return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree;
+    return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree
+        || renderer == R::LineRunning || renderer == R::LineTime || renderer == R::BestTimeLine
+        || renderer == R::LineRanking || renderer == R::Osm6Ares;
 }
 
 bool rowBuilt(const CatalogueRow &row)
@@ -481,6 +483,11 @@ QVariant AvailableDisplayboards::rendererForm(unsigned id, const DisplayboardCom
     case R::RotatingThree:
         return displayRotatingRankThree(command, row, unsigned(a[0]), a[1], unsigned(a[2]), a[3] != 0);
     case R::StartListThree: return displayStartListThree(command, row, unsigned(a[0]));
+    case R::LineRunning: return displayLineProtocolRunning(command, row, a[0], a[1], a[2]);
+    case R::LineTime: return displayLineProtocolTime(command, row, a[0]);
+    case R::BestTimeLine: return displayBestTimeLine(command, row, a[0]);
+    case R::LineRanking: return displayLineProtocolRanking(command, row);
+    case R::Osm6Ares: return displayOsm6Ares(command, row, a[0], a[1] != 0);
     default: break;
     }
     // A renderer still to come: only what the board row list reads.

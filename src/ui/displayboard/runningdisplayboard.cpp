@@ -153,6 +153,7 @@ void RunningDisplayboard::checkSelectedDisplayboards(bool resetSpeed)
     callRows(command, "Vq::Kov3::UI::RunningDisplayboard::checkSelectedDisplayboards");
     isResultFollowUpWanted = false;
     lineProtocolRowCount = 0;
+    timeToBeatPageCount = 0;
     command.operation = Op::CapabilityQuery;
     callRows(command, "Vq::Kov3::UI::RunningDisplayboard::checkSelectedDisplayboards");
     bool clock = false;

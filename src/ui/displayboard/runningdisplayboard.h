@@ -291,6 +291,7 @@ public:
 protected:
     int lastCommandOperation(int track) const override { return lastCommand(track).operation; }
     int lastCommandDisplayMode(int track) const override { return lastCommand(track).displayMode; }
+    DisplayboardCommand lastTrackCommand(int track) const override { return lastCommand(track); }
     // Asks the row's catalogue entry for its visual tag (operation 47).
     QVariant rowVisualTag(unsigned row) override;
 
