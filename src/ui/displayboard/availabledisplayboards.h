@@ -110,7 +110,8 @@ private:
     void sendMakerTime(int maker, qint64 bib, qint64 time, int precision);
     void addLineWidth(quint32 width);
     bool rankingHoldsRows();
-    unsigned rankingRowCount();
+    // The rankings model's row count (0 without one).
+    virtual unsigned rankingRowCount();
     void restartTimeToBeat();
     bool hasStopEvent(const DisplayboardCommand &command);
 
