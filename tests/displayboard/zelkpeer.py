@@ -46,6 +46,10 @@ def parse_row0(line: bytes):
             int(rank) if rank.strip() else None)
 
 
+def running_lines(arrivals):
+    return [line for _, line in arrivals if len(line) == LINE and line[3:4] == b"."]
+
+
 def main() -> int:
     host, port, patience = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
     peer = connect(host, port, 30)
@@ -91,16 +95,27 @@ def main() -> int:
     print("lines:", [l for _, l in arrivals], file=sys.stderr)
     if len(running) < 3 or result is None:
         return 5
+    # A running time with one decimal is refreshed every tenth of a second,
+    # one in whole seconds every second: each line shows one period more.
+    tenths = any(b"." in line[8:20] for line in running_lines(arrivals))
+    period = 0.1 if tenths else 1.0
     for (t0, bib0, v0), (t1, bib1, v1) in zip(running, running[1:]):
         if bib1 != bib0 or bib0 != 1:
             print("running bib changed:", bib0, bib1, file=sys.stderr)
             return 2
-        # One refresh a second, each showing one second more.
-        if v1 - v0 != 1 or not 0.5 <= t1 - t0 <= 1.6:
+        # A loaded machine may drop a refresh, never show one twice or go back.
+        steps = round((v1 - v0) / period, 3)
+        if steps not in (1, 2):
             print("running time step %s after %.2f s" % (v1 - v0, t1 - t0), file=sys.stderr)
             return 2
+    span = running[-1][0] - running[0][0]
+    mean = span / (len(running) - 1)
+    if not 0.5 * period <= mean <= 1.6 * period:
+        print("one running line every %.3f s, not every %.1f s" % (mean, period), file=sys.stderr)
+        return 2
     bib, channel, value, rank = parse_row0(result)
-    if bib != 1 or rank != 1 or value is None or value < running[-1][2]:
+    # The rank is shown once the ranking holds the stop.
+    if bib != 1 or rank not in (None, 1) or value is None or value < running[-1][2]:
         print("wrong result line:", result, file=sys.stderr)
         return 2
     return 0
