@@ -103,8 +103,10 @@ def main() -> int:
     finally:
         peer.close()
     # A visit clears the rows configured when the page opens (nine blanks at
-    # column 0), so each visit shows the rows the one before left.
-    addresses = [sorted({a for a, _, _ in frames}) for frames in (first, second, third, fourth)]
+    # column 0), so each visit clears the rows the one before left; a row
+    # that shows a running time also sends its time between the visits.
+    addresses = [sorted({a for a, col, text in frames if col == 0 and text == b" " * 9})
+                 for frames in (first, second, third, fourth)]
     print("boards at each visit:", addresses, file=sys.stderr)
     if addresses != [["A"], ["A"], ["D", "F"], ["D", "F"]]:
         return 2

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void makersFrames();
     void osm6Tab();
     void lineBoardOfAStopwatchRace();
+    void makersBoardsOfAStopwatchRace();
 
 private:
     std::unique_ptr<RunningRace> m_race;
@@ -510,6 +511,40 @@ void TestCatalogueLine::lineBoardOfAStopwatchRace()
         process->waitForFinished(10000);
     }
     QVERIFY2(peer.exitCode() == 0, qPrintable(home.log().right(3000)));
+}
+
+// The real program: board rows of the other makers' pages and of the display
+// clock imported into a new stopwatch race; a peer splits their frames.
+void TestCatalogueLine::makersBoardsOfAStopwatchRace()
+{
+    if (qEnvironmentVariableIsEmpty("ORVIX_EXECUTABLE"))
+        QSKIP("the end-to-end run needs the program (ORVIX_EXECUTABLE)");
+    testsupport::ProcessHome home;
+    QTemporaryDir page;
+    QVERIFY(page.isValid());
+    // The import comes first; bib 1 starts six seconds in and stops three seconds later.
+    const QString tokens = QStringLiteral(
+        "every=500,prg:startAutoSearch=1,prg:stopAutoSearch=1,prg:isStopAutoStore=true,prg:confirmTimeStart=0,"
+        "prg:confirmTimeLap=0,prg:confirmTimeStop=0,prg:isLapModeAuto=true,prg:init,"
+        "561R,561R,561R,561R,561R,561R,561R,561R,561R,561R,561R,561R,560F,561R,561R,561R,561R,561R,561R,561F,"
+        "561R,561R,561R,561R");
+    auto process = home.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                               {QStringLiteral("ORVIX_TEST_RACE"), QStringLiteral("holdoff=0")},
+                               {QStringLiteral("ORVIX_TEST_BOARD_PAGE"), page.path()},
+                               {QStringLiteral("ORVIX_TEST_IMPULSES"), tokens}});
+    QVERIFY(process->waitForStarted());
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(QStringLiteral("python3"), {testsupport::testPath("MAKERS_PEER_SCRIPT"), QStringLiteral("127.0.0.1"),
+                                           QStringLiteral("21967"), page.path(), QStringLiteral("12")});
+    QVERIFY(peer.waitForFinished(120000));
+    ::kill(pid_t(process->processId()), SIGTERM);
+    if (!process->waitForFinished(30000)) {
+        process->kill();
+        process->waitForFinished(10000);
+    }
+    QVERIFY2(peer.exitCode() == 0, qPrintable(home.log().right(3000)));
+    QVERIFY(home.log().contains(QStringLiteral("board page visited with 1-makers.json, imported true")));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueLine)
