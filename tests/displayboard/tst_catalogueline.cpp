@@ -467,6 +467,30 @@ void TestCatalogueLine::osm6Tab()
     QCOMPARE(lnSent(out).toHex(), (QByteArray("\x01\x14S02\x02\x08") + QByteArray(9, '\n') + "  \x02"
                                    + QByteArray(11, ' ') + " \x04")
                                       .toHex());
+    // A result fills the tab: number and rank, time, name, then the ranking
+    // positions 1 to 6 on lines 4 to 9 (blank lines past the ranking's end).
+    out.clear();
+    m_board->rankingNets = {LnT1234, LnT1234 + LnSecond};
+    m_board->runTimes.insert(5u, LnT1234);
+    DisplayboardCommand result = lnCommand(128, 5u);
+    result.displayMode = 1;
+    m_board->catalogue.value(222)(result, 0);
+    QList<QByteArray> lines;
+    QByteArray all = lnSent(out);
+    while (!all.isEmpty()) {
+        const int end = all.indexOf('\x04');
+        QVERIFY(end > 0);
+        lines << all.left(end + 1);
+        all.remove(0, end + 1);
+    }
+    QCOMPARE(lines.size(), 9);
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(lines.at(i).count('\n'), i < 3 ? i : i + 1);
+    // The line's first character stands before the text's STX.
+    QVERIFY2(lines.at(3).endsWith("1 \x02N    12.34  \x04"), lines.at(3).toHex().constData());
+    QVERIFY2(lines.at(4).contains("2 \x02N"), lines.at(4).toHex().constData());
+    QCOMPARE(lines.at(5).mid(7 + 6), QByteArray("  \x02") + QByteArray(11, ' ') + " \x04");
+    m_board->rankingNets.clear();
     // In a four-track dual timer the bib on the fourth track is written on tab line 3.
     out.clear();
     m_race->setProgramKind(6);

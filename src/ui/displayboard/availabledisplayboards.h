@@ -92,6 +92,8 @@ public:
     QVariant telecronRunningTime(DisplayboardCommand command, unsigned row);
     // The command a track showed last (operation -1 without command tracks).
     virtual DisplayboardCommand lastTrackCommand(int track) const;
+    // The ranking of the OSM6 and Ares tabs: positions 1 to 6 on lines 4 to 9.
+    void displayOsm6RankingRows(const QVariant &group, const QVariant &rankRowData) override;
 
 private:
     QVariant gapPage(DisplayboardCommand command, unsigned row, int page);

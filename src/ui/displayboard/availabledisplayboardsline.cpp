@@ -864,6 +864,14 @@ QVariant AvailableDisplayboards::displayOsm6Ares(DisplayboardCommand command, un
     return QVariant();
 }
 
+void AvailableDisplayboards::displayOsm6RankingRows(const QVariant &group, const QVariant &rankRowData)
+{
+    Q_UNUSED(rankRowData)
+    // Lines 4 to 9 of the tab: ranking positions 1 to 6, one line each.
+    for (unsigned position = 1; position <= 6; ++position)
+        displayOsm6RankLine(12, position, position + 3, group, 1);
+}
+
 void AvailableDisplayboards::osm6Swimming(const DisplayboardCommand &command, unsigned row)
 {
     switch (command.operation) {
