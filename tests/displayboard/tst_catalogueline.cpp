@@ -322,6 +322,14 @@ void TestCatalogueLine::gapLines()
     m_board->catalogue.value(101)(c, 2);
     const QByteArray frames = lnSent(out);
     QVERIFY2(frames.startsWith("\x1b" "CS00         \x03"), frames.toHex().constData());
+    // The leader's lead reads as a negative gap, never as a time: row 1 of
+    // the line protocol with the rank beside it.
+    out.clear();
+    m_board->displayTimeByType(1, 4, 1, -(LnSecond + LnSecond / 4), 2, 1, false);
+    QCOMPARE(lnSent(out), QByteArray("A        ") + "      -1.25 " + "01\r");
+    out.clear();
+    m_board->displayTimeByType(1, 4, 1, 0, 2, 1, false);
+    QCOMPARE(lnSent(out), QByteArray("A        ") + "       0.00 " + "01\r");
     // The pages that show time-to-beat data are counted.
     m_board->timeToBeatPageCount = 0;
     for (unsigned id : {36u, 94u, 101u, 85u, 86u})

@@ -666,7 +666,8 @@ void FunctionDisplayboard::displayTimeByType(unsigned row, int displayType, int 
         break;
     }
     case 4:
-        sendLineProtocolTime(unsigned(lineChannel), 0, time, 0,
+        // The row's own line; the line channel is the rank shown beside the time.
+        sendLineProtocolTime(row, 0, time, lineChannel,
                              runningStyle ? (isRunningTimeWithDecimal ? '2' : '1') : 'D', 7);
         break;
     case 1:
