@@ -129,6 +129,7 @@ private Q_SLOTS:
     void makersFrames_data();
     void makersFrames();
     void osm6Tab();
+    void swimmingRankingLines();
     void lineBoardOfAStopwatchRace();
     void makersBoardsOfAStopwatchRace();
 
@@ -512,6 +513,32 @@ void TestCatalogueLine::osm6Tab()
     QVERIFY2(sent.startsWith(QByteArray("\x01\x14S02\x02\x08\n\n\n")), sent.toHex().constData());
     // Ares writes no rank of an unranked competitor; a line is 23 bytes and three line feeds.
     QCOMPARE(sent.size(), 26);
+}
+
+// The swimming ranking page: a counter line per place on the swimming
+// program's track, nothing on rows of 10 and above.
+void TestCatalogueLine::swimmingRankingLines()
+{
+    m_race->setProgramKind(5);
+    QObject swimming;
+    swimming.setProperty("totalLanes", 8);
+    m_race->otherProgramObjects[5] = &swimming;
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    m_board->catalogue.value(308)(lnCommand(37, 1u, 1), 0);
+    QCOMPARE(lnSent(out), QByteArray("A   C") + QByteArray(7, ' ') + "    0.00 " + "\r");
+    out.clear();
+    m_board->catalogue.value(308)(lnCommand(37, 1u, 1), 3);
+    QCOMPARE(lnSent(out), QByteArray("D   C") + QByteArray(16, ' ') + "\r");
+    out.clear();
+    m_board->catalogue.value(308)(lnCommand(64, 1u, 1), 9);
+    QCOMPARE(lnSent(out), QByteArray("J   C") + QByteArray(16, ' ') + "\r");
+    out.clear();
+    for (int op : {37, 64, 128, 512})
+        m_board->catalogue.value(308)(lnCommand(op, 1u, 1), 12);
+    // A track-0 command draws nothing.
+    m_board->catalogue.value(308)(lnCommand(37, 1u, 0), 0);
+    QCOMPARE(lnSent(out), QByteArray());
+    m_race->otherProgramObjects[5] = nullptr;
 }
 
 // The real program: a new stopwatch race shows its running time on the
