@@ -45,6 +45,18 @@ public:
     Q_INVOKABLE QString getTrackColorString(int track) { return track == 0 ? QStringLiteral("Red") : QStringLiteral("Blue"); }
 };
 
+// The swimming program's heat table as the ranking page reads it: lane 3
+// holds place 1 (bib 30), lane 5 place 2 (bib 50).
+class LnSwimming : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE int getLanePlace(int, int lane) { return lane == 3 ? 1 : lane == 5 ? 2 : 0; }
+    Q_INVOKABLE int getLaneBib(int, int lane) { return lane * 10; }
+    Q_INVOKABLE int getValueFromLaneNumber(int lane) { return lane; }
+};
+
 // The board with results, ranking rows and the rows' entered positions
 // answered by the test.
 class LnBoard : public AvailableDisplayboards
@@ -520,7 +532,7 @@ void TestCatalogueLine::osm6Tab()
 void TestCatalogueLine::swimmingRankingLines()
 {
     m_race->setProgramKind(5);
-    QObject swimming;
+    LnSwimming swimming;
     swimming.setProperty("totalLanes", 8);
     m_race->otherProgramObjects[5] = &swimming;
     QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
@@ -533,6 +545,14 @@ void TestCatalogueLine::swimmingRankingLines()
     m_board->catalogue.value(308)(lnCommand(64, 1u, 1), 9);
     QCOMPARE(lnSent(out), QByteArray("J   C") + QByteArray(16, ' ') + "\r");
     out.clear();
+    // A result of place 2 shows its lane and time; a place nobody holds nothing.
+    m_board->rankingNets = {LnT1234, LnT1234, LnT1234};
+    m_board->runTimes.insert(50u, LnT1234);
+    m_board->catalogue.value(308)(lnCommand(128, std::nullopt, 1), 1);
+    QCOMPARE(lnSent(out), QByteArray("B   C") + "     5 " + "   12.34 " + "\r");
+    out.clear();
+    m_board->catalogue.value(308)(lnCommand(128, std::nullopt, 1), 2);
+    QCOMPARE(lnSent(out), QByteArray());
     for (int op : {37, 64, 128, 512})
         m_board->catalogue.value(308)(lnCommand(op, 1u, 1), 12);
     // A track-0 command draws nothing.

@@ -483,16 +483,33 @@ QVariant AvailableDisplayboards::displayLineProtocolRanking(DisplayboardCommand 
     case Op::ClearCompetitor:
     case Op::ClearNamesKept: sendLineProtocolClear(row); break;
     case Op::Result: {
-        if (rankingRowCount() < row)
+        if (!swimming || rankingRowCount() < row)
             break;
+        // The lane that holds this row's place (and the command's bib, when it has one).
+        const auto laneValue = [&](const char *name, int lane) {
+            int value = -1;
+            QMetaObject::invokeMethod(swimming, name, Qt::DirectConnection, Q_RETURN_ARG(int, value),
+                                      Q_ARG(int, command.run), Q_ARG(int, lane));
+            return value;
+        };
+        int found = 0;
+        for (int lane = 1; lane <= 10 && found == 0; ++lane) {
+            if (laneValue("getLanePlace", lane) != int(place))
+                continue;
+            const int bib = laneValue("getLaneBib", lane);
+            if (!alHasBib(command) || bib == int(*command.bib))
+                found = lane;
+        }
+        if (found == 0)
+            break;
+        const int laneBib = laneValue("getLaneBib", found);
+        command.bib = laneBib > 0 ? std::optional<quint32>(quint32(laneBib)) : std::nullopt;
         OptionalTicks time;
         displayResult(command, &time, AlLineType, row, 0, boost::none, nullptr, nullptr, nullptr, nullptr);
-        const boost::optional<quint32> lane = findSwimmingLane(command);
-        if (time && lane) {
-            int shown = int(*lane);
-            if (swimming)
-                QMetaObject::invokeMethod(swimming, "getValueFromLaneNumber", Qt::DirectConnection,
-                                          Q_RETURN_ARG(int, shown), Q_ARG(int, int(*lane)));
+        if (time) {
+            int shown = found;
+            QMetaObject::invokeMethod(swimming, "getValueFromLaneNumber", Qt::DirectConnection,
+                                      Q_RETURN_ARG(int, shown), Q_ARG(int, found));
             sendLineProtocolCount(row, unsigned(std::max(shown, 0)), *time);
         } else {
             sendLineProtocolClear(row);
