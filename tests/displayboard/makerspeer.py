@@ -118,7 +118,16 @@ def main() -> int:
             drain(peer, 0.2)
         # What the visit itself sent (the rows of before) is not looked at.
         drain(peer, 0.5)
-        stream = drain(peer, patience)
+        # Then until the Gemini result of bib 1 and the clears after it (a
+        # loaded machine may take longer than the race's own seconds).
+        stream = b""
+        deadline = time.time() + patience
+        while time.time() < deadline:
+            stream += drain(peer, 0.5)
+            result = stream.find(b"\x01\x14S")
+            if result >= 0 and stream.find(b"\x01\x02\x0c\x04", result) >= 0:
+                stream += drain(peer, 0.5)
+                break
     finally:
         peer.close()
     try:

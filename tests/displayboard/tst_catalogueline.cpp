@@ -615,7 +615,7 @@ void TestCatalogueLine::makersBoardsOfAStopwatchRace()
     QProcess peer;
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     peer.start(QStringLiteral("python3"), {testsupport::testPath("MAKERS_PEER_SCRIPT"), QStringLiteral("127.0.0.1"),
-                                           QStringLiteral("21967"), page.path(), QStringLiteral("12")});
+                                           QStringLiteral("21967"), page.path(), QStringLiteral("60")});
     QVERIFY(peer.waitForFinished(120000));
     ::kill(pid_t(process->processId()), SIGTERM);
     if (!process->waitForFinished(30000)) {

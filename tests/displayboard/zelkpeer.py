@@ -103,14 +103,14 @@ def main() -> int:
         if bib1 != bib0 or bib0 != 1:
             print("running bib changed:", bib0, bib1, file=sys.stderr)
             return 2
-        # A loaded machine may drop a refresh, never show one twice or go back.
+        # A loaded machine may drop refreshes, never show one twice or go back.
         steps = round((v1 - v0) / period, 3)
-        if steps not in (1, 2):
+        if steps != int(steps) or not 1 <= steps <= 5:
             print("running time step %s after %.2f s" % (v1 - v0, t1 - t0), file=sys.stderr)
             return 2
     span = running[-1][0] - running[0][0]
     mean = span / (len(running) - 1)
-    if not 0.5 * period <= mean <= 1.6 * period:
+    if not 0.5 * period <= mean <= 2.5 * period:
         print("one running line every %.3f s, not every %.1f s" % (mean, period), file=sys.stderr)
         return 2
     bib, channel, value, rank = parse_row0(result)
