@@ -137,8 +137,8 @@ const DescribeRow describeRows[] = {
     {114, "Time G2", "Dorgan", "Dynamic"},
     {118, "Athlete Name", "Dorgan", "Dynamic"},
     {119, "Horse Name", "Dorgan", "Dynamic"},
-    {120, "Running time  ", "ZELK", "Dynamic"},
-    {121, "Rank Num Time  ", "ZELK", "Dynamic"},
+    {120, "Running Time", "ZELK", "Dynamic"},
+    {121, "Rank Num Time", "ZELK", "Dynamic"},
     {122, "TAB Ares", "ARES", "Dynamic"},
     {123, "TAB Ares2", "ARES", "Dynamic"},
     {124, "Num Time", "Sanvel", "Dynamic"},
@@ -304,7 +304,7 @@ const DescribeRow describeRows[] = {
     {305, "n/n+1 Rank Num Time Name", "nDorLED", "Static"},
     {306, "Group Name", "Sanvel", "Static"},
     {307, "Group Name", "nSan LED", "Static"},
-    {308, "R 0 LLane Time", "ZELK", "Dynamic"},
+    {308, "R 1 LLane Time", "ZELK", "Dynamic"},
     {309, "Pen Num Time", "Dorgan", "Dynamic"},
     {310, "Pen Num Time", "nDorLED", "Dynamic"},
     {311, "Num TimeG   Track", "Dorgan", "Dynamic"},
@@ -533,7 +533,7 @@ void TestDisplayboardCatalogue::table()
     for (unsigned id : {0u, 1u, 2u, 3u, 21u, 23u, 24u, 34u, 17u, 18u, 32u, 33u, 130u, 242u, 245u, 259u, 142u, 20u,
                         30u, 31u, 145u, 148u, 149u})
         QVERIFY2(AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
-    for (unsigned id : {95u, 132u, 186u, 212u, 83u, 329u})
+    for (unsigned id : {95u, 132u, 186u, 212u, 329u})
         QVERIFY2(!AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
     for (unsigned id : {95u, 132u}) {
         for (int op : {32, 33, 34, 35, 36, 38, 40, 46, 128, 512})
@@ -569,7 +569,10 @@ void TestDisplayboardCatalogue::describeEveryId()
     QCOMPARE(ask(*m_board, id, 32).toString(), model);
     QCOMPARE(ask(*m_board, id, 36).toString(), kind);
     // Track 1 asks nothing of an entry of track 0 (nor of the stand-ins).
-    const QList<unsigned> anyTrack {22, 25, 27, 253, 256, 258, 237, 238, 239, 240, 294, 295, 296, 297};
+    // The line-protocol, OSM6/Ares and two-track ZELK pages, the text-tab
+    // gap (and its LED form) describe themselves on either track.
+    const QList<unsigned> anyTrack {22, 25, 27, 253, 256, 258, 237, 238, 239, 240, 294, 295, 296, 297, 83, 84, 101,
+                                    108, 120, 121, 122, 123, 136, 222, 277, 308, 327, 328};
     if (model != QLatin1String("Dorgan") && model != QLatin1String("nDorLED") && !anyTrack.contains(id))
         QVERIFY(!ask(*m_board, id, 34, 1).isValid());
 }
@@ -641,8 +644,9 @@ void TestDisplayboardCatalogue::describeByProgram_data()
     QTest::newRow("LED tab of 25: model") << 256u << 6u << 0 << 32 << QVariant(QStringLiteral("nSan LED"));
     QTest::newRow("LED tab of 25: not offered outside the dual programs") << 256u << 0u << 0 << 40
                                                                          << QVariant(QVariantList {});
-    QTest::newRow("renderer stand-in 120 in the dual timer") << 120u << 6u << 0 << 34
-                                                             << QVariant(QStringLiteral("Running time R"));
+    // The second track's page names the second track.
+    QTest::newRow("renderer 120 in the dual timer") << 120u << 6u << 0 << 34
+                                                    << QVariant(QStringLiteral("Running time B"));
     // The two-track graphic entries answer commands of both tracks.
     const QString sample14 = QStringLiteral(" 12:34:56.78  ");
     QTest::newRow("20 name in the dual timer") << 20u << 6u << 0 << 34 << QVariant(QStringLiteral("R & B & Gap"));

@@ -339,8 +339,9 @@ void TestDisplayboardFormat::lineProtocolOnTheWire()
     QCOMPARE(out.at(1).at(0).toByteArray(), "B" + QByteArray(22, ' ') + "\r");
     QCOMPARE(out.at(2).at(0).toByteArray(), "A" "007" + QByteArray(17, ' ') + "03" "\r"
                                                 "  0" "     " "    1:02.3  " "00" " " "\r");
-    // The time field of a result on a line-protocol row goes on the line channel.
-    QCOMPARE(out.at(3).at(0).toByteArray(), bytesOf("C" "   " "     " "    1:02.3  " "  " "\r"));
+    // The time field of a result goes on its own row (0: no letter), the
+    // line channel beside it as the rank.
+    QCOMPARE(out.at(3).at(0).toByteArray(), bytesOf("   " "D" "    " "    1:02.3  " "03" " " "\r"));
 }
 
 void TestDisplayboardFormat::speedTrack()
@@ -770,7 +771,7 @@ void TestDisplayboardFormat::timeByType_data()
         << 0 << 1 << 1 << true << true << QStringList{"2|0|+1:02.3  "} << 0 << QString();
     QTest::newRow("text tab precision 4: nine blanks")
         << 0 << 1 << 4 << false << false << QStringList{"2|0|         "} << 0 << QString();
-    QTest::newRow("line protocol") << 4 << 1 << 2 << false << false << QStringList{"3|0|" "   " "     " "    1:02.34 " "  "}
+    QTest::newRow("line protocol") << 4 << 1 << 2 << false << false << QStringList{"2|0|" "   " "     " "    1:02.34 " "03"}
                                    << 0 << QString();
     QTest::newRow("graphic, two units") << 1 << 2 << 2 << false << false << QStringList{} << 1
                                        << QStringLiteral("1 0,48 f4 op128");

@@ -96,6 +96,63 @@ public:
     // tabs; withRank: the result is followed by rank and number (131).
     QVariant numberTabAction(DisplayboardCommand &command, unsigned row, int displayType, bool withRank);
 
+    // ---- line-protocol, gap, OSM6/Ares and other makers' entries ----
+    // Rows whose page shows time-to-beat data, counted by the board scan.
+    std::atomic<int> timeToBeatPageCount {0};
+    // The gap of a result to the leader (the leader's lead over the second)
+    // and the running gap to the time to beat, by display type (0 text tab,
+    // 1 or 13 graphic, 4 line protocol) over one or two elements.
+    void displayGraphicGap(const DisplayboardCommand &command, unsigned row, int displayType, int elements);
+    QVariant graphicGapWide(DisplayboardCommand command, unsigned row);
+    QVariant graphicGapNarrow(DisplayboardCommand command, unsigned row);
+    QVariant tabGap(DisplayboardCommand command, unsigned row);
+    // The line-protocol renderers (layout 1 or 2; the running page's track).
+    QVariant displayLineProtocolRunning(DisplayboardCommand command, unsigned row, int layout, int refreshKind,
+                                        int pageTrack);
+    QVariant displayLineProtocolTime(DisplayboardCommand command, unsigned row, int layout);
+    QVariant displayBestTimeLine(DisplayboardCommand command, unsigned row, int layout);
+    QVariant displayLineProtocolRanking(DisplayboardCommand command, unsigned row);
+    QVariant lineNumTimePoint(DisplayboardCommand command, unsigned row);
+    QVariant lineNumRankPenTime(DisplayboardCommand command, unsigned row);
+    QVariant lineSpeedTrack(DisplayboardCommand command, unsigned row);
+    QVariant lineGapRunningGap(DisplayboardCommand command, unsigned row);
+    QVariant lineRankPosition(DisplayboardCommand command, unsigned row);
+    QVariant lineRollingRank(DisplayboardCommand command, unsigned row);
+    // The OSM6 (osm6 set) and Ares tabs: the whole tab of ten lines.
+    QVariant displayOsm6Ares(DisplayboardCommand command, unsigned row, int layout, bool osm6);
+    // The one-line time displays of the other makers and the display clock.
+    QVariant geminiRunningTime(DisplayboardCommand command, unsigned row);
+    QVariant pendrelRunningTime(DisplayboardCommand command, unsigned row);
+    QVariant vr975RunningTime(DisplayboardCommand command, unsigned row);
+    QVariant longinesRunningTime(DisplayboardCommand command, unsigned row);
+    QVariant omegaRunningTime(DisplayboardCommand command, unsigned row);
+    QVariant telecronRunningTime(DisplayboardCommand command, unsigned row);
+    // The ranking of the OSM6 and Ares tabs: positions 1 to 6 on lines 4 to 9.
+    void displayOsm6RankingRows(const QVariant &group, const QVariant &rankRowData) override;
+
+private:
+    QVariant gapPage(DisplayboardCommand command, unsigned row, int page);
+    QVariant describeLine(const DisplayboardCommand &command, int layout, const QString &name, bool dynamic,
+                          const QString &secondSample, const QVariantList &kinds);
+    QVariant showJumpingLine(DisplayboardCommand command, unsigned row, bool withRank);
+    QString showJumpingSample(bool withRank) const;
+    QVariant positionLine(DisplayboardCommand command, unsigned row, bool rolling);
+    // The position a row's operator entered, 1 to 999; none otherwise.
+    boost::optional<unsigned> rowPosition(unsigned row);
+    void stopDualLineTracks(const DisplayboardCommand &command);
+    unsigned osm6TabLineOfBib(const DisplayboardCommand &command) const;
+    void osm6Swimming(const DisplayboardCommand &command, unsigned row);
+    QVariant makerRunningTime(DisplayboardCommand command, unsigned row, int maker);
+    void sendMakerClear(int maker);
+    void sendMakerTime(int maker, qint64 bib, qint64 time, int precision);
+    void addLineWidth(quint32 width);
+    bool rankingHoldsRows();
+    // The rankings model's row count (0 without one).
+    virtual unsigned rankingRowCount();
+    void restartTimeToBeat();
+    bool hasStopEvent(const DisplayboardCommand &command);
+
+public:
     // ---- graphic entries of one competitor ----
     QVariant graphicTimeSplitLap(DisplayboardCommand command, unsigned row);
     QVariant graphicAverageLapSpeed(DisplayboardCommand command, unsigned row);

@@ -111,7 +111,7 @@ constexpr CatalogueRow catalogueRows[] = {
     thin(33, R::RotatingThree, 4, 2, 0, 0, &AD::graphicRankPositions456),
     own(34, "Num Time", "Sanvel", "Dynamic", &AD::tabNumTime),
     own(35, "L Lap N Num", "Sanvel", "Static", &AD::tabLapNumber),
-    own(36, "Graphic Gap", "Dorgan", "Dynamic"),
+    own(36, "Graphic Gap", "Dorgan", "Dynamic", &AD::graphicGapWide),
     own(37, "Radio Speed", "Sanvel", "Static", &AD::tabRadioSpeed),
     own(38, "Num Time Penalty G", "Dorgan", "Dynamic", &AD::graphicPenaltyEntry<38>),
     own(39, "Num Time Point", "Sanvel", "Dynamic", &AD::tabNumTimePoint),
@@ -164,26 +164,26 @@ constexpr CatalogueRow catalogueRows[] = {
     render(86, R::LineTime, 2, 0, 0, 0, "Gap", "ZELK", "Static"),
     render(87, R::BestTimeLine, 1, 0, 0, 0, "Best time", "ZELK", "Static"),
     render(88, R::BestTimeLine, 2, 0, 0, 0, "Best time", "ZELK", "Static"),
-    own(89, "Num Rank Pen Time", "ZELK", "Dynamic"),
-    own(90, "Num Time Point", "ZELK", "Dynamic"),
+    own(89, "Num Rank Pen Time", "ZELK", "Dynamic", &AD::lineNumRankPenTime),
+    own(90, "Num Time Point", "ZELK", "Dynamic", &AD::lineNumTimePoint),
     own(91, "Time + Time To Beat", "Dorgan", "Dynamic", &AD::graphicTimeToBeat),
     own(92, "Time + Next To Beat", "Dorgan", "Dynamic", &AD::graphicNextToBeat),
     own(93, "Split and Lap", "Dorgan", "Dynamic", &AD::graphicSplitAndLap),
-    own(94, "Graphic Gap", "Dorgan", "Dynamic"),
+    own(94, "Graphic Gap", "Dorgan", "Dynamic", &AD::graphicGapNarrow),
     none(95),
     own(96, "Name Best time", "Dorgan", "Static", &AD::graphicLeaderNameTime),
     own(97, "Rank Num Time Name BIG", "Dorgan", "Dynamic", &AD::graphicRankNumTimeNameBig),
     own(98, "Next To Beat BIG", "Dorgan", "Dynamic", &AD::graphicNextToBeatBig),
     own(99, "Num Rider/Horse ", "Dorgan", "Dynamic", &AD::graphicNameEntry<99>),
     own(100, "Time Penalty G", "Dorgan", "Dynamic", &AD::graphicPenaltyEntry<100>),
-    own(101, "Gap", "Sanvel", "Dynamic"),
+    own(101, "Gap", "Sanvel", "Dynamic", &AD::tabGap),
     own(102, "Time + Last Arrived", "Dorgan", "Dynamic", &AD::graphicTimeLastArrived),
     own(103, "Num Time + Rank", "Sanvel", "Dynamic", &AD::tabNumTimeRank),
     own(104, "Name Time G %c&%c", "Dorgan", "Dynamic", &AD::graphicNamesTimesWinner),
     own(105, "Name %s & %s", "Dorgan", "Dynamic", &AD::graphicNamesLarge),
     own(106, "Time G %c & %c", "Dorgan", "Dynamic", &AD::graphicTimesWinnerLarge),
     own(107, "Graphic Time", "Dorgan", "Dynamic", &AD::graphicTrackOneTime),
-    own(108, "Gap + Running + Gap", "ZELK", "Dynamic"),
+    own(108, "Gap + Running + Gap", "ZELK", "Dynamic", &AD::lineGapRunningGap),
     render(109, R::RotatingTwo, 1, 3, 0, 0),
     render(110, R::RotatingTwo, 3, 3, 0, 0),
     render(111, R::RotatingTwo, 5, 3, 0, 0),
@@ -211,7 +211,7 @@ constexpr CatalogueRow catalogueRows[] = {
     own(133, "Num Name Speed", "Dorgan", "Dynamic", &AD::graphicSpeedEntry<133>),
     own(134, "Speed", "Dorgan", "Dynamic", &AD::graphicSpeedEntry<134>),
     own(135, "Num Speed", "nSan Pix", "Dynamic", &AD::pixNumSpeed),
-    own(136, "Speed Track", "ZELK", "Dynamic"),
+    own(136, "Speed Track", "ZELK", "Dynamic", &AD::lineSpeedTrack),
     own(137, "1 Num Time Name", "Sanvel", "Static", &AD::tabRankLineFirst),
     own(138, "2 Num Time Name", "Sanvel", "Static", &AD::tabRankLineSecond),
     own(139, "3 Num Time Name", "Sanvel", "Static", &AD::tabRankLineThird),
@@ -375,8 +375,8 @@ constexpr CatalogueRow catalogueRows[] = {
     san(297, 240),
     san(298, 241),
     own(299, "Num Time (Narrow) + Rank", "nSan LED", "Dynamic", &AD::ledNumTimeRank),
-    own(300, "Running Time", "Pendrel", "Dynamic"),
-    own(301, "Running Time", "VR975", "Dynamic"),
+    own(300, "Running Time", "Pendrel", "Dynamic", &AD::pendrelRunningTime),
+    own(301, "Running Time", "VR975", "Dynamic", &AD::vr975RunningTime),
     own(302, "Best time", "Sanvel", "Static", &AD::tabBestTime),
     san(303, 302),
     render(304, R::RotatingTwo, 7, 3, 0, 1),
@@ -398,12 +398,12 @@ constexpr CatalogueRow catalogueRows[] = {
     dor(320, 319),
     render(321, R::RotatingThree, 0, 1, 0, 1),
     dor(322, 321),
-    own(323, "Running Time", "Longines", "Dynamic"),
-    own(324, "Running Time", "Omega Tl5005", "Dynamic"),
-    own(325, "Running Time", "Gemini", "Dynamic"),
-    own(326, "Running Time", "Telecron", "Dynamic"),
-    own(327, "nRank Num Time", "ZELK", "Static"),
-    own(328, "Rolling rank from n", "ZELK", "Static"),
+    own(323, "Running Time", "Longines", "Dynamic", &AD::longinesRunningTime),
+    own(324, "Running Time", "Omega Tl5005", "Dynamic", &AD::omegaRunningTime),
+    own(325, "Running Time", "Gemini", "Dynamic", &AD::geminiRunningTime),
+    own(326, "Running Time", "Telecron", "Dynamic", &AD::telecronRunningTime),
+    own(327, "nRank Num Time", "ZELK", "Static", &AD::lineRankPosition),
+    own(328, "Rolling rank from n", "ZELK", "Static", &AD::lineRollingRank),
 };
 
 static_assert(std::size(catalogueRows) == AvailableDisplayboards::CatalogueSize, "one row per catalogue id");
@@ -423,7 +423,9 @@ bool rendererDrawn(R renderer)
     return renderer == R::RotatingTwo || renderer == R::RotatingThree || renderer == R::StartListThree
         || renderer == R::StaticLaneRank || renderer == R::RankLane || renderer == R::LaneRank || renderer == R::LaneA
         || renderer == R::LaneB || renderer == R::RankLaneC || renderer == R::AverageSpeed
-        || renderer == R::GraphicRankName || renderer == R::GraphicTime;
+        || renderer == R::GraphicRankName || renderer == R::GraphicTime
+        || renderer == R::LineRunning || renderer == R::LineTime || renderer == R::BestTimeLine
+        || renderer == R::LineRanking || renderer == R::Osm6Ares;
 }
 
 bool rowBuilt(const CatalogueRow &row)
@@ -493,6 +495,11 @@ QVariant AvailableDisplayboards::rendererForm(unsigned id, const DisplayboardCom
     // Font, then the second track.
     case R::GraphicRankName: return displayGraphicRankName(command, row, a[0]);
     case R::GraphicTime: return displayGraphicTime(command, row, a[0], a[1] != 0);
+    case R::LineRunning: return displayLineProtocolRunning(command, row, a[0], a[1], a[2]);
+    case R::LineTime: return displayLineProtocolTime(command, row, a[0]);
+    case R::BestTimeLine: return displayBestTimeLine(command, row, a[0]);
+    case R::LineRanking: return displayLineProtocolRanking(command, row);
+    case R::Osm6Ares: return displayOsm6Ares(command, row, a[0], a[1] != 0);
     default: break;
     }
     // A renderer still to come: only what the board row list reads.

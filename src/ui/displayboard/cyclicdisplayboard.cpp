@@ -362,7 +362,7 @@ int CyclicDisplayboard::registerSerialFeed(const DisplayboardCommand &command, q
     const uint kind = programKind();
     if (RankingsListModelEx *ranking = rankingModel.data())
         ranking->setGroupFilter(command.group ? boost::optional<int>(int(*command.group)) : boost::none);
-    CyclicHandler *handler = cyclicHandler.data();
+    CyclicHandler *handler = scheduler();
     const qint64 delay = tickDelay;
     if (handler && handler->cyclicEvent(SerialFeedCyclicId) && kind != CySwimming) {
         if (cyIsDual(kind) && delay == 0)
@@ -416,7 +416,7 @@ int CyclicDisplayboard::registerTrackRefresh(const DisplayboardCommand &command,
     if (delay == 0 && now >= reference)
         cyGuarded("Vq::Kov3::UI::CyclicDisplayboard::startCyclicDisplay", [&]() { fn(row); });
     bool allocated = false;
-    CyclicHandler *handler = cyclicHandler.data();
+    CyclicHandler *handler = scheduler();
     if (handler && !handler->cyclicEvent(cyclicId)) {
         const unsigned period = (displayType == 16 || !isRunningTimeWithDecimal || serialSpeed == 1200) ? 1000 : 100;
         // Activation at the delay itself, an instant long past: the phase
@@ -438,7 +438,7 @@ void CyclicDisplayboard::refreshCyclicRows(unsigned slot)
 {
     std::lock_guard<std::recursive_mutex> locker(cyclicMutex);
     Q_EMIT lockEmulatorDisplayboardImage(true);
-    CyclicHandler *handler = cyclicHandler.data();
+    CyclicHandler *handler = scheduler();
     int track = -1;
     if (handler) {
         if (const auto s = handler->cyclicEvent(TrackCyclicIdBase); s && *s == slot)

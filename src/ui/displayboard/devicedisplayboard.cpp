@@ -4,6 +4,7 @@
 #include "datetime.h"
 #include "emulatordisplayboardthread.h"
 #include "runningrace.h"
+#include "sema.h"
 #include "serverlisten.h"
 #include "socketthread.h"
 #include "utils.h"
@@ -264,9 +265,15 @@ void DeviceDisplayboard::sendRaw(int length, const char *bytes)
 
 void DeviceDisplayboard::sendSemaDisplayText(const QString &text)
 {
-    // The start light's display text goes out through its own device, which
-    // the start light work brings; until then the text is only logged.
-    qDebug().noquote() << QStringLiteral("Start light display text: %1").arg(text);
+    // The display clock frames the text for its own link, which also puts
+    // it on the boards while a display-clock row is configured.
+    if (m_race) {
+        if (Sema *sema = m_race->getSema()) {
+            sema->sendDisplayText(text);
+            return;
+        }
+    }
+    qDebug().noquote() << QStringLiteral("Display clock text without a clock: %1").arg(text);
 }
 
 void DeviceDisplayboard::sendAutoConfigMode(unsigned value)

@@ -133,6 +133,15 @@ FunctionDisplayboard::FunctionDisplayboard(RunningRace *race, QObject *parent, b
 
 FunctionDisplayboard::~FunctionDisplayboard() = default;
 
+CyclicHandler *FunctionDisplayboard::scheduler() const
+{
+    // A race opened before the application's workers started has no
+    // scheduler yet at construction: the application's is taken once it runs.
+    if (CyclicHandler *handler = cyclicHandler.data())
+        return handler;
+    return application ? application->cyclicHandler() : nullptr;
+}
+
 void FunctionDisplayboard::refreshModels()
 {
     RunningRace *race = m_raceGuard.data();
@@ -256,7 +265,7 @@ void FunctionDisplayboard::stopCyclicDisplay(int track)
 {
     const int t = track == 1 ? 1 : 0;
     // The slot's running refresh takes cyclicMutex: it is not held while the slot stops.
-    if (CyclicHandler *handler = cyclicHandler.data())
+    if (CyclicHandler *handler = scheduler())
         handler->stopCyclicEvent(t + 3);
     std::lock_guard<std::recursive_mutex> locker(cyclicMutex);
     cyclicFunctions[size_t(t)].clear();
@@ -704,7 +713,8 @@ void FunctionDisplayboard::displayTimeByType(unsigned row, int displayType, int 
         break;
     }
     case 4:
-        sendLineProtocolTime(unsigned(lineChannel), 0, time, 0,
+        // The row's own line; the line channel is the rank shown beside the time.
+        sendLineProtocolTime(row, 0, time, lineChannel,
                              runningStyle ? (isRunningTimeWithDecimal ? '2' : '1') : 'D', 7);
         break;
     case 1:

@@ -320,6 +320,8 @@ public:
     std::recursive_mutex cyclicMutex;
     // The application's scheduler of the running displays (ids 3, 4 and 5).
     QPointer<CyclicHandler> cyclicHandler;
+    // The scheduler above, or the application's when none was set.
+    CyclicHandler *scheduler() const;
 
     // ---- the open race's models (not owned) ----
     QPointer<AthletesListModelEx> athletesModel;
