@@ -213,8 +213,8 @@ void TestCatalogueText::offered()
                         230u, 299u, 302u, 306u, 246u, 247u, 248u, 249u, 250u, 251u, 260u, 261u, 262u, 275u, 276u,
                         278u, 282u, 286u, 287u, 303u, 307u})
         QVERIFY2(AvailableDisplayboards::isCatalogueIdBuilt(id), qPrintable(QString::number(id)));
-    // An LED form of a page still to come is not.
-    QVERIFY(!AvailableDisplayboards::isCatalogueIdBuilt(277));
+    // An empty id is not.
+    QVERIFY(!AvailableDisplayboards::isCatalogueIdBuilt(95));
 }
 
 void TestCatalogueText::describe_data()

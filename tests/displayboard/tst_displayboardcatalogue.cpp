@@ -450,7 +450,7 @@ public:
     QString translate(const char *context, const char *source, const char *disambiguation, int) const override
     {
         Q_UNUSED(disambiguation)
-        if (qstrcmp(context, "AvailableDisplayboards") != 0)
+        if (qstrcmp(context, AvailableDisplayboards::TranslationContext) != 0)
             return QString();
         if (qstrcmp(source, "Num Time %c Track") == 0)
             return QStringLiteral("Zeit %s Bahn");

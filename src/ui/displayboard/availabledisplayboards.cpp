@@ -67,7 +67,7 @@ AvailableDisplayboards::~AvailableDisplayboards() = default;
 
 QString AvailableDisplayboards::translated(const char *source, const char *disambiguation)
 {
-    return QCoreApplication::translate("AvailableDisplayboards", source, disambiguation);
+    return QCoreApplication::translate(TranslationContext, source, disambiguation);
 }
 
 QString AvailableDisplayboards::catalogueFormat(const char *source, const char *disambiguation)

@@ -34,11 +34,19 @@ public:
     // Whether the id draws something on its board; the catalogue list offers
     // only these (the empty ids and the stand-ins are not offered).
     static bool isCatalogueIdBuilt(unsigned id);
+    // One row per catalogue id (row n is id n): its entry or renderer form,
+    // and the name, model and kind a stored board row reads.
+    struct CatalogueRow;
+    static const CatalogueRow catalogueRows[CatalogueSize];
 
     // A name of the catalogue as a printf format: the translation when its
     // conversions are those of the source (checked once per text), else the
     // source, with a warning.
     static QString catalogueFormat(const char *source, const char *disambiguation = nullptr);
+    // A catalogue text in the language of the device. The context is the
+    // class's qualified name, the one lupdate gives the marked texts.
+    static constexpr const char *TranslationContext = "Vq::Kov3::UI::AvailableDisplayboards";
+    static QString translated(const char *source, const char *disambiguation = nullptr);
     // Fills a name's conversions one by one: %c from the letters, %s from the
     // texts, the number conversions from the numbers (blank, empty or 0 once
     // they run out), so no value ever meets a conversion of another type.
@@ -466,7 +474,6 @@ protected:
     // The swimming heat already holds its first arrival and the board stops there.
     bool swimmingStopsAtFirstArrival() const;
     void zeroTrack0Pause();
-    static QString translated(const char *source, const char *disambiguation = nullptr);
     // The operation of the last command a track showed; -1 without command tracks.
     virtual int lastCommandOperation(int track) const;
     virtual int lastCommandDisplayMode(int track) const;

@@ -69,7 +69,7 @@ QByteArray cmpLabel(const QString &letter, int width, const boost::optional<unsi
 
 QString cmpTr(const char *source, const char *disambiguation = nullptr)
 {
-    return QCoreApplication::translate("AvailableDisplayboards", source, disambiguation);
+    return AvailableDisplayboards::translated(source, disambiguation);
 }
 
 char cmpPenaltyLetter()

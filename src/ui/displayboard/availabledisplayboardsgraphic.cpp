@@ -34,7 +34,7 @@ AvgShownSpeeds &avgShownSpeeds()
 
 QByteArray avgLabel(const char *source, const char *disambiguation)
 {
-    return QCoreApplication::translate("AvailableDisplayboards", source, disambiguation).toLatin1();
+    return AvailableDisplayboards::translated(source, disambiguation).toLatin1();
 }
 
 } // namespace

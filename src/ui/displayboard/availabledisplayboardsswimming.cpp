@@ -48,12 +48,12 @@ QString swimNumber(const char *format, unsigned value)
 
 QString swimLaneLetter()
 {
-    return QCoreApplication::translate("AvailableDisplayboards", "L", "Lane");
+    return QCoreApplication::translate("Vq::Kov3::UI::AvailableDisplayboards", "L", "Lane");
 }
 
 QString swimRankLetter()
 {
-    return QCoreApplication::translate("AvailableDisplayboards", "R", "Rank");
+    return QCoreApplication::translate("Vq::Kov3::UI::AvailableDisplayboards", "R", "Rank");
 }
 
 // The graphic labels: a narrow separator after the number.
@@ -522,7 +522,7 @@ QVariant AvailableDisplayboards::displayRankLane(DisplayboardCommand command, un
             break;
         const SwimmingLane &l = heat.record(found);
         command.bib = l.bib;
-        const QString emptyRow = QCoreApplication::translate("AvailableDisplayboards", "R   L             ",
+        const QString emptyRow = QCoreApplication::translate("Vq::Kov3::UI::AvailableDisplayboards", "R   L             ",
                                                              "Ranking & Lane");
         if (heat.staticRanking) {
             const quint32 laps = heat.lapsOf(found);

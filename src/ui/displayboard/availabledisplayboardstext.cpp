@@ -12,6 +12,7 @@
 #include "serial.h"
 
 #include <QLoggingCategory>
+#include <QMetaMethod>
 
 #include <cmath>
 #include <cstdarg>

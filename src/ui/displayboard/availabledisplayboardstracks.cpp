@@ -35,7 +35,7 @@ constexpr QChar AvtNarrowBlank(0xFF);
 // A translated board text for the drawing formatter, which reads UTF-8.
 QByteArray avtText(const char *source, const char *disambiguation = nullptr)
 {
-    return QCoreApplication::translate("AvailableDisplayboards", source, disambiguation).toUtf8();
+    return AvailableDisplayboards::translated(source, disambiguation).toUtf8();
 }
 
 // A letter and its number, three places wide, or three blanks without one.

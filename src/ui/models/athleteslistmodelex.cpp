@@ -1,5 +1,6 @@
 #include "athleteslistmodelex.h"
 
+#include "application.h"
 #include "athletes.pb.h"
 #include "exchangerecords.h"
 #include "kovnet.h"
