@@ -990,8 +990,10 @@ void TestPrinter::endToEnd()
         expected += line.toLatin1() + QString::asprintf("10:00:%02d.0000\r\n", k).toLatin1();
     }
 
-    // The third leaves after the first line.
-    QTRY_VERIFY_WITH_TIMEOUT(leaving.bytesAvailable() > 0, 60000);
+    // The third leaves after the first event line (the start page's release
+    // printout may reach it before the events do).
+    QByteArray leavingReceived;
+    QTRY_VERIFY_WITH_TIMEOUT((leavingReceived += leaving.readAll()).contains(expected.left(12)), 60000);
     leaving.abort();
     // The race's header may come before the events when a client was quick.
     const auto events = [&expected](const QByteArray &received) {
