@@ -5,11 +5,13 @@
 #include "timetobeatslot.h"
 
 #include <QSharedPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace Vq::Kov3::UI;
 
@@ -80,10 +82,14 @@ void TestTimeToBeatSlot::writerAndReaders()
             ++taken;
         }
     };
-    std::unique_ptr<QThread> first(QThread::create(reader));
-    std::unique_ptr<QThread> second(QThread::create(reader));
-    first->start();
-    second->start();
+    // std::thread: ThreadSanitizer sees its joins, not those of Qt's threads.
+    std::thread first(reader);
+    std::thread second(reader);
+    auto joinReaders = qScopeGuard([&]() {
+        done = true;
+        first.join();
+        second.join();
+    });
     for (int g = 1; g <= Generations; ++g) {
         State state;
         state.position = uint(g);
@@ -97,9 +103,10 @@ void TestTimeToBeatSlot::writerAndReaders()
         while (taken.load() < before + Repeats)
             QThread::yieldCurrentThread();
     }
+    joinReaders.dismiss();
     done = true;
-    first->wait();
-    second->wait();
+    first.join();
+    second.join();
     QCOMPARE(torn.load(), 0);
     QCOMPARE(taken.load(), Generations * Repeats);
     for (int g = 1; g <= Generations; ++g)
