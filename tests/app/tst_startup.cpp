@@ -75,10 +75,12 @@ void TestStartup::startAndStop()
 
     ::kill(pid_t(process.processId()), signalNumber);
     QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
-
     const QString text = logText(home);
+    // A failure shows the end of the log: that is where a shutdown goes wrong.
+    const QByteArray tail = text.right(3000).toLocal8Bit();
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit, tail.constData());
+    QVERIFY2(process.exitCode() == 0, tail.constData());
+
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
     const QRegularExpression start(
@@ -88,16 +90,23 @@ void TestStartup::startAndStop()
     // the text quoted by the debug stream.
     const QRegularExpression version(QStringLiteral("^DEBUG\\|[^|]+\\|init\\|\\|\"Version: [^\"]*\"$"));
     QVERIFY2(version.match(lines.first()).hasMatch(), qPrintable(lines.first()));
-    QVERIFY(text.contains(QStringLiteral("||") + QString::fromLatin1(signalNumber == SIGTERM ? "SIGTERM" : "SIGINT")));
-    QVERIFY(text.contains(QStringLiteral("|aboutToQuit||********Application::aboutToQuit********")));
-    QVERIFY(!text.contains(QStringLiteral("ERROR|")));
+    QVERIFY2(text.contains(QStringLiteral("||") + QString::fromLatin1(signalNumber == SIGTERM ? "SIGTERM" : "SIGINT")),
+             tail.constData());
+    QVERIFY2(text.contains(QStringLiteral("|aboutToQuit||********Application::aboutToQuit********")), tail.constData());
+    QStringList errors;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("ERROR|")) || line.contains(QLatin1String("did not stop in time"))
+            || line.contains(QLatin1String("cannot be stopped from another thread")))
+            errors.append(line);
+    }
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
     // Each worker ended by itself, in its own thread, before the program did.
     for (const char *worker : {"HandleEvents thread", "SerialPathFinder thread", "SerialScheduler thread",
                                "Service thread", "Handle Protobuf BT Thread"}) {
-        QVERIFY2(text.contains(QStringLiteral("|quitHandler||Stopped ") + QString::fromLatin1(worker)), worker);
+        QVERIFY2(text.contains(QStringLiteral("|quitHandler||Stopped ") + QString::fromLatin1(worker)),
+                 qPrintable(QString::fromLatin1(worker) + QLatin1Char('\n') + QString::fromLocal8Bit(tail)));
     }
-    QVERIFY(text.contains(QStringLiteral("|quitHandler||CyclicHandler::quitHandler")));
-    QVERIFY(!text.contains(QStringLiteral("did not stop in time")));
+    QVERIFY2(text.contains(QStringLiteral("|quitHandler||CyclicHandler::quitHandler")), tail.constData());
 
     QSettings settings(home.filePath(QStringLiteral("config/ZELK/Orvix.conf")), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("ApplicationCorrectlyClosed")).toBool(), true);

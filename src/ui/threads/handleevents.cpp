@@ -129,9 +129,9 @@ void HandleEvents::process()
     ThreadWorker::process();
     openJournal();
     primeHoldoff();
-    auto *checkpoint = new QTimer(this);
-    connect(checkpoint, &QTimer::timeout, this, &HandleEvents::checkpointJournal);
-    checkpoint->start(JournalCheckpointMs);
+    m_checkpointTimer = new QTimer(this);
+    connect(m_checkpointTimer, &QTimer::timeout, this, &HandleEvents::checkpointJournal);
+    m_checkpointTimer->start(JournalCheckpointMs);
     if (application) {
         m_connections << connect(application.data(), &Application::raceIsClosed, this, &HandleEvents::onRaceIsClosed);
         m_connections << connect(application.data(), &Application::raceIsOpen, this, &HandleEvents::onRaceIsOpen);
@@ -198,6 +198,10 @@ void HandleEvents::quitHandler()
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
+    // A timer can only be stopped in its own thread; the worker itself is
+    // deleted from the main thread once this one has ended.
+    delete m_checkpointTimer;
+    m_checkpointTimer = nullptr;
     // The journal's connection belongs to this thread and goes with it.
     m_rawEventsBiz.reset();
     ThreadWorker::quitHandler();

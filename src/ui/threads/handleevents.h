@@ -17,6 +17,8 @@
 #include <memory>
 #include <tuple>
 
+class QTimer;
+
 namespace Vq::Kov3::Entities {
 class Event;
 }
@@ -153,6 +155,8 @@ private:
     std::atomic<bool> m_suspended {false};
     std::atomic<bool> m_ready {false};
     int m_journalWrites = 0;
+    // Lives in the worker's thread: made in process(), ended in quitHandler().
+    QTimer *m_checkpointTimer = nullptr;
     std::shared_ptr<std::atomic<bool>> m_checkpointRunning = std::make_shared<std::atomic<bool>>(false);
     QAtomicInt m_receivedEventInputs;
     QAtomicInt m_handledEventInputs;
