@@ -7,5 +7,5 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
 LUPDATE=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 "$LUPDATE" -locations none \
-    -tr-function-alias tr+=translated,tr+=catalogueFormat,tr+=avtText,tr+=avgLabel,tr+=cmpTr,tr+=txChecked \
+    -tr-function-alias tr+=translated,tr+=catalogueFormat,tr+=avtText,tr+=avgLabel,tr+=cmpTr,tr+=txChecked,tr+=reTr \
     src qml -ts qml/resources/languages/*.ts

@@ -450,6 +450,9 @@ public:
     QString translate(const char *context, const char *source, const char *disambiguation, int) const override
     {
         Q_UNUSED(disambiguation)
+        // The board's own texts are filed by lupdate under its class.
+        if (qstrcmp(context, FunctionDisplayboard::staticMetaObject.className()) == 0)
+            return QStringLiteral("\u00ab%1\u00bb").arg(QString::fromUtf8(source));
         if (qstrcmp(context, AvailableDisplayboards::TranslationContext) != 0)
             return QString();
         if (qstrcmp(source, "Num Time %c Track") == 0)
@@ -1274,6 +1277,7 @@ void TestDisplayboardCatalogue::translation()
     QCOMPARE(ask(*m_board, 23, 35).toString(), QStringLiteral("\u00abName  34:56.78\u00bb"));
     QCOMPARE(ask(*m_board, 242, 32).toString(), QStringLiteral("nSan LED"));
     QCOMPARE(ask(*m_board, 242, 34).toString(), QStringLiteral("\u00abRunning Time\u00bb"));
+    QCOMPARE(ask(*m_board, 130, 34).toString(), QStringLiteral("\u00ab1&2&3 Start list\u00bb"));
 
     // A translation with the track letter's conversion in the same place is taken.
     m_race->setProgramKind(6);

@@ -3895,6 +3895,71 @@ Events</source>
         <source>%1&amp;%2&amp;%3 Num Name</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> Elim.</source>
+        <comment>Eliminated, short</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eliminated</source>
+        <comment>Eliminated</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>Lane</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N</source>
+        <comment>Number</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>R</source>
+        <comment>Rank</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L</source>
+        <comment>Lap</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>R-- L--- </source>
+        <comment>Rank &amp; Lane</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>R-- N--- </source>
+        <comment>Rank &amp; Number</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-1 lap  </source>
+        <comment>Laps behind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-%1 laps </source>
+        <comment>Laps behind</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>R%u %s</source>
+        <comment>Ranking</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Winner  </source>
+        <comment>Winner</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SAMETIME</source>
+        <comment>Same time</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Vq::Kov3::UI::GPS</name>

@@ -474,9 +474,10 @@ QByteArray reFormat(const char *format, Args... args)
     return QByteArray(buffer, std::clamp(n, 0, int(sizeof buffer) - 1));
 }
 
+// Filed by lupdate (alias of tr) under the class it is called in: the board's own.
 QByteArray reTr(const char *text, const char *disambiguation)
 {
-    return QCoreApplication::translate("FunctionDisplayboard", text, disambiguation).toLatin1();
+    return FunctionDisplayboard::tr(text, disambiguation).toLatin1();
 }
 
 char reFirstOf(const QByteArray &text, char fallback)
@@ -1562,7 +1563,6 @@ QVariant FunctionDisplayboard::describeRotatingPage(const DisplayboardCommand &c
     const bool two = positions == 2;
     const bool wide = widthUnits >= 2;
     const bool swimming = programKind() == ReSwimming;
-    const auto tr = [](const char *text) { return QCoreApplication::translate("FunctionDisplayboard", text); };
     const QString what = swimming ? QStringLiteral("Lane") : QStringLiteral("Num");
     const QString rankWhat = swimming ? QStringLiteral("Rank Lane") : QStringLiteral("Rank Num");
     const QString tail = wide ? QStringLiteral(" Name") : QString();
@@ -1683,7 +1683,6 @@ QVariant FunctionDisplayboard::displayRotatingRankThree(const DisplayboardComman
 QVariant FunctionDisplayboard::displayStartListThree(const DisplayboardCommand &command, unsigned row, unsigned k)
 {
     namespace Op = DisplayboardOperation;
-    const auto tr = [](const char *text) { return QCoreApplication::translate("FunctionDisplayboard", text); };
     switch (command.operation) {
     case Op::BoardModel: return QStringLiteral("Dorgan");
     case Op::Number: return QStringLiteral("1");
