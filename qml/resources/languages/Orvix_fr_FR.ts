@@ -6246,6 +6246,21 @@ The minimum time is %1</source>
     </message>
 </context>
 <context>
+    <name>XmlSettingsDal</name>
+    <message>
+        <source>unable to open settings file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unable to read settings file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unable to write settings file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Select the destination folder</source>

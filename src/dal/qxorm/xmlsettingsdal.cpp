@@ -16,11 +16,6 @@ namespace {
 
 const QString rootName = QStringLiteral("SettingsMap");
 
-QString text(const char *source)
-{
-    return QCoreApplication::translate("QObject", source);
-}
-
 bool inRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> ranges)
 {
     for (const auto &range : ranges) {
@@ -69,11 +64,11 @@ XmlSettingsDal::XmlSettingsDal(const QString &fileName, FileMode mode)
         return;
     // An existing file that cannot be read is left alone, never emptied.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw VqException(text("unable to open settings file") + QLatin1Char(':') + file.errorString());
+        throw VqException(QCoreApplication::translate("XmlSettingsDal", "unable to open settings file") + QLatin1Char(':') + file.errorString());
     QString error;
     QMap<QString, QVariant> settings;
     if (!SettingsXmlReader::read(file, settings, error))
-        throw VqException(text("unable to read settings file") + QLatin1Char(':') + error);
+        throw VqException(QCoreApplication::translate("XmlSettingsDal", "unable to read settings file") + QLatin1Char(':') + error);
     m_settings = settings;
     m_loaded = true;
 }
@@ -97,10 +92,10 @@ void XmlSettingsDal::save()
 {
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw VqException(text("unable to write settings file") + QLatin1Char(':') + file.errorString());
+        throw VqException(QCoreApplication::translate("XmlSettingsDal", "unable to write settings file") + QLatin1Char(':') + file.errorString());
     write(file);
     if (!file.commit())
-        throw VqException(text("unable to write settings file") + QLatin1Char(':') + file.errorString());
+        throw VqException(QCoreApplication::translate("XmlSettingsDal", "unable to write settings file") + QLatin1Char(':') + file.errorString());
     m_dirty = false;
 }
 
