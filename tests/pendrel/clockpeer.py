@@ -16,6 +16,9 @@ clockpeer.py HOST PAGE_FOLDER commands
     head and a silence that empties the queue; last the start light's
     automatic sequence in each of the race's time precisions. Every one of the
     clock's commands is checked once at least.
+clockpeer.py HOST PAGE_FOLDER starts
+    The board-row file with the clock, then only the start light's automatic
+    sequence in each of the race's time precisions.
 clockpeer.py HOST - listen SECONDS
     Only listens and acknowledges every command for SECONDS, printing one line
     "<Section> <Data>" per command on standard output.
@@ -230,14 +233,24 @@ def expect(clock, section, data, seconds=5):
     return header
 
 
+def import_clock_row(folder):
+    rows = {"Header": {"Type": "Displayboards", "Section": "", "ID": str(uuid.uuid4())},
+            "Data": [{"idDisplayboard": str(uuid.uuid4()), "RowIndex": 0, "DisplayboardIndex": 300}]}
+    request(folder, "02-clock.json", json.dumps(rows))
+
+
+def starts(clock, folder):
+    import_clock_row(folder)
+    start_sequences(clock, folder)
+    return 0
+
+
 def commands(clock, folder):
     # No clock among the race's boards: a command does not go out.
     request(folder, "01-early.js", "pendrelDevice.getSerialNumber()")
     if clock.frame(1.5) is not None:
         raise ValueError("a command went out before any clock row")
-    rows = {"Header": {"Type": "Displayboards", "Section": "", "ID": str(uuid.uuid4())},
-            "Data": [{"idDisplayboard": str(uuid.uuid4()), "RowIndex": 0, "DisplayboardIndex": 300}]}
-    request(folder, "02-clock.json", json.dumps(rows))
+    import_clock_row(folder)
     request(folder, "03-signals.js",
             'pendrelDevice.someError.connect(function(text) { console.log("clock error: " + text) });'
             'pendrelDevice.versionNumber.connect(function(text) { console.log("clock version: " + text) })')
@@ -339,6 +352,8 @@ def main():
     try:
         if mode == "commands":
             return commands(clock, folder)
+        if mode == "starts":
+            return starts(clock, folder)
         return listen(clock, float(sys.argv[4]))
     except TimeoutError as late:
         print("request not taken:", late, file=sys.stderr)
