@@ -10,36 +10,54 @@
 
 #include <csignal>
 
+namespace {
+
+// Runs the program on a new race of `program` ("ST", or "BK" for the backup
+// program) with the fake clock in `mode`; the program's log, or a null text
+// after a failed check.
+QString runWithFakeClock(const QString &program, const QString &mode)
+{
+    testsupport::ProcessHome home;
+    const QString page = home.dataFolder() + QStringLiteral("/../page");
+    if (!QDir().mkpath(page))
+        return QString();
+    auto process = home.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                               {QStringLiteral("ORVIX_TEST_PROGRAM"), program},
+                               {QStringLiteral("ORVIX_TEST_BOARD_PAGE"), page},
+                               {QStringLiteral("ORVIX_TEST_CLOCK_TIMEOUT_MS"), QStringLiteral("1500")}});
+    if (!process->waitForStarted())
+        return QString();
+
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(QStringLiteral("python3"), {testsupport::testPath("CLOCK_PEER_SCRIPT"), QStringLiteral("127.0.0.1"), page, mode});
+    const bool peerDone = peer.waitForFinished(150000);
+    const QString log = home.log();
+    ::kill(pid_t(process->processId()), SIGTERM);
+    const bool programDone = process->waitForFinished(30000);
+    if (!peerDone || peer.exitCode() != 0 || !programDone || process->exitCode() != 0) {
+        qWarning().noquote() << log.right(4000);
+        qWarning() << "peer" << peerDone << peer.exitCode() << "program" << programDone << process->exitCode();
+        return QString();
+    }
+    return log;
+}
+
+} // namespace
+
 class TestPendrelProcess : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void commandsReachAFakeClock();
+    void startSequenceInABackupRace();
 };
 
 void TestPendrelProcess::commandsReachAFakeClock()
 {
-    testsupport::ProcessHome home;
-    const QString page = home.dataFolder() + QStringLiteral("/../page");
-    QVERIFY(QDir().mkpath(page));
-    auto program = home.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
-                               {QStringLiteral("ORVIX_TEST_BOARD_PAGE"), page},
-                               {QStringLiteral("ORVIX_TEST_CLOCK_TIMEOUT_MS"), QStringLiteral("1500")}});
-    QVERIFY(program->waitForStarted());
-
-    QProcess peer;
-    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start(QStringLiteral("python3"), {testsupport::testPath("CLOCK_PEER_SCRIPT"), QStringLiteral("127.0.0.1"), page,
-                                           QStringLiteral("commands")});
-    QVERIFY(peer.waitForFinished(150000));
-    const QString log = home.log();
-    ::kill(pid_t(program->processId()), SIGTERM);
-    QVERIFY(program->waitForFinished(30000));
-    if (peer.exitCode() != 0)
-        qWarning().noquote() << log.right(4000);
-    QCOMPARE(peer.exitCode(), 0);
-    QCOMPARE(program->exitCode(), 0);
+    const QString log = runWithFakeClock(QStringLiteral("ST"), QStringLiteral("commands"));
+    QVERIFY(!log.isNull());
 
     // What the pages were told: the refused pass phrase, the clock's error
     // and the time-out, each once.
@@ -51,6 +69,15 @@ void TestPendrelProcess::commandsReachAFakeClock()
     // The clock's version reached the pages once: the malformed message did not.
     QCOMPARE(log.count(QStringLiteral("clock version: ")), 1);
     QVERIFY(log.contains(QStringLiteral("clock version: 3.2")));
+}
+
+void TestPendrelProcess::startSequenceInABackupRace()
+{
+    // The backup program's times of day carry four decimals on its own
+    // screens; the clock still gets its start and repetition as HH:MM:SS.
+    const QString log = runWithFakeClock(QStringLiteral("BK"), QStringLiteral("starts"));
+    QVERIFY(!log.isNull());
+    QVERIFY(log.contains(QStringLiteral("Test action newRace program BK")));
 }
 
 QTEST_GUILESS_MAIN(TestPendrelProcess)

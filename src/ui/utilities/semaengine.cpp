@@ -661,8 +661,14 @@ void Sema::sendStartSequence()
     const QString id = getIdSequenceType(t);
     const bool resend = id != lastSequenceId;
     lastSequenceId = id;
-    clock->setStartSequence(sequenceMode == E::SEQUENCE_MODE_AUTO ? 1 : 0, DateTime::displayCronoTime(*nextStart, 5),
-                            DateTime::formatDate(*nextStart), DateTime::displayCronoTime(repetitionTimes.value(t, 0), 5),
+    // The clock reads its start and repetition as HH:MM:SS. Whole seconds
+    // with the right overwrite (37): without it the stopwatch form keeps
+    // the cut decimals behind a '_' ("21:41:10_.0000"), or, in PC online
+    // and backup races, the four decimals, and the clock cannot read either.
+    constexpr int clockTimeFormat = 37;
+    clock->setStartSequence(sequenceMode == E::SEQUENCE_MODE_AUTO ? 1 : 0,
+                            DateTime::displayCronoTime(*nextStart, clockTimeFormat), DateTime::formatDate(*nextStart),
+                            DateTime::displayCronoTime(repetitionTimes.value(t, 0), clockTimeFormat),
                             id, getStringSequenceType(t), getListInterval(t), resend, bibText,
                             sequenceMode != E::SEQUENCE_MODE_AUTOSTART);
 }
