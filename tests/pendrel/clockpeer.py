@@ -241,7 +241,8 @@ def import_clock_row(folder):
 
 def starts(clock, folder):
     import_clock_row(folder)
-    start_sequences(clock, folder)
+    # Only the backup race runs this mode: its times of day carry no '_'.
+    start_sequences(clock, folder, ".0000")
     return 0
 
 
@@ -286,7 +287,7 @@ def commands(clock, folder):
     # The queue is empty: the next command goes out at once.
     request(folder, "420-after.js", "pendrelDevice.restartSequence()")
     clock.answer("SemaACK", expect(clock, "SetRestartSequence", "{}"))
-    start_sequences(clock, folder)
+    start_sequences(clock, folder, "_.0000")
     seen.add("SetStartSequence")
     if seen != ALL_SECTIONS:
         raise ValueError("commands not checked: %s" % sorted(ALL_SECTIONS - seen))
@@ -307,15 +308,17 @@ def until(clock, section, seconds=10):
     raise ValueError("no %s frame" % section)
 
 
-def start_sequences(clock, folder):
+def start_sequences(clock, folder, decimals):
     """The start light's automatic sequence, switched on in each of the race's
-    precisions: the clock gets its start and repetition as HH:MM:SS."""
+    precisions: the clock gets its start and repetition as the whole-second
+    stopwatch form, HH:MM:SS and the decimals (the race's precision plays no
+    part)."""
     now = time.time()
     local = int((now + time.localtime(now).tm_gmtoff) * TICKS_PER_SECOND)
     # An hour ahead, so the sequence waits for it whatever the test's pace.
     start = local - local % TICKS_PER_SECOND + 3600 * TICKS_PER_SECOND
     of_day = start % TICKS_PER_DAY // TICKS_PER_SECOND
-    start_time = "%02d:%02d:%02d" % (of_day // 3600, of_day // 60 % 60, of_day % 60)
+    start_time = "%02d:%02d:%02d" % (of_day // 3600, of_day // 60 % 60, of_day % 60) + decimals
     for number, precision in enumerate(PRECISIONS):
         request(folder, "%03d-light-on.js" % (500 + 2 * number),
                 "currentRace.timePrecision = %d; sema.sequenceMode = 1; sema.startTime = %d; sema.startDate = %d;"
@@ -323,8 +326,9 @@ def start_sequences(clock, folder):
                 % (precision, start % TICKS_PER_DAY, start - start % TICKS_PER_DAY, 90 * TICKS_PER_SECOND))
         data = until(clock, "SetStartSequence")
         got = (data.get("SequenceMode"), data.get("StartTime"), data.get("RepetitionTime"))
-        if got != (1, start_time, "00:01:30") or not data.get("StartDate"):
-            raise ValueError("precision %d: start sequence %r, not %s every 00:01:30" % (precision, data, start_time))
+        if got != (1, start_time, "00:01:30" + decimals) or not data.get("StartDate"):
+            raise ValueError("precision %d: start sequence %r, not %s every 00:01:30%s"
+                             % (precision, data, start_time, decimals))
         request(folder, "%03d-light-off.js" % (501 + 2 * number), "sema.sequenceStatus = false")
         until(clock, "SetStopSequence")
 

@@ -73,8 +73,8 @@ void TestPendrelProcess::commandsReachAFakeClock()
 
 void TestPendrelProcess::startSequenceInABackupRace()
 {
-    // The backup program's times of day carry four decimals on its own
-    // screens; the clock still gets its start and repetition as HH:MM:SS.
+    // The backup program's times of day carry their four decimals without
+    // the '_' that marks them in the other races.
     const QString log = runWithFakeClock(QStringLiteral("BK"), QStringLiteral("starts"));
     QVERIFY(!log.isNull());
     QVERIFY(log.contains(QStringLiteral("Test action newRace program BK")));

@@ -661,14 +661,13 @@ void Sema::sendStartSequence()
     const QString id = getIdSequenceType(t);
     const bool resend = id != lastSequenceId;
     lastSequenceId = id;
-    // The clock reads its start and repetition as HH:MM:SS. Whole seconds
-    // with the right overwrite (37): without it the stopwatch form keeps
-    // the cut decimals behind a '_' ("21:41:10_.0000"), or, in PC online
-    // and backup races, the four decimals, and the clock cannot read either.
-    constexpr int clockTimeFormat = 37;
+    // The stopwatch form of a whole-second time of day: the clock reads its
+    // HH:MM:SS and passes over the marked decimals ("21:41:10_.0000"; PC
+    // online and backup races leave out the '_').
+    constexpr int clockTimePrecision = 5;
     clock->setStartSequence(sequenceMode == E::SEQUENCE_MODE_AUTO ? 1 : 0,
-                            DateTime::displayCronoTime(*nextStart, clockTimeFormat), DateTime::formatDate(*nextStart),
-                            DateTime::displayCronoTime(repetitionTimes.value(t, 0), clockTimeFormat),
+                            DateTime::displayCronoTime(*nextStart, clockTimePrecision), DateTime::formatDate(*nextStart),
+                            DateTime::displayCronoTime(repetitionTimes.value(t, 0), clockTimePrecision),
                             id, getStringSequenceType(t), getListInterval(t), resend, bibText,
                             sequenceMode != E::SEQUENCE_MODE_AUTOSTART);
 }
