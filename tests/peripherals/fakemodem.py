@@ -8,11 +8,13 @@ sends (one per stored number) and decodes them, then answers a poll with
 ERROR and stays silent once to see the program start again. A PC's settings
 record and status request on the same connection are answered beside the
 modem's dialogue.
-Calling modem: after the initialisation a caller rings twice; the program's
-answer on the wire, the modem lines on its printer port, a PC's records read
-and answered during the connection, and the command state after NO CARRIER
-(no redial of the stored number, no hang-up, the next call answered) are
-checked.
+Calling modem: after the initialisation callers ring; the program's answer
+(ATA) on the wire, the modem lines on its printer port, a PC's records read
+and answered during a connection (also right behind CONNECT and cut off by
+NO CARRIER), and the command state after NO CARRIER (an answered call is not
+dialled again, nothing is hung up, the next call is answered) are checked;
+then a connection the program did not answer, whose drop redials the stored
+number after a second.
 Prints "ok" or what went wrong, and exits 0 only on "ok".
 """
 import datetime
@@ -292,11 +294,41 @@ def calling(host, port, database):
     modem.sock.sendall(b"\x10R 1" + b"001" + b"1000" + b"25" + b"\r\nNO CARRIER\r\n")
     printer.next_line("DISCONNECTED", modem)
     quiet(modem, 2, "after the second NO CARRIER")
+
+    # A caller gives up while the modems agree: NO CARRIER after ATA without
+    # CONNECT ends the call the same way.
+    modem.send("\r\nRING\r\n")
+    command = modem.next_command(10)
+    if command != "ATA":
+        fail("third RING answered with %r" % command)
+    printer.next_line("CALL", modem)
+    modem.send("\r\nNO CARRIER\r\n")
+    printer.next_line("DISCONNECTED", modem)
+    quiet(modem, 2, "after the unconnected call")
+
+    # A connection the program did not answer is its own call: when the line
+    # drops, the stored number is dialled again after a second.
+    modem.send("\r\nCONNECT 9600\r\n")
+    printer.next_line("CONNECTED", modem)
+    modem.send("\r\nNO CARRIER\r\n")
+    dropped = time.time()
+    printer.next_line("DISCONNECTED", modem)
+    command = modem.next_command(10)
+    if command != "ATD " + STORED:
+        fail("after the own call's NO CARRIER: %r" % command)
+    if time.time() - dropped < 0.9:
+        fail("dialled again after %.1f s" % (time.time() - dropped))
+    printer.next_line("RECALLED", modem)
+    modem.send("\r\nCONNECT 9600\r\n")
+    printer.next_line("CONNECTED", modem)
+
     lines = printer.modem_lines()
-    expected = ["MODEM: CALL", "MODEM: CONNECTED", "MODEM: DISCONNECTED"] * 2
+    expected = ["MODEM: CALL", "MODEM: CONNECTED", "MODEM: DISCONNECTED"] * 2 + [
+        "MODEM: CALL", "MODEM: DISCONNECTED", "MODEM: CONNECTED", "MODEM: DISCONNECTED", "MODEM: RECALLED",
+        "MODEM: CONNECTED"]
     if lines != expected:
         fail("modem lines printed: %r" % lines)
-    if modem.commands[initialised:] != ["ATA", "ATA"]:
+    if modem.commands[initialised:] != ["ATA", "ATA", "ATA", "ATD " + STORED]:
         fail("commands during the calls: %r" % modem.commands[initialised:])
     print("ok")
 

@@ -4,7 +4,8 @@
 // from a stranger refused, one result message per stored number for a stop,
 // and the recovery after an ERROR and after silence. And a calling modem
 // there: a caller's RING answered, the connection's records read, NO CARRIER
-// back to the command state, the modem lines on the printer port.
+// back to the command state (an own call's drop dialled again), the modem
+// lines on the printer port.
 #include "processhome.h"
 
 #include <QProcess>
@@ -71,8 +72,9 @@ void TestModemProcess::smsConversation()
     QVERIFY(home.log().contains(QStringLiteral("+399")));
 }
 
-// A calling modem with a stored number: the calls come in, so the number is
-// never dialled; a PC at the caller's end is served as on a cable.
+// A calling modem with a stored number: answered calls are not dialled
+// again when they end, a dropped connection of its own is; a PC at the
+// caller's end is served as on a cable.
 void TestModemProcess::callingModem()
 {
     testsupport::ProcessHome home;
