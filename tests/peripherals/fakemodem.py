@@ -54,17 +54,21 @@ def record(bib, when):
                                            when.strftime("%Y"))
 
 
+def connect(host, port):
+    """Connects, retrying for a minute while the program starts."""
+    deadline = time.time() + 60
+    while True:
+        try:
+            return socket.create_connection((host, port), timeout=5)
+        except OSError:
+            if time.time() > deadline:
+                raise
+            time.sleep(0.5)
+
+
 class Modem:
     def __init__(self, host, port):
-        deadline = time.time() + 60
-        while True:
-            try:
-                self.sock = socket.create_connection((host, port), timeout=5)
-                break
-            except OSError:
-                if time.time() > deadline:
-                    raise
-                time.sleep(0.5)
+        self.sock = connect(host, port)
         self.sock.settimeout(0.2)
         self.buffer = b""
         self.commands = []
@@ -186,15 +190,7 @@ class PrinterClient:
     """A client of the program's printer port: everything printed since it connected."""
 
     def __init__(self, host, port):
-        deadline = time.time() + 60
-        while True:
-            try:
-                self.sock = socket.create_connection((host, port), timeout=5)
-                break
-            except OSError:
-                if time.time() > deadline:
-                    raise
-                time.sleep(0.5)
+        self.sock = connect(host, port)
         self.sock.settimeout(0.2)
         self.printed = b""
         self.seen = 0
