@@ -2,7 +2,10 @@
 // port A: the AT initialisation, the stored messages listed and deleted, a
 // record from a stored number stored as an event on the SMS channel and one
 // from a stranger refused, one result message per stored number for a stop,
-// and the recovery after an ERROR and after silence.
+// and the recovery after an ERROR and after silence. And a calling modem
+// there: a caller's RING answered, the connection's records read, NO CARRIER
+// back to the command state (an own call's drop dialled again), the modem
+// lines on the printer port.
 #include "processhome.h"
 
 #include <QProcess>
@@ -18,7 +21,30 @@ class TestModemProcess : public QObject
 
 private Q_SLOTS:
     void smsConversation();
+    void callingModem();
+
+private:
+    static QString runFakeModem(const testsupport::ProcessHome &home, const QString &database,
+                                const QStringList &mode);
 };
+
+// Runs the scripted modem against the program; what it said ("ok" or the fault).
+QString TestModemProcess::runFakeModem(const testsupport::ProcessHome &home, const QString &database,
+                                       const QStringList &mode)
+{
+    QProcess modem;
+    modem.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    modem.start(QStringLiteral("python3"),
+                QStringList {testsupport::testPath("FAKE_MODEM_SCRIPT"), QStringLiteral("127.0.0.1"),
+                             QStringLiteral("21968"), database}
+                    + mode);
+    if (!modem.waitForFinished(200000))
+        return QStringLiteral("the fake modem did not finish");
+    const QString said = QString::fromUtf8(modem.readAllStandardOutput()).trimmed();
+    if (modem.exitCode() != 0 || said != QStringLiteral("ok"))
+        return said + QStringLiteral("\n") + home.log().right(4000);
+    return said;
+}
 
 void TestModemProcess::smsConversation()
 {
@@ -41,15 +67,31 @@ void TestModemProcess::smsConversation()
     QVERIFY2(home.waitFor(QStringLiteral("Test action newRace done"), 60000), qPrintable(home.log().right(3000)));
     const QString database = done.match(home.log()).captured(1);
 
-    QProcess modem;
-    modem.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    modem.start(QStringLiteral("python3"), {testsupport::testPath("FAKE_MODEM_SCRIPT"), QStringLiteral("127.0.0.1"),
-                                            QStringLiteral("21968"), database});
-    QVERIFY(modem.waitForFinished(200000));
-    const QString said = QString::fromUtf8(modem.readAllStandardOutput()).trimmed();
-    QVERIFY2(modem.exitCode() == 0, qPrintable(said + QStringLiteral("\n") + home.log().right(4000)));
-    QCOMPARE(said, QStringLiteral("ok"));
+    const QString said = runFakeModem(home, database, {});
+    QVERIFY2(said == QStringLiteral("ok"), qPrintable(said));
     QVERIFY(home.log().contains(QStringLiteral("+399")));
+}
+
+// A calling modem with a stored number: answered calls are not dialled
+// again when they end, a dropped connection of its own is; a PC at the
+// caller's end is served as on a cable.
+void TestModemProcess::callingModem()
+{
+    testsupport::ProcessHome home;
+    auto process = home.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                               {QStringLiteral("ORVIX_TEST_RACE"),
+                                QStringLiteral("holdoff=0,modemPhone:+391,modem:modemSerialType=1,"
+                                               "modem:modemType=1")}});
+    QVERIFY(process->waitForStarted());
+    const auto stop = qScopeGuard([&process] {
+        ::kill(pid_t(process->processId()), SIGTERM);
+        process->waitForFinished(30000);
+    });
+    const QRegularExpression done(QStringLiteral("Test action newRace done (\\S+)"));
+    QVERIFY2(home.waitFor(QStringLiteral("Test action newRace done"), 60000), qPrintable(home.log().right(3000)));
+    const QString database = done.match(home.log()).captured(1);
+    const QString said = runFakeModem(home, database, {QStringLiteral("calling")});
+    QVERIFY2(said == QStringLiteral("ok"), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestModemProcess)
