@@ -4,10 +4,13 @@
 // competitor of its own. Afterwards both race files hold the same events,
 // every change crossed the link once (the "queued" lines of one side against
 // the "applied" lines of the other), and a slave killed in the middle of the
-// master's push and started again ends with everything once.
+// master's push and started again ends with everything once. The race's other
+// lists and its parameters, made on the master as its pages make them, reach
+// a slave that is connected and one that connects afterwards.
 
 #include "processhome.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -101,6 +104,101 @@ bool kpSettle(const testsupport::ProcessHome &a, const testsupport::ProcessHome 
     return false;
 }
 
+// One query on a race file: the rows' columns joined by "|", the rows by ";".
+QString kpQuery(const QString &file, const QString &sql)
+{
+    if (file.isEmpty())
+        return QStringLiteral("no race file");
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sqlite3,sys\n"
+                                 "sys.stdout.reconfigure(encoding='utf-8')\n"
+                                 "db=sqlite3.connect('file:%s?mode=ro'%sys.argv[1],uri=True)\n"
+                                 "print(';'.join('|'.join(str(c) for c in r) for r in db.execute(sys.argv[2])))\n"),
+                  file, sql});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return QStringLiteral("unreadable: ") + QString::fromUtf8(python.readAllStandardError());
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+// Polls the query until it gives the expected text, at most timeoutMs; what it gave last.
+QString kpWaitQuery(const testsupport::ProcessHome &home, const QString &sql, const QString &expected, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QString result;
+    while ((result = kpQuery(home.raceFile(), sql)) != expected && !timer.hasExpired(timeoutMs))
+        QTest::qSleep(500);
+    return result;
+}
+
+// What an operator makes on the master's pages, each followed by what the page
+// then does (hands the list to the link), and what the slave's race must then
+// hold. The group bibs' row adds a range to the group of the row before and
+// sends only the ranges.
+struct KpKind
+{
+    const char *name;
+    const char *type;
+    const char *script;
+    const char *query;
+    const char *expected;
+};
+
+const KpKind kpKinds[] = {
+    {"athletes", "Athletes",
+     "AthletesModel.addQmlObject({idAthlete: application.generateGUID(), idRace: currentRace.idRace, BibNumber: 7,"
+     " Surname: 'ROSSI', Name: 'Anna', Nation: 'ITA'}) && AthletesModel.addQmlObject({idAthlete:"
+     " application.generateGUID(), idRace: currentRace.idRace, BibNumber: 8, Surname: 'MÜLLER', Name: 'Jörg'}),"
+     " AthletesModel.sendNetData(), AthletesModel.rowCount()",
+     "SELECT BibNumber, Surname, Name FROM Athletes WHERE idRace = (SELECT idRace FROM Races) ORDER BY BibNumber",
+     "7|ROSSI|Anna;8|MÜLLER|Jörg"},
+    {"startingLists", "StartingLists",
+     "StartingListModel.insertAutoStart(1, 4, 1, 1), StartingListModel.sendNetData(), StartingListModel.count(1)",
+     "SELECT group_concat(BibNumber) FROM (SELECT BibNumber FROM StartingLists WHERE Run = 1"
+     " AND idRace = (SELECT idRace FROM Races) ORDER BY BibNumber)",
+     "1,2,3,4"},
+    {"groups", "Groups",
+     "GroupsModel.addGroup(1, 0, 'Elite'), GroupsModel.addGroup(1, 1, 'Masters'), GroupsModel.sendNetData(),"
+     " GroupsModel.count(1)",
+     "SELECT GroupIndex, GroupName FROM Groups WHERE Run = 1 AND idRace = (SELECT idRace FROM Races)"
+     " ORDER BY GroupIndex",
+     "0|Elite;1|Masters"},
+    {"groupBibs", "GroupBibs",
+     "GroupsModel.addGroup(1, 1, 0, 'Masters', 20, 29), GroupBibsModel.sendNetData(), GroupBibsModel.rowCount()",
+     "SELECT g.GroupName, b.BibFrom, b.BibTo FROM GroupBibs b JOIN Groups g ON g.idGroup = b.idGroup"
+     " WHERE g.idRace = (SELECT idRace FROM Races)",
+     "Masters|20|29"},
+    {"parameters", "Commands",
+     "currentRace.tieMode = 0, currentRace.speedUnit = 3, currentRace.saveRaceParameters(),"
+     " currentRace.sendNetData(true, true), currentRace.tieMode",
+     "SELECT ParameterName, DataValue FROM Settings WHERE ParameterName IN ('TieMode', 'SpeedUnit')"
+     " AND idRace = (SELECT idRace FROM Races) ORDER BY ParameterName",
+     "SpeedUnit|3;TieMode|0"},
+};
+
+// Runs a script where the master's pages see its objects; what it gave (the log line's end).
+QString kpRunScript(const testsupport::ProcessHome &home, const QString &page, const QString &name,
+                    const QString &script)
+{
+    // Written beside the folder and moved in whole: the program never reads half a script.
+    const QString file = name + QStringLiteral(".js");
+    QFile out(page + QStringLiteral("/../") + file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("not written");
+    out.write(script.toUtf8());
+    out.close();
+    if (!QFile::rename(out.fileName(), page + QLatin1Char('/') + file))
+        return QStringLiteral("not moved");
+    const QString mark = QStringLiteral("page script %1 gave ").arg(file);
+    if (!home.waitFor(mark, 30000))
+        return QStringLiteral("not run");
+    const QString log = home.log();
+    const int at = int(log.indexOf(mark)) + int(mark.size());
+    return log.mid(at, log.indexOf(QLatin1Char('\n'), at) - at);
+}
+
 } // namespace
 
 class TestKovNetProcess : public QObject
@@ -110,6 +208,23 @@ class TestKovNetProcess : public QObject
 private Q_SLOTS:
     void timedRaceMirrored();
     void slaveKilledDuringThePush();
+    void listReachesAConnectedSlave_data();
+    void listReachesAConnectedSlave();
+    void listsPushedToASlaveThatConnects();
+    void cleanupTestCase();
+
+private:
+    // A master and a slave, connected, kept for every row of the table.
+    struct Pair
+    {
+        testsupport::ProcessHome master;
+        testsupport::ProcessHome slave;
+        QString page;
+        std::unique_ptr<QProcess> masterProcess;
+        std::unique_ptr<QProcess> slaveProcess;
+    };
+    static std::unique_ptr<QProcess> startMaster(testsupport::ProcessHome &home, QString &page);
+    std::unique_ptr<Pair> m_pair;
 };
 
 void TestKovNetProcess::timedRaceMirrored()
@@ -231,6 +346,104 @@ void TestKovNetProcess::slaveKilledDuringThePush()
 
     kpStop(*slaveProcess);
     kpStop(*masterProcess);
+}
+
+std::unique_ptr<QProcess> TestKovNetProcess::startMaster(testsupport::ProcessHome &home, QString &page)
+{
+    kpWriteLinkSettings(home, true);
+    page = home.dataFolder() + QStringLiteral("/../page");
+    QDir().mkpath(page);
+    return home.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                       {QStringLiteral("ORVIX_TEST_BOARD_PAGE"), page}});
+}
+
+void TestKovNetProcess::listReachesAConnectedSlave_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+    for (const KpKind &kind : kpKinds)
+        QTest::newRow(kind.name) << QString::fromUtf8(kind.type) << QString::fromUtf8(kind.script) << QString::fromUtf8(kind.query)
+                                 << QString::fromUtf8(kind.expected);
+}
+
+void TestKovNetProcess::listReachesAConnectedSlave()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, script);
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+
+    if (!m_pair) {
+        auto pair = std::make_unique<Pair>();
+        pair->masterProcess = startMaster(pair->master, pair->page);
+        QVERIFY(pair->masterProcess->waitForStarted());
+        QVERIFY2(pair->master.waitFor(QStringLiteral("Test action newRace done")),
+                 qPrintable(pair->master.log().right(3000)));
+        kpWriteLinkSettings(pair->slave, false);
+        pair->slaveProcess = pair->slave.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")}});
+        QVERIFY(pair->slaveProcess->waitForStarted());
+        QVERIFY2(pair->master.waitFor(QStringLiteral("Mirroring link: slave connected")),
+                 qPrintable(pair->master.log().right(3000)));
+        QVERIFY2(pair->slave.waitFor(QStringLiteral("Test action newRace done")),
+                 qPrintable(pair->slave.log().right(3000)));
+        m_pair = std::move(pair);
+    }
+    // Nothing of it on the slave before the master makes it.
+    QVERIFY(kpQuery(m_pair->slave.raceFile(), query) != expected);
+    const QString gave = kpRunScript(m_pair->master, m_pair->page, QString::fromUtf8(QTest::currentDataTag()), script);
+    QVERIFY2(!gave.startsWith(QLatin1String("not ")) && !gave.contains(QLatin1String("error")), qPrintable(gave));
+    // The master holds it, then the slave.
+    QCOMPARE(kpQuery(m_pair->master.raceFile(), query), expected);
+    const QString held = kpWaitQuery(m_pair->slave, query, expected, 30000);
+    QVERIFY2(held == expected, qPrintable(held + QStringLiteral("\n") + m_pair->slave.log().right(3000)));
+    // What the slave applied is not sent back: the master applies none of this kind.
+    QVERIFY(kpCount(m_pair->slave.log(), QStringLiteral("applied"), type) > 0);
+    QCOMPARE(kpCount(m_pair->slave.log(), QStringLiteral("queued"), type), 0);
+    QCOMPARE(kpCount(m_pair->master.log(), QStringLiteral("applied"), type), 0);
+}
+
+void TestKovNetProcess::listsPushedToASlaveThatConnects()
+{
+    // The pair of the table holds the link's port.
+    cleanupTestCase();
+    // The master makes everything while no slave is there.
+    testsupport::ProcessHome master;
+    testsupport::ProcessHome slave;
+    QString page;
+    auto masterProcess = startMaster(master, page);
+    QVERIFY(masterProcess->waitForStarted());
+    QVERIFY2(master.waitFor(QStringLiteral("Test action newRace done")), qPrintable(master.log().right(3000)));
+    for (const KpKind &kind : kpKinds) {
+        const QString gave = kpRunScript(master, page, QString::fromUtf8(kind.name), QString::fromUtf8(kind.script));
+        QVERIFY2(!gave.startsWith(QLatin1String("not ")) && !gave.contains(QLatin1String("error")),
+                 qPrintable(QString::fromUtf8(kind.name) + QStringLiteral(": ") + gave));
+    }
+
+    // A slave that connects afterwards gets all of it from the master's push.
+    kpWriteLinkSettings(slave, false);
+    auto slaveProcess = slave.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")}});
+    QVERIFY(slaveProcess->waitForStarted());
+    QVERIFY2(master.waitFor(QStringLiteral("Mirroring link: slave connected")), qPrintable(master.log().right(3000)));
+    for (const KpKind &kind : kpKinds) {
+        const QString held = kpWaitQuery(slave, QString::fromUtf8(kind.query), QString::fromUtf8(kind.expected), 30000);
+        QVERIFY2(held == QString::fromUtf8(kind.expected),
+                 qPrintable(QString::fromUtf8(kind.name) + QStringLiteral(": ") + held + QStringLiteral("\n")
+                            + slave.log().right(3000)));
+    }
+
+    kpStop(*slaveProcess);
+    kpStop(*masterProcess);
+}
+
+void TestKovNetProcess::cleanupTestCase()
+{
+    if (!m_pair)
+        return;
+    kpStop(*m_pair->slaveProcess);
+    kpStop(*m_pair->masterProcess);
+    m_pair.reset();
 }
 
 QTEST_GUILESS_MAIN(TestKovNetProcess)
