@@ -135,8 +135,8 @@ QString kpWaitQuery(const testsupport::ProcessHome &home, const QString &sql, co
 
 // What an operator makes on the master's pages, each followed by what the page
 // then does (hands the list to the link), and what the slave's race must then
-// hold. The group bibs' row adds a range to the group of the row before and
-// sends only the ranges.
+// hold. The starting list links an athlete of the row before; the group bibs'
+// row adds a range to the group of the row before and sends only the ranges.
 struct KpKind
 {
     const char *name;
@@ -148,17 +148,22 @@ struct KpKind
 
 const KpKind kpKinds[] = {
     {"athletes", "Athletes",
-     "AthletesModel.addQmlObject({idAthlete: application.generateGUID(), idRace: currentRace.idRace, BibNumber: 7,"
+     "AthletesModel.addQmlObject({idAthlete: '{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b01}', idRace: currentRace.idRace,"
+     " BibNumber: 7,"
      " Surname: 'ROSSI', Name: 'Anna', Nation: 'ITA'}) && AthletesModel.addQmlObject({idAthlete:"
      " application.generateGUID(), idRace: currentRace.idRace, BibNumber: 8, Surname: 'MÜLLER', Name: 'Jörg'}),"
      " AthletesModel.sendNetData(), AthletesModel.rowCount()",
      "SELECT BibNumber, Surname, Name FROM Athletes WHERE idRace = (SELECT idRace FROM Races) ORDER BY BibNumber",
      "7|ROSSI|Anna;8|MÜLLER|Jörg"},
     {"startingLists", "StartingLists",
-     "StartingListModel.insertAutoStart(1, 4, 1, 1), StartingListModel.sendNetData(), StartingListModel.count(1)",
-     "SELECT group_concat(BibNumber) FROM (SELECT BibNumber FROM StartingLists WHERE Run = 1"
-     " AND idRace = (SELECT idRace FROM Races) ORDER BY BibNumber)",
-     "1,2,3,4"},
+     "StartingListModel.insertAutoStart(1, 4, 1, 1), StartingListModel.insert(StartingListModel.rowCount(),"
+     " {idStartingList: application.generateGUID(), BibNumber: 7, Run: 1, RowIndex: 5, idRace: currentRace.idRace,"
+     " idAthlete: '{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b01}'}), StartingListModel.sendNetData(),"
+     " StartingListModel.count(1)",
+     "SELECT group_concat(Entry) FROM (SELECT s.BibNumber || ifnull(':' || a.Surname, '') AS Entry FROM StartingLists s"
+     " LEFT JOIN Athletes a ON a.idAthlete = s.idAthlete WHERE s.Run = 1 AND s.idRace = (SELECT idRace FROM Races)"
+     " ORDER BY s.BibNumber)",
+     "1,2,3,4,7:ROSSI"},
     {"groups", "Groups",
      "GroupsModel.addGroup(1, 0, 'Elite'), GroupsModel.addGroup(1, 1, 'Masters'), GroupsModel.sendNetData(),"
      " GroupsModel.count(1)",
