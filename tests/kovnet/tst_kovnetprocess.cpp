@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTest>
 
@@ -136,7 +137,8 @@ QString kpWaitQuery(const testsupport::ProcessHome &home, const QString &sql, co
 // What an operator makes on the master's pages, each followed by what the page
 // then does (hands the list to the link), and what the slave's race must then
 // hold. The starting list links an athlete of the row before; the group bibs'
-// row adds a range to the group of the row before and sends only the ranges.
+// row adds a range to the group of the row before and sends only the ranges;
+// a later row changes what an earlier one made (same query, new result).
 struct KpKind
 {
     const char *name;
@@ -151,7 +153,8 @@ const KpKind kpKinds[] = {
      "AthletesModel.addQmlObject({idAthlete: '{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b01}', idRace: currentRace.idRace,"
      " BibNumber: 7,"
      " Surname: 'ROSSI', Name: 'Anna', Nation: 'ITA'}) && AthletesModel.addQmlObject({idAthlete:"
-     " application.generateGUID(), idRace: currentRace.idRace, BibNumber: 8, Surname: 'MÜLLER', Name: 'Jörg'}),"
+     " '{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b02}', idRace: currentRace.idRace, BibNumber: 8, Surname: 'MÜLLER',"
+     " Name: 'Jörg'}),"
      " AthletesModel.sendNetData(), AthletesModel.rowCount()",
      "SELECT BibNumber, Surname, Name FROM Athletes WHERE idRace = (SELECT idRace FROM Races) ORDER BY BibNumber",
      "7|ROSSI|Anna;8|MÜLLER|Jörg"},
@@ -160,10 +163,10 @@ const KpKind kpKinds[] = {
      " {idStartingList: application.generateGUID(), BibNumber: 7, Run: 1, RowIndex: 5, idRace: currentRace.idRace,"
      " idAthlete: '{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b01}'}), StartingListModel.sendNetData(),"
      " StartingListModel.count(1)",
-     "SELECT group_concat(Entry) FROM (SELECT s.BibNumber || ifnull(':' || a.Surname, '') AS Entry FROM StartingLists s"
+     "SELECT group_concat(Entry) FROM (SELECT s.BibNumber || ifnull(':' || a.Name, '') AS Entry FROM StartingLists s"
      " LEFT JOIN Athletes a ON a.idAthlete = s.idAthlete WHERE s.Run = 1 AND s.idRace = (SELECT idRace FROM Races)"
      " ORDER BY s.BibNumber)",
-     "1,2,3,4,7:ROSSI"},
+     "1,2,3,4,7:Anna"},
     {"groups", "Groups",
      "GroupsModel.addGroup(1, 0, 'Elite'), GroupsModel.addGroup(1, 1, 'Masters'), GroupsModel.sendNetData(),"
      " GroupsModel.count(1)",
@@ -181,6 +184,12 @@ const KpKind kpKinds[] = {
      "SELECT ParameterName, DataValue FROM Settings WHERE ParameterName IN ('TieMode', 'SpeedUnit')"
      " AND idRace = (SELECT idRace FROM Races) ORDER BY ParameterName",
      "SpeedUnit|3;TieMode|0"},
+    {"athleteChanged", "Athletes",
+     "AthletesModel.updateQmlObject({idAthlete: '{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b01}', Surname: 'BIANCHI'}),"
+     " AthletesModel.remove('{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b02}'), AthletesModel.sendNetData(),"
+     " AthletesModel.rowCount()",
+     "SELECT BibNumber, Surname, Name FROM Athletes WHERE idRace = (SELECT idRace FROM Races) ORDER BY BibNumber",
+     "7|BIANCHI|Anna"},
 };
 
 // Runs a script where the master's pages see its objects; what it gave (the log line's end).
@@ -426,12 +435,18 @@ void TestKovNetProcess::listsPushedToASlaveThatConnects()
                  qPrintable(QString::fromUtf8(kind.name) + QStringLiteral(": ") + gave));
     }
 
-    // A slave that connects afterwards gets all of it from the master's push.
+    // A slave that connects afterwards gets all of it from the master's push,
+    // as the last row of each query left it.
     kpWriteLinkSettings(slave, false);
     auto slaveProcess = slave.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")}});
     QVERIFY(slaveProcess->waitForStarted());
     QVERIFY2(master.waitFor(QStringLiteral("Mirroring link: slave connected")), qPrintable(master.log().right(3000)));
-    for (const KpKind &kind : kpKinds) {
+    QSet<QString> checked;
+    for (auto it = std::rbegin(kpKinds); it != std::rend(kpKinds); ++it) {
+        const KpKind &kind = *it;
+        if (checked.contains(QString::fromUtf8(kind.query)))
+            continue;
+        checked.insert(QString::fromUtf8(kind.query));
         const QString held = kpWaitQuery(slave, QString::fromUtf8(kind.query), QString::fromUtf8(kind.expected), 30000);
         QVERIFY2(held == QString::fromUtf8(kind.expected),
                  qPrintable(QString::fromUtf8(kind.name) + QStringLiteral(": ") + held + QStringLiteral("\n")
