@@ -146,6 +146,9 @@ struct KpKind
     const char *script;
     const char *query;
     const char *expected;
+    // What the slave's pages then show.
+    const char *shown;
+    const char *shownExpected;
 };
 
 const KpKind kpKinds[] = {
@@ -157,7 +160,7 @@ const KpKind kpKinds[] = {
      " Name: 'Jörg'}),"
      " AthletesModel.sendNetData(), AthletesModel.rowCount()",
      "SELECT BibNumber, Surname, Name FROM Athletes WHERE idRace = (SELECT idRace FROM Races) ORDER BY BibNumber",
-     "7|ROSSI|Anna;8|MÜLLER|Jörg"},
+     "7|ROSSI|Anna;8|MÜLLER|Jörg", "AthletesModel.getName(8)", "MÜLLER Jörg"},
     {"startingLists", "StartingLists",
      "StartingListModel.insertAutoStart(1, 4, 1, 1), StartingListModel.insert(StartingListModel.rowCount(),"
      " {idStartingList: application.generateGUID(), BibNumber: 7, Run: 1, RowIndex: 5, idRace: currentRace.idRace,"
@@ -166,30 +169,30 @@ const KpKind kpKinds[] = {
      "SELECT group_concat(Entry) FROM (SELECT s.BibNumber || ifnull(':' || a.Name, '') AS Entry FROM StartingLists s"
      " LEFT JOIN Athletes a ON a.idAthlete = s.idAthlete WHERE s.Run = 1 AND s.idRace = (SELECT idRace FROM Races)"
      " ORDER BY s.BibNumber)",
-     "1,2,3,4,7:Anna"},
+     "1,2,3,4,7:Anna", "StartingListModel.count(1)", "5"},
     {"groups", "Groups",
      "GroupsModel.addGroup(1, 0, 'Elite'), GroupsModel.addGroup(1, 1, 'Masters'), GroupsModel.sendNetData(),"
      " GroupsModel.count(1)",
      "SELECT GroupIndex, GroupName FROM Groups WHERE Run = 1 AND idRace = (SELECT idRace FROM Races)"
      " ORDER BY GroupIndex",
-     "0|Elite;1|Masters"},
+     "0|Elite;1|Masters", "GroupsModel.getGroupName(1, 1)", "Masters"},
     {"groupBibs", "GroupBibs",
      "GroupsModel.addGroup(1, 1, 0, 'Masters', 20, 29), GroupBibsModel.sendNetData(), GroupBibsModel.rowCount()",
      "SELECT g.GroupName, b.BibFrom, b.BibTo FROM GroupBibs b JOIN Groups g ON g.idGroup = b.idGroup"
      " WHERE g.idRace = (SELECT idRace FROM Races)",
-     "Masters|20|29"},
+     "Masters|20|29", "GroupsModel.getGroupNameByBibNumber(25, 1)", "Masters"},
     {"parameters", "Commands",
      "currentRace.tieMode = 0, currentRace.speedUnit = 3, currentRace.saveRaceParameters(),"
      " currentRace.sendNetData(true, true), currentRace.tieMode",
      "SELECT ParameterName, DataValue FROM Settings WHERE ParameterName IN ('TieMode', 'SpeedUnit')"
      " AND idRace = (SELECT idRace FROM Races) ORDER BY ParameterName",
-     "SpeedUnit|3;TieMode|0"},
+     "SpeedUnit|3;TieMode|0", "currentRace.tieMode + '/' + currentRace.speedUnit", "0/3"},
     {"athleteChanged", "Athletes",
      "AthletesModel.updateQmlObject({idAthlete: '{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b01}', Surname: 'BIANCHI'}),"
      " AthletesModel.remove('{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b02}'), AthletesModel.sendNetData(),"
      " AthletesModel.rowCount()",
      "SELECT BibNumber, Surname, Name FROM Athletes WHERE idRace = (SELECT idRace FROM Races) ORDER BY BibNumber",
-     "7|BIANCHI|Anna"},
+     "7|BIANCHI|Anna", "AthletesModel.getName(7) + '/' + AthletesModel.getName(8)", "BIANCHI Anna/"},
 };
 
 // Runs a script where the master's pages see its objects; what it gave (the log line's end).
@@ -213,6 +216,21 @@ QString kpRunScript(const testsupport::ProcessHome &home, const QString &page, c
     return log.mid(at, log.indexOf(QLatin1Char('\n'), at) - at);
 }
 
+// Runs the script on the slave until it shows the expected text (the lists
+// reach its pages after they are stored), at most ten times; what it gave last.
+QString kpWaitShown(const testsupport::ProcessHome &home, const QString &page, const QString &name,
+                    const QString &script, const QString &expected)
+{
+    QString gave;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        gave = kpRunScript(home, page, name + QStringLiteral("-shown-") + QString::number(attempt), script);
+        if (gave == expected)
+            break;
+        QTest::qSleep(500);
+    }
+    return gave;
+}
+
 } // namespace
 
 class TestKovNetProcess : public QObject
@@ -234,10 +252,12 @@ private:
         testsupport::ProcessHome master;
         testsupport::ProcessHome slave;
         QString page;
+        QString slavePage;
         std::unique_ptr<QProcess> masterProcess;
         std::unique_ptr<QProcess> slaveProcess;
     };
-    static std::unique_ptr<QProcess> startMaster(testsupport::ProcessHome &home, QString &page);
+    // A new race with the link on in that role; the folder of its page scripts in page.
+    static std::unique_ptr<QProcess> startLinked(testsupport::ProcessHome &home, bool master, QString &page);
     std::unique_ptr<Pair> m_pair;
 };
 
@@ -362,9 +382,9 @@ void TestKovNetProcess::slaveKilledDuringThePush()
     kpStop(*masterProcess);
 }
 
-std::unique_ptr<QProcess> TestKovNetProcess::startMaster(testsupport::ProcessHome &home, QString &page)
+std::unique_ptr<QProcess> TestKovNetProcess::startLinked(testsupport::ProcessHome &home, bool master, QString &page)
 {
-    kpWriteLinkSettings(home, true);
+    kpWriteLinkSettings(home, master);
     page = home.dataFolder() + QStringLiteral("/../page");
     QDir().mkpath(page);
     return home.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
@@ -377,9 +397,12 @@ void TestKovNetProcess::listReachesAConnectedSlave_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shownExpected");
     for (const KpKind &kind : kpKinds)
-        QTest::newRow(kind.name) << QString::fromUtf8(kind.type) << QString::fromUtf8(kind.script) << QString::fromUtf8(kind.query)
-                                 << QString::fromUtf8(kind.expected);
+        QTest::newRow(kind.name) << QString::fromUtf8(kind.type) << QString::fromUtf8(kind.script)
+                                 << QString::fromUtf8(kind.query) << QString::fromUtf8(kind.expected)
+                                 << QString::fromUtf8(kind.shown) << QString::fromUtf8(kind.shownExpected);
 }
 
 void TestKovNetProcess::listReachesAConnectedSlave()
@@ -388,15 +411,16 @@ void TestKovNetProcess::listReachesAConnectedSlave()
     QFETCH(QString, script);
     QFETCH(QString, query);
     QFETCH(QString, expected);
+    QFETCH(QString, shown);
+    QFETCH(QString, shownExpected);
 
     if (!m_pair) {
         auto pair = std::make_unique<Pair>();
-        pair->masterProcess = startMaster(pair->master, pair->page);
+        pair->masterProcess = startLinked(pair->master, true, pair->page);
         QVERIFY(pair->masterProcess->waitForStarted());
         QVERIFY2(pair->master.waitFor(QStringLiteral("Test action newRace done")),
                  qPrintable(pair->master.log().right(3000)));
-        kpWriteLinkSettings(pair->slave, false);
-        pair->slaveProcess = pair->slave.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")}});
+        pair->slaveProcess = startLinked(pair->slave, false, pair->slavePage);
         QVERIFY(pair->slaveProcess->waitForStarted());
         QVERIFY2(pair->master.waitFor(QStringLiteral("Mirroring link: slave connected")),
                  qPrintable(pair->master.log().right(3000)));
@@ -412,6 +436,10 @@ void TestKovNetProcess::listReachesAConnectedSlave()
     QCOMPARE(kpQuery(m_pair->master.raceFile(), query), expected);
     const QString held = kpWaitQuery(m_pair->slave, query, expected, 30000);
     QVERIFY2(held == expected, qPrintable(held + QStringLiteral("\n") + m_pair->slave.log().right(3000)));
+    // And its pages show it.
+    QCOMPARE(kpWaitShown(m_pair->slave, m_pair->slavePage, QString::fromUtf8(QTest::currentDataTag()), shown,
+                         shownExpected),
+             shownExpected);
     // What the slave applied is not sent back: the master applies none of this kind.
     QVERIFY(kpCount(m_pair->slave.log(), QStringLiteral("applied"), type) > 0);
     QCOMPARE(kpCount(m_pair->slave.log(), QStringLiteral("queued"), type), 0);
@@ -426,7 +454,8 @@ void TestKovNetProcess::listsPushedToASlaveThatConnects()
     testsupport::ProcessHome master;
     testsupport::ProcessHome slave;
     QString page;
-    auto masterProcess = startMaster(master, page);
+    QString slavePage;
+    auto masterProcess = startLinked(master, true, page);
     QVERIFY(masterProcess->waitForStarted());
     QVERIFY2(master.waitFor(QStringLiteral("Test action newRace done")), qPrintable(master.log().right(3000)));
     for (const KpKind &kind : kpKinds) {
@@ -437,8 +466,7 @@ void TestKovNetProcess::listsPushedToASlaveThatConnects()
 
     // A slave that connects afterwards gets all of it from the master's push,
     // as the last row of each query left it.
-    kpWriteLinkSettings(slave, false);
-    auto slaveProcess = slave.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")}});
+    auto slaveProcess = startLinked(slave, false, slavePage);
     QVERIFY(slaveProcess->waitForStarted());
     QVERIFY2(master.waitFor(QStringLiteral("Mirroring link: slave connected")), qPrintable(master.log().right(3000)));
     QSet<QString> checked;
@@ -451,6 +479,10 @@ void TestKovNetProcess::listsPushedToASlaveThatConnects()
         QVERIFY2(held == QString::fromUtf8(kind.expected),
                  qPrintable(QString::fromUtf8(kind.name) + QStringLiteral(": ") + held + QStringLiteral("\n")
                             + slave.log().right(3000)));
+        const QString shown = kpWaitShown(slave, slavePage, QString::fromUtf8(kind.name), QString::fromUtf8(kind.shown),
+                                          QString::fromUtf8(kind.shownExpected));
+        QVERIFY2(shown == QString::fromUtf8(kind.shownExpected),
+                 qPrintable(QString::fromUtf8(kind.name) + QStringLiteral(" shows ") + shown));
     }
 
     kpStop(*slaveProcess);
