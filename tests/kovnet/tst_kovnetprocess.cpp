@@ -138,7 +138,8 @@ QString kpWaitQuery(const testsupport::ProcessHome &home, const QString &sql, co
 // then does (hands the list to the link), and what the slave's race must then
 // hold. The starting list links an athlete of the row before; the group bibs'
 // row adds a range to the group of the row before and sends only the ranges;
-// a later row changes what an earlier one made (same query, new result).
+// a later row changes what an earlier one made (same query, new result). A new
+// race has one board row of its own (address 0); the master adds another.
 struct KpKind
 {
     const char *name;
@@ -187,6 +188,11 @@ const KpKind kpKinds[] = {
      "SELECT ParameterName, DataValue FROM Settings WHERE ParameterName IN ('TieMode', 'SpeedUnit')"
      " AND idRace = (SELECT idRace FROM Races) ORDER BY ParameterName",
      "SpeedUnit|3;TieMode|0", "currentRace.tieMode + '/' + currentRace.speedUnit", "0/3"},
+    {"displayboards", "Displayboards",
+     "DisplayboardModel.set(null, 2), DisplayboardModel.sendNetData(), DisplayboardModel.rowCount()",
+     "SELECT RowIndex, DisplayboardIndex FROM Displayboards WHERE idRace = (SELECT idRace FROM Races)"
+     " ORDER BY RowIndex",
+     "0|83;1|2", "DisplayboardModel.rowCount()", "2"},
     {"athleteChanged", "Athletes",
      "AthletesModel.updateQmlObject({idAthlete: '{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b01}', Surname: 'BIANCHI'}),"
      " AthletesModel.remove('{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b02}'), AthletesModel.sendNetData(),"
