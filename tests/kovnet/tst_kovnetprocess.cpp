@@ -188,6 +188,11 @@ const KpKind kpKinds[] = {
      "SELECT ParameterName, DataValue FROM Settings WHERE ParameterName IN ('TieMode', 'SpeedUnit')"
      " AND idRace = (SELECT idRace FROM Races) ORDER BY ParameterName",
      "SpeedUnit|3;TieMode|0", "currentRace.tieMode + '/' + currentRace.speedUnit", "0/3"},
+    {"raceSettings", "Commands",
+     "prgOStopwatch.startAutoSearch = 2, currentRace.saveRaceParameters(), currentRace.isSettingChanged = true,"
+     " currentRace.sendNetData(), prgOStopwatch.startAutoSearch",
+     "SELECT DataValue FROM Settings WHERE ParameterName = 'StartAutoSearch' AND idRace = (SELECT idRace FROM Races)",
+     "2", "prgOStopwatch.startAutoSearch", "2"},
     {"displayboards", "Displayboards",
      "DisplayboardModel.set(null, 2), DisplayboardModel.sendNetData(), DisplayboardModel.rowCount()",
      "SELECT RowIndex, DisplayboardIndex FROM Displayboards WHERE idRace = (SELECT idRace FROM Races)"
