@@ -155,11 +155,9 @@ struct KpKind
 const KpKind kpKinds[] = {
     {"athletes", "Athletes",
      "AthletesModel.addQmlObject({idAthlete: '{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b01}', idRace: currentRace.idRace,"
-     " BibNumber: 7,"
-     " Surname: 'ROSSI', Name: 'Anna', Nation: 'ITA'}) && AthletesModel.addQmlObject({idAthlete:"
+     " BibNumber: 7, Surname: 'ROSSI', Name: 'Anna', Nation: 'ITA'}) && AthletesModel.addQmlObject({idAthlete:"
      " '{0b7e5c1a-7a4e-4c57-9d51-2f6a0c3e7b02}', idRace: currentRace.idRace, BibNumber: 8, Surname: 'MÜLLER',"
-     " Name: 'Jörg'}),"
-     " AthletesModel.sendNetData(), AthletesModel.rowCount()",
+     " Name: 'Jörg'}), AthletesModel.sendNetData(), AthletesModel.rowCount()",
      "SELECT BibNumber, Surname, Name FROM Athletes WHERE idRace = (SELECT idRace FROM Races) ORDER BY BibNumber",
      "7|ROSSI|Anna;8|MÜLLER|Jörg", "AthletesModel.getName(8)", "MÜLLER Jörg"},
     {"startingLists", "StartingLists",
@@ -206,7 +204,7 @@ const KpKind kpKinds[] = {
      "7|BIANCHI|Anna", "AthletesModel.getName(7) + '/' + AthletesModel.getName(8)", "BIANCHI Anna/"},
 };
 
-// Runs a script where the master's pages see its objects; what it gave (the log line's end).
+// Runs a script where the program's pages see its objects; what it gave (the log line's end).
 QString kpRunScript(const testsupport::ProcessHome &home, const QString &page, const QString &name,
                     const QString &script)
 {
