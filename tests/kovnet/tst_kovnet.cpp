@@ -14,6 +14,7 @@
 #include "kovnetframes.h"
 #include "kovnetlistmodel.h"
 #include "kovnetpeer.h"
+#include "kovnetthread.h"
 #include "qxsqldatabase.h"
 #include "race.h"
 #include "racefixture.h"
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void masterPushesAndApplies();
     void badFramesChangeNothing_data();
     void badFramesChangeNothing();
+    void messageThatNeverStoresIsRefused();
     void longListInSmallReads();
     void closeWhileApplyingLongList();
     void oneMessageOutstanding();
@@ -536,6 +538,43 @@ void TestKovNet::badFramesChangeNothing()
     const QString id = newUuid();
     peer.write(frameOf(QStringLiteral("Events"), QString(), id, {good}));
     QCOMPARE(Peer::idOf(peer.next()), id);
+    QCOMPARE(storedEvents(), events + 1);
+}
+
+void TestKovNet::messageThatNeverStoresIsRefused()
+{
+    store(1, 10 * S);
+    Peer peer;
+    startMaster(peer);
+    peer.drain();
+    // Ranges of a group this race does not have: every attempt to store them fails the same way.
+    const QString id = newUuid();
+    const QByteArray frame = frameOf(QStringLiteral("GroupBibs"), QString(), id,
+                                     {QJsonObject {{"idGroupBib", newUuid()}, {"idGroup", newUuid()},
+                                                   {"BibFrom", 1}, {"BibTo", 5}}});
+    // Resends are waited for a while, as a busy database would be...
+    for (int attempt = 1; attempt < KovNetThread::StoreAttempts; ++attempt) {
+        peer.write(frame);
+        QVERIFY2(peer.next(300).isEmpty(), qPrintable(QString::number(attempt)));
+    }
+    // ...then the message is refused: acknowledged, nothing stored, and again if it comes again.
+    peer.write(frame);
+    QCOMPARE(Peer::idOf(peer.next()), id);
+    peer.write(frame);
+    QCOMPARE(Peer::idOf(peer.next()), id);
+    QSqlQuery query(qx::QxSqlDatabase::getDatabase());
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM GroupBibs")) && query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
+    QCOMPARE(m_net->appliedMessages(), 0);
+
+    // The link goes on: what comes behind it is applied.
+    const int events = storedEvents();
+    QJsonObject good = peer.last(QStringLiteral("Events")).value("Data").toArray().at(0).toObject();
+    good.insert("idEvent", newUuid());
+    good.insert("LastModifiedDate", QDateTime::currentMSecsSinceEpoch());
+    const QString next = newUuid();
+    peer.write(frameOf(QStringLiteral("Events"), QString(), next, {good}));
+    QCOMPARE(Peer::idOf(peer.next()), next);
     QCOMPARE(storedEvents(), events + 1);
 }
 

@@ -263,10 +263,25 @@ void KovNetThread::handleFrame(const QByteArray &frame)
         VQ_REPORT_EXCEPTION(e);
     }
     if (applied == KovNet::Applied::Retry) {
+        m_failedAttempts = message.id == m_failingId ? m_failedAttempts + 1 : 1;
+        m_failingId = message.id;
+        if (m_failedAttempts < KovNetThread::StoreAttempts) {
+            qWarning().noquote() << netNow()
+                    + QStringLiteral("Mirroring link: message %1 (%2) could not be stored now; it waits for its resend")
+                          .arg(message.id, message.type.left(40));
+            return;
+        }
+        // Left unacknowledged it would hold back everything behind it for good.
         qWarning().noquote() << netNow()
-                + QStringLiteral("Mirroring link: message %1 (%2) could not be stored now; it waits for its resend")
-                      .arg(message.id, message.type.left(40));
-        return;
+                + QStringLiteral("Mirroring link: message %1 (%2) refused, nothing stored: it could not be stored in "
+                                 "%3 attempts")
+                      .arg(message.id, message.type.left(40))
+                      .arg(m_failedAttempts);
+        applied = KovNet::Applied::Refused;
+    }
+    if (message.id == m_failingId) {
+        m_failingId.clear();
+        m_failedAttempts = 0;
     }
     writeToPeer(KovNetMessages::acknowledgement(message.id).toUtf8());
     if (applied == KovNet::Applied::Stored)

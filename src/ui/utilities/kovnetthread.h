@@ -24,7 +24,8 @@ class RunningRace;
 // is stop-and-wait: the first queued message is outstanding and is written
 // again every 3000 ms until the peer acknowledges it; the others wait in
 // order. A received message is acknowledged once it is applied (or refused by
-// its checks); one that could not be stored for now is not, so it comes again.
+// its checks); one that could not be stored for now is not, so it comes again,
+// up to StoreAttempts times: one that fails every time is then refused.
 class KovNetThread : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
     static constexpr int ResendInterval = 3000;
     // Messages already applied whose resend is only acknowledged.
     static constexpr int RememberedIds = 32;
+    // Times one message is tried before it is refused. A store that fails
+    // this often (some 30 s of resends) will not succeed by waiting, and
+    // everything the peer sends behind it waits meanwhile.
+    static constexpr int StoreAttempts = 10;
 
     KovNetThread(KovNet *link, RunningRace *race, const QString &name, bool master, QObject *parent = nullptr);
     ~KovNetThread() override;
@@ -80,6 +85,9 @@ private:
     std::atomic_bool m_peerConnected {false};
     KovNetFrameReader m_reader;
     QStringList m_appliedIds;
+    // The message whose store failed last, and how often in a row.
+    QString m_failingId;
+    int m_failedAttempts = 0;
 };
 
 } // namespace Vq::Kov3::UI
