@@ -104,28 +104,29 @@ bool Sema::sequenceStatus() const
 
 void Sema::setIsOff(bool off)
 {
-    if (off == isOff)
-        return;
-    isOff = off;
-    if (off) {
-        if (sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL) {
-            QMutexLocker locker(&stateMutex);
-            if (currentInterval)
-                currentInterval = 0;
-        }
-        if (PendrelDevice *clock = pendrel())
-            clock->pauseSequence();
-    } else if (sequenceMode == SemaEnum::SEQUENCE_MODE_AUTO) {
+    {
+        // The step ends a sequence by switching the light off: the test and
+        // the change are one under the state lock.
         QMutexLocker locker(&stateMutex);
-        qint64 now = DateTime::getDateTime();
-        now -= now % TicksPerSecond;
-        if (isRestartWithNextMinute) {
-            const qint64 t0 = intervalAt(0, runningType()).value_or(SemaInterval()).time;
-            const qint64 start = ((now - t0) / TicksPerMinute + 1) * TicksPerMinute;
-            startTime = DateTime::getTimeOfDay(start);
-            startDate = (start / TicksPerDay) * TicksPerDay;
+        if (off == isOff)
+            return;
+        isOff = off;
+        if (off) {
+            if (sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && currentInterval)
+                currentInterval = 0;
+            if (PendrelDevice *clock = pendrel())
+                clock->pauseSequence();
+        } else if (sequenceMode == SemaEnum::SEQUENCE_MODE_AUTO) {
+            qint64 now = DateTime::getDateTime();
+            now -= now % TicksPerSecond;
+            if (isRestartWithNextMinute) {
+                const qint64 t0 = intervalAt(0, runningType()).value_or(SemaInterval()).time;
+                const qint64 start = ((now - t0) / TicksPerMinute + 1) * TicksPerMinute;
+                startTime = DateTime::getTimeOfDay(start);
+                startDate = (start / TicksPerDay) * TicksPerDay;
+            }
+            activateSequence(now);
         }
-        activateSequence(now);
     }
     Q_EMIT isOffChanged();
     saveIsActive();
@@ -134,8 +135,11 @@ void Sema::setIsOff(bool off)
 
 void Sema::setSemaOff()
 {
-    isOff = true;
-    bibFrozen = false;
+    {
+        QMutexLocker locker(&stateMutex);
+        isOff = true;
+        bibFrozen = false;
+    }
     postSingleStartStop();
     Q_EMIT isOffChanged();
     if (PendrelDevice *clock = pendrel())
@@ -157,9 +161,9 @@ void Sema::postSingleStartStop()
 
 void Sema::turnOn()
 {
+    QMutexLocker locker(&stateMutex);
     isOff = false;
     Q_EMIT isOffChanged();
-    QMutexLocker locker(&stateMutex);
     sendStartSequence();
 }
 
@@ -319,6 +323,7 @@ void Sema::setActivationTime()
 
 void Sema::setActivationTimeAt(qint64 ticks)
 {
+    QMutexLocker locker(&stateMutex);
     activationTime = ticks;
     applyActivationTime();
 }
