@@ -51,8 +51,9 @@ void TestStartLightStress::changesRaceTheStep_data()
     QTest::newRow("manual and automatic sequence") << int(E::SEQUENCE_MODE_AUTO);
 }
 
-// 10,000 changes from this thread, each mode change and each activation under
-// the state lock as QML takes it, while the handler's slot and a second caller
+// 10,000 changes from this thread (each mode change and each activation under
+// the state lock as QML takes it; the off look and the board type as the
+// settings page sets them), while the handler's slot and a second caller
 // step the light and a reader takes what the boards and the screen show:
 // nothing hangs, and the light ends stopped and dark with its slot released.
 void TestStartLightStress::changesRaceTheStep()
@@ -95,7 +96,7 @@ void TestStartLightStress::changesRaceTheStep()
         }
     });
     for (int i = 0; i < 10000; ++i) {
-        switch (i % 5) {
+        switch (i % 7) {
         case 0: light.setSequenceStatus(true); break;
         case 1:
             light.lock();
@@ -109,6 +110,9 @@ void TestStartLightStress::changesRaceTheStep()
             light.unlock();
             break;
         case 4: light.setSequenceStatus(false); break;
+        // The settings page: how the light looks while off, and its boards.
+        case 5: light.setOffMode(i / 7 % 4); break;
+        case 6: light.setSemaTabType(i / 7 % 5); break;
         }
         light.getIsOff();
         light.getSequenceMode();

@@ -248,27 +248,38 @@ void Sema::setSequenceActive(bool active, bool off)
     Q_EMIT sequenceStatusChanged();
 }
 
+// The step reads the settings under the state lock: the settings page
+// changes them under it too.
 void Sema::setSemaTabType(int value)
 {
-    if (value == semaTabType)
-        return;
-    semaTabType = value;
+    {
+        QMutexLocker locker(&stateMutex);
+        if (value == semaTabType)
+            return;
+        semaTabType = value;
+    }
     Q_EMIT semaTabTypeChanged();
 }
 
 void Sema::setSetTimeFalseStart(qlonglong value)
 {
-    if (value == setTimeFalseStart)
-        return;
-    setTimeFalseStart = value;
+    {
+        QMutexLocker locker(&stateMutex);
+        if (value == setTimeFalseStart)
+            return;
+        setTimeFalseStart = value;
+    }
     Q_EMIT setTimeFalseStartChanged();
 }
 
 void Sema::setOffMode(int value)
 {
-    if (value == offMode)
-        return;
-    offMode = value;
+    {
+        QMutexLocker locker(&stateMutex);
+        if (value == offMode)
+            return;
+        offMode = value;
+    }
     Q_EMIT offModeChanged();
 }
 
