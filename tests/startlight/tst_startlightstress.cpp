@@ -42,6 +42,7 @@ private Q_SLOTS:
     void cleanup() { TickClock::setSource(nullptr); }
     void changesRaceTheStep_data();
     void changesRaceTheStep();
+    void modelsResetRacesTheJobs();
 };
 
 void TestStartLightStress::changesRaceTheStep_data()
@@ -126,6 +127,31 @@ void TestStartLightStress::changesRaceTheStep()
     QVERIFY(!handler.cyclicEvent(Sema::StepEvent));
     QVERIFY2(sounds.load() > 0, "no interval fired: the run never reached the sequence");
     handler.quitHandler();
+}
+
+// The automatic start's job runs on the thread pool, whose hand-over the
+// sanitizer cannot see through Qt; a thread of ours plays the pool here,
+// running jobs of fired start intervals while this thread resets the
+// light's models as the open race's reset does.
+void TestStartLightStress::modelsResetRacesTheJobs()
+{
+    Sema light(nullptr);
+    light.isGenerateStart = true;
+    SemaInterval start;
+    start.color = E::SEMA_COLOR_GREEN;
+    const Sema::JobSnapshot snapshot {DateTime::getDateTime(), 12u, 1u};
+    std::atomic<bool> done {false};
+    std::thread pool([&] {
+        while (!done.load())
+            light.startEventJob(true, start, boost::none, snapshot);
+    });
+    for (int i = 0; i < 10000; ++i) {
+        light.onResetModels();
+        light.setModels(nullptr, nullptr);
+    }
+    done = true;
+    pool.join();
+    QVERIFY(!light.sequenceStatus());
 }
 
 QTEST_GUILESS_MAIN(TestStartLightStress)

@@ -64,10 +64,13 @@ void Sema::onResetModels()
     if (m_race)
         setModels(m_race->getDisplayboard(), m_race->getEventsModel());
     // The application's printer and serial link, when they came after the light.
-    if (application && !printer)
-        printer = application->printer();
-    if (application && !serial)
-        serial = application->serial();
+    {
+        QMutexLocker locker(&stateMutex);
+        if (application && !printer)
+            printer = application->printer();
+        if (application && !serial)
+            serial = application->serial();
+    }
     QMutexLocker text(&textMutex);
     displayText.clear();
 }

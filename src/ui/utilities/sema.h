@@ -370,6 +370,7 @@ private:
     bool sequenceCheck(const EventPtr &impulse, const boost::optional<uint> &bib, uint run);
     bool trackCheck(const EventPtr &impulse, EventPtr *reference, bool *out1, bool *out2);
     EventPtr findStartOf(uint bib, uint run, quint64 andBits);
+    EventsListModelEx *lockedEventsModel() const;
     quint64 forbiddenBits() const;
     bool isPcSa() const;
     bool isDragster() const;
