@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the time and framing code with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs its tests there (and the threaded picture
-# provider's test and the box soak under ThreadSanitizer), then runs each libFuzzer
+# provider's test, the box soak, the serial and modem queues, the time-to-beat
+# slot and the start light's step under ThreadSanitizer), then runs each libFuzzer
 # target for a bounded time from its seed corpus.
 #   FUZZ_SECONDS  time per target (default 20)
 #   FUZZ_RUNS     run this many inputs per target instead of a time limit

@@ -64,10 +64,13 @@ void Sema::onResetModels()
     if (m_race)
         setModels(m_race->getDisplayboard(), m_race->getEventsModel());
     // The application's printer and serial link, when they came after the light.
-    if (application && !printer)
-        printer = application->printer();
-    if (application && !serial)
-        serial = application->serial();
+    {
+        QMutexLocker locker(&stateMutex);
+        if (application && !printer)
+            printer = application->printer();
+        if (application && !serial)
+            serial = application->serial();
+    }
     QMutexLocker text(&textMutex);
     displayText.clear();
 }
@@ -104,28 +107,29 @@ bool Sema::sequenceStatus() const
 
 void Sema::setIsOff(bool off)
 {
-    if (off == isOff)
-        return;
-    isOff = off;
-    if (off) {
-        if (sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL) {
-            QMutexLocker locker(&stateMutex);
-            if (currentInterval)
-                currentInterval = 0;
-        }
-        if (PendrelDevice *clock = pendrel())
-            clock->pauseSequence();
-    } else if (sequenceMode == SemaEnum::SEQUENCE_MODE_AUTO) {
+    {
+        // The step ends a sequence by switching the light off: the test and
+        // the change are one under the state lock.
         QMutexLocker locker(&stateMutex);
-        qint64 now = DateTime::getDateTime();
-        now -= now % TicksPerSecond;
-        if (isRestartWithNextMinute) {
-            const qint64 t0 = intervalAt(0, runningType()).value_or(SemaInterval()).time;
-            const qint64 start = ((now - t0) / TicksPerMinute + 1) * TicksPerMinute;
-            startTime = DateTime::getTimeOfDay(start);
-            startDate = (start / TicksPerDay) * TicksPerDay;
+        if (off == isOff)
+            return;
+        isOff = off;
+        if (off) {
+            if (sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && currentInterval)
+                currentInterval = 0;
+            if (PendrelDevice *clock = pendrel())
+                clock->pauseSequence();
+        } else if (sequenceMode == SemaEnum::SEQUENCE_MODE_AUTO) {
+            qint64 now = DateTime::getDateTime();
+            now -= now % TicksPerSecond;
+            if (isRestartWithNextMinute) {
+                const qint64 t0 = intervalAt(0, runningType()).value_or(SemaInterval()).time;
+                const qint64 start = ((now - t0) / TicksPerMinute + 1) * TicksPerMinute;
+                startTime = DateTime::getTimeOfDay(start);
+                startDate = (start / TicksPerDay) * TicksPerDay;
+            }
+            activateSequence(now);
         }
-        activateSequence(now);
     }
     Q_EMIT isOffChanged();
     saveIsActive();
@@ -134,8 +138,11 @@ void Sema::setIsOff(bool off)
 
 void Sema::setSemaOff()
 {
-    isOff = true;
-    bibFrozen = false;
+    {
+        QMutexLocker locker(&stateMutex);
+        isOff = true;
+        bibFrozen = false;
+    }
     postSingleStartStop();
     Q_EMIT isOffChanged();
     if (PendrelDevice *clock = pendrel())
@@ -157,9 +164,9 @@ void Sema::postSingleStartStop()
 
 void Sema::turnOn()
 {
+    QMutexLocker locker(&stateMutex);
     isOff = false;
     Q_EMIT isOffChanged();
-    QMutexLocker locker(&stateMutex);
     sendStartSequence();
 }
 
@@ -244,27 +251,38 @@ void Sema::setSequenceActive(bool active, bool off)
     Q_EMIT sequenceStatusChanged();
 }
 
+// The step reads the settings under the state lock: the settings page
+// changes them under it too.
 void Sema::setSemaTabType(int value)
 {
-    if (value == semaTabType)
-        return;
-    semaTabType = value;
+    {
+        QMutexLocker locker(&stateMutex);
+        if (value == semaTabType)
+            return;
+        semaTabType = value;
+    }
     Q_EMIT semaTabTypeChanged();
 }
 
 void Sema::setSetTimeFalseStart(qlonglong value)
 {
-    if (value == setTimeFalseStart)
-        return;
-    setTimeFalseStart = value;
+    {
+        QMutexLocker locker(&stateMutex);
+        if (value == setTimeFalseStart)
+            return;
+        setTimeFalseStart = value;
+    }
     Q_EMIT setTimeFalseStartChanged();
 }
 
 void Sema::setOffMode(int value)
 {
-    if (value == offMode)
-        return;
-    offMode = value;
+    {
+        QMutexLocker locker(&stateMutex);
+        if (value == offMode)
+            return;
+        offMode = value;
+    }
     Q_EMIT offModeChanged();
 }
 
@@ -319,6 +337,7 @@ void Sema::setActivationTime()
 
 void Sema::setActivationTimeAt(qint64 ticks)
 {
+    QMutexLocker locker(&stateMutex);
     activationTime = ticks;
     applyActivationTime();
 }

@@ -5,13 +5,14 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QSharedPointer>
 #include <QVariant>
 
 #include <boost/optional.hpp>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace Vq::Kov3::Entities {
 class Event;
@@ -369,6 +370,7 @@ private:
     bool sequenceCheck(const EventPtr &impulse, const boost::optional<uint> &bib, uint run);
     bool trackCheck(const EventPtr &impulse, EventPtr *reference, bool *out1, bool *out2);
     EventPtr findStartOf(uint bib, uint run, quint64 andBits);
+    EventsListModelEx *lockedEventsModel() const;
     quint64 forbiddenBits() const;
     bool isPcSa() const;
     bool isDragster() const;
@@ -389,13 +391,17 @@ private:
     BoxFactory m_boxFactory;
     QObject *mainItem = nullptr;
 
-    mutable QRecursiveMutex stateMutex;
-    mutable QRecursiveMutex lampMutex;
-    mutable QMutex textMutex;
+    // The standard library's locks: ThreadSanitizer sees them, whereas Qt's
+    // live in its uninstrumented library and would leave every member they
+    // guard looking unguarded.
+    mutable std::recursive_mutex stateMutex;
+    mutable std::recursive_mutex lampMutex;
+    mutable std::mutex textMutex;
 
     bool lampRed = false, lampGreen = false, lampYellow = false;
     int pixelStep = 0;
-    bool isOff = true;
+    // Written under the state lock; read without it by the screen and the saves.
+    std::atomic<bool> isOff {true};
     boost::optional<int> currentInterval;
     int sequencePosition = 0;
     int m_numOfPixels = 0;

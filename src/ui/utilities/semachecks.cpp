@@ -75,9 +75,17 @@ quint64 Sema::forbiddenBits() const
     return 0x14083A0;
 }
 
+// A models reset on the GUI thread replaces the model under the state lock;
+// the event thread's checks and the pool's jobs read it under that lock too.
+EventsListModelEx *Sema::lockedEventsModel() const
+{
+    QMutexLocker locker(&stateMutex);
+    return eventsModel;
+}
+
 Sema::EventPtr Sema::findStartOf(uint bib, uint run, quint64 andBits)
 {
-    EventsListModelEx *events = eventsModel;
+    EventsListModelEx *events = lockedEventsModel();
     if (!events)
         return {};
     EventSearch search;
@@ -434,7 +442,15 @@ void Sema::startEventJob(bool waiting, const boost::optional<SemaInterval> &fire
             return;
         if (!snapshot.nextStart)
             return;
-        EventsListModelEx *events = eventsModel;
+        // The outputs, like the model, change with a models reset on the GUI thread.
+        EventsListModelEx *events = lockedEventsModel();
+        Printer *jobPrinter = nullptr;
+        Serial *jobSerial = nullptr;
+        {
+            QMutexLocker locker(&stateMutex);
+            jobPrinter = printer;
+            jobSerial = serial;
+        }
         // Until the first models reset there is nowhere to store the start.
         if (!events)
             return;
@@ -461,29 +477,29 @@ void Sema::startEventJob(bool waiting, const boost::optional<SemaInterval> &fire
         };
         if (early) {
             EventPtr stored = events->storeEvent(int(*snapshot.nextBib), event, int(run), SemaAutoStartSkipped);
-            if (stored && serial)
-                serial->serial_outLive(stored, 'S');
-            if (stored && printer)
-                printer->printEventLine(stored, Printer::SkippedLine, 0, true);
+            if (stored && jobSerial)
+                jobSerial->serial_outLive(stored, 'S');
+            if (stored && jobPrinter)
+                jobPrinter->printEventLine(stored, Printer::SkippedLine, 0, true);
         } else if (isPcSa()) {
-            if (printer)
-                printer->print(1, 2, "%s", "\r\n======================\r\n");
+            if (jobPrinter)
+                jobPrinter->print(1, 2, "%s", "\r\n======================\r\n");
             skipExisting();
             EventPtr stored = events->storeEvent(int(snapshot.nextBib.value_or(0)), event, int(run), SemaAutoStartValid);
-            if (stored && serial)
-                serial->serial_outLive(stored, '0');
-            if (stored && printer)
-                printer->printEventLine(stored, Printer::AutoStartLine, 0, false);
+            if (stored && jobSerial)
+                jobSerial->serial_outLive(stored, '0');
+            if (stored && jobPrinter)
+                jobPrinter->printEventLine(stored, Printer::AutoStartLine, 0, false);
         } else if (snapshot.nextBib && (kind == 0 || kind == 1)) {
             skipExisting();
             if (QObject *single = m_race->singleStartProgram())
                 QMetaObject::invokeMethod(single, "addBibToCategoryGroup", Qt::DirectConnection,
                                           Q_ARG(qlonglong, *snapshot.nextBib), Q_ARG(qlonglong, run));
             EventPtr stored = events->storeEvent(int(*snapshot.nextBib), event, int(run), SemaAutoStartValid);
-            if (stored && serial)
-                serial->serial_outLive(stored, '0');
-            if (stored && printer)
-                printer->printEventLine(stored, Printer::AutoStartLine, 0, false);
+            if (stored && jobSerial)
+                jobSerial->serial_outLive(stored, '0');
+            if (stored && jobPrinter)
+                jobPrinter->printEventLine(stored, Printer::AutoStartLine, 0, false);
             Utils::postMailbox(2, 5);
         } else {
             // Into the start queue like an impulse: the running program takes it.

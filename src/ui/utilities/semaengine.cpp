@@ -340,7 +340,7 @@ void Sema::countdownStep(unsigned char)
     // Whoever holds the state may be waiting for this step to end (stopping
     // the light waits for the slot): never wait for the lock here. The next
     // tick fires what is due.
-    if (!stateMutex.tryLock())
+    if (!stateMutex.try_lock())
         return;
     try {
         stepLocked();
