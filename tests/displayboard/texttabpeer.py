@@ -25,6 +25,25 @@ import uuid
 from boardpeer import connect
 from boardrowspeer import drain, frames_of, text_frame
 
+ESC = 0x1B
+
+
+def text_frames(stream: bytes):
+    """The text frames of the stream; the lines a line-protocol row of before
+    sent (CR-terminated, no ESC) are passed over, anything else is an error."""
+    frames, i = [], 0
+    while i < len(stream):
+        if stream[i] != ESC:
+            end = stream.index(b"\r", i)
+            if ESC in stream[i:end]:
+                raise ValueError("stray bytes %r" % stream[i:end + 1])
+            i = end + 1
+            continue
+        end = stream.index(b"\x03", i) + 2
+        frames += [text_frame(f) for f in frames_of(stream[i:end])]
+        i = end
+    return frames
+
 PAGES = {"A": 103, "B": 10, "C": 9, "D": 6}
 TIME = re.compile(rb"^\s*(?:(\d+):)?(\d+)(?:\.(\d+))?\s*$")
 
@@ -66,7 +85,7 @@ def main() -> int:
         while time.time() < deadline:
             stream += drain(peer, 0.5)
             try:
-                shown = [text_frame(f) for f in frames_of(stream)]
+                shown = text_frames(stream)
             except (ValueError, IndexError):
                 continue
             if any(a == "C" and seconds(t) for a, _, t in shown):
@@ -75,9 +94,9 @@ def main() -> int:
     finally:
         peer.close()
     try:
-        frames = [text_frame(f) for f in frames_of(stream)]
+        frames = text_frames(stream)
     except (ValueError, IndexError) as wrong:
-        print("wrong frame:", wrong, file=sys.stderr)
+        print("wrong frame:", wrong, stream[:300], file=sys.stderr)
         return 2
     by_row = {}
     for row, column, text in frames:
