@@ -11,19 +11,17 @@ text, ETX, check byte) and what each row shows:
   A: the number 1, a running time that counts up, then the run time;
   B: the lap time, shorter than the run time;
   C: the run time once the competitor stops;
-  D: rank 1, number 1 and the run time.
+  D: the number 1 and the run time.
 Exit codes: 0 fine, 2 wrong frames or texts, 3 no connection, 4 the visit not
 done, 5 a row that never showed its value.
 """
-import json
-import os
 import re
 import sys
 import time
 import uuid
 
 from boardpeer import connect
-from boardrowspeer import drain, frames_of, text_frame
+from boardrowspeer import drain, frames_of, request, rows_document, text_frame
 
 ESC = 0x1B
 
@@ -67,19 +65,12 @@ def main() -> int:
         return 3
     rows = [{"idDisplayboard": str(uuid.uuid4()), "RowIndex": ord(row) - ord("A"), "DisplayboardIndex": page}
             for row, page in PAGES.items()]
-    document = json.dumps({"Header": {"Type": "Displayboards", "Section": "", "ID": str(uuid.uuid4())},
-                           "Data": rows}, separators=(",", ":"))
-    path = os.path.join(folder, "1-texttabs.json")
-    stream = b""
     try:
-        with open(path + ".tmp", "w", encoding="utf-8") as out:
-            out.write(document)
-        os.rename(path + ".tmp", path)
-        deadline = time.time() + 30
-        while os.path.exists(path):
-            if time.time() > deadline:
-                return 4
-            stream += drain(peer, 0.2)
+        stream = request(peer, folder, "1-texttabs.json", rows_document(rows))
+    except TimeoutError:
+        peer.close()
+        return 4
+    try:
         # Until row C shows the run time, then a little more for the others.
         deadline = time.time() + patience
         while time.time() < deadline:
@@ -128,7 +119,7 @@ def main() -> int:
     if not laps or not 0.5 <= laps[-1] < run_time:
         print("row B: lap times", laps, "run", run_time, file=sys.stderr)
         return 5
-    # Row D: the rank and number fields of bib 1 and a time equal to the run time.
+    # Row D: the number field of bib 1 and a time equal to the run time.
     d = b"".join(t for _, t in by_row.get("D", []))
     d_times = [seconds(t) for _, t in by_row.get("D", []) if seconds(t)]
     if b"1" not in d or not d_times or abs(d_times[-1] - run_time) > 0.011:

@@ -14,7 +14,6 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
 
 using namespace Vq::Kov3::UI;
@@ -139,6 +138,19 @@ QVariant txtAsk(AvailableDisplayboards &board, unsigned id, int operation, int t
     c.track = track;
     c.logicalChannel = 0xFFFB;
     return board.catalogue.value(id)(c, 0);
+}
+
+// A competitor's command: bib 12 in run 1 at the finish, the run's mode.
+DisplayboardCommand txtFinishCommand(int operation, int track, int displayMode = 0)
+{
+    DisplayboardCommand c;
+    c.operation = operation;
+    c.track = track;
+    c.bib = 12u;
+    c.run = 1;
+    c.logicalChannel = 0xFFFF;
+    c.displayMode = displayMode;
+    return c;
 }
 
 // The settings of one action row.
@@ -572,13 +584,7 @@ void TestCatalogueText::tick()
     QFETCH(int, operation);
     QFETCH(int, sent);
     m_race->setProgramKind(program);
-    DisplayboardCommand c;
-    c.operation = operation;
-    c.track = track;
-    c.bib = 12u;
-    c.run = 1;
-    c.logicalChannel = 0xFFFF;
-    c.displayMode = 0;
+    DisplayboardCommand c = txtFinishCommand(operation, track);
     QVERIFY(!m_board->displayTick(c).isValid());
     if (sent < 0) {
         QVERIFY(m_board->serialResults.isEmpty());
@@ -700,14 +706,7 @@ void TestCatalogueText::tickSerialRecords()
     m_board->runResult.LapTime = 20 * TxtSecond + 5 * TxtSecond / 10; // 20.50
     m_board->runResult.LogicalChannel = 3;
     m_board->penaltyTicks = 4 * TxtSecond;
-    DisplayboardCommand c;
-    c.operation = 128;
-    c.track = 0;
-    c.bib = 12u;
-    c.run = 1;
-    c.logicalChannel = 0xFFFF;
-    c.displayMode = mode;
-    m_board->displayTick(c);
+    m_board->displayTick(txtFinishCommand(128, 0, mode));
     serial.setCurrentRace(nullptr);
     m_board->serial = nullptr;
     QCOMPARE(sent, bytes);
@@ -734,12 +733,7 @@ void TestCatalogueText::holdRelease()
     m_race->setProgramKind(program);
     m_board->runResult = Result();
     m_board->pauseTimer(0)->setCount(200);
-    DisplayboardCommand c;
-    c.operation = 128;
-    c.track = 0;
-    c.bib = 12u;
-    c.run = 1;
-    c.displayMode = 0;
+    const DisplayboardCommand c = txtFinishCommand(128, 0);
     m_board->catalogue.value(id)(c, 1);
     QCOMPARE(m_board->pauseTimer(0)->count() == 0, released);
     // With a time nothing releases the hold.
@@ -766,22 +760,13 @@ void TestCatalogueText::textTabsOfAStopwatchRace()
         "prg:confirmTimeLap=0,prg:confirmTimeStop=0,prg:isLapModeAuto=true,prg:init,"
         "561R,561R,561R,561R,561R,561R,561R,561R,561R,561R,561R,561R,560F,561R,561R,561R,561R,561R,563F,561R,"
         "561R,561R,561R,561R,561F,561R,561R,561R,561R");
-    auto process = home.start({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
-                               {QStringLiteral("ORVIX_TEST_RACE"), QStringLiteral("holdoff=0")},
-                               {QStringLiteral("ORVIX_TEST_BOARD_PAGE"), page.path()},
-                               {QStringLiteral("ORVIX_TEST_IMPULSES"), tokens}});
-    QVERIFY(process->waitForStarted());
-    QProcess peer;
-    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start(QStringLiteral("python3"), {testsupport::testPath("TEXT_PEER_SCRIPT"), QStringLiteral("127.0.0.1"),
-                                           QStringLiteral("21967"), page.path(), QStringLiteral("60")});
-    QVERIFY(peer.waitForFinished(120000));
-    ::kill(pid_t(process->processId()), SIGTERM);
-    if (!process->waitForFinished(30000)) {
-        process->kill();
-        process->waitForFinished(10000);
-    }
-    QVERIFY2(peer.exitCode() == 0, qPrintable(home.log().right(3000)));
+    const int peer = home.runWithPeer({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                                       {QStringLiteral("ORVIX_TEST_RACE"), QStringLiteral("holdoff=0")},
+                                       {QStringLiteral("ORVIX_TEST_BOARD_PAGE"), page.path()},
+                                       {QStringLiteral("ORVIX_TEST_IMPULSES"), tokens}},
+                                      {testsupport::testPath("TEXT_PEER_SCRIPT"), QStringLiteral("127.0.0.1"),
+                                       QStringLiteral("21967"), page.path(), QStringLiteral("60")});
+    QVERIFY2(peer == 0, qPrintable(home.log().right(3000)));
     QVERIFY(home.log().contains(QStringLiteral("board page visited with 1-texttabs.json, imported true")));
 }
 
