@@ -413,6 +413,9 @@ public:
         unsigned laneValue(int lane) const;
         bool firstArmed() const;
         bool passesResultGate(int lane, qint32 logicalChannel) const;
+        // Whether a result command belongs to a lane row (the lane's own bib
+        // or none); it then carries the lane's bib.
+        bool takesLaneResult(DisplayboardCommand &command, int lane) const;
         static unsigned shownPlace(quint32 place);
     };
     // The ranking values the swimming pages read.

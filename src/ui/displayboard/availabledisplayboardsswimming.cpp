@@ -153,6 +153,20 @@ bool AvailableDisplayboards::SwimmingHeat::passesResultGate(int lane, qint32 log
     return lapsOf(lane) == leaderLaps && !rankEmpty && !(firstArmed() && logicalChannel != SwimStopChannel);
 }
 
+bool AvailableDisplayboards::SwimmingHeat::takesLaneResult(DisplayboardCommand &command, int lane) const
+{
+    const quint32 bib = record(lane).bib;
+    if (command.operation == Op::ThirdResultPage)
+        command.bib = bib;
+    // In static ranking a lane row changes only while its swimmer swims.
+    if (staticRanking && !running(lane))
+        return false;
+    if (command.bib && *command.bib != 0 && *command.bib != bib)
+        return false;
+    command.bib = bib;
+    return true;
+}
+
 unsigned AvailableDisplayboards::SwimmingHeat::shownPlace(quint32 place)
 {
     if (place == 0)
@@ -384,13 +398,8 @@ QVariant AvailableDisplayboards::displayStaticLaneRank(DisplayboardCommand comma
     case Op::Result:
     case Op::ThirdResultPage:
     case Op::AlternativeResult: {
-        if (command.operation == Op::ThirdResultPage)
-            command.bib = record.bib;
-        if (heat.staticRanking && !heat.running(lane))
+        if (!heat.takesLaneResult(command, lane))
             break;
-        if (command.bib && *command.bib != 0 && *command.bib != record.bib)
-            break;
-        command.bib = record.bib;
         if (!heat.shown(lane)) {
             sendText(int(row) * 256, "%s", swimBlanks(36).constData());
             dropRowNames(row, true, false, false);
@@ -838,13 +847,8 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankDynamic(DisplayboardComma
         break;
     case Op::ThirdResultPage:
     case Op::Result: {
-        if (command.operation == Op::ThirdResultPage)
-            command.bib = l.bib;
-        if (heat.staticRanking && !heat.running(lane))
+        if (!heat.takesLaneResult(command, lane))
             break;
-        if (command.bib && *command.bib != 0 && *command.bib != l.bib)
-            break;
-        command.bib = l.bib;
         if (!heat.shown(lane)) {
             clearGraphicRect(type, 0, y, width, 8, 128);
             if (names == 2)
@@ -1161,13 +1165,8 @@ QVariant AvailableDisplayboards::graphicLaneRow(DisplayboardCommand command, uns
     case Op::ThirdResultPage:
     case Op::Result:
     case Op::AlternativeResult: {
-        if (command.operation == Op::ThirdResultPage)
-            command.bib = l.bib;
-        if (heat.staticRanking && !heat.running(lane))
+        if (!heat.takesLaneResult(command, lane))
             break;
-        if (command.bib && *command.bib != 0 && *command.bib != l.bib)
-            break;
-        command.bib = l.bib;
         if (!heat.shown(lane)) {
             clearGraphicRect(type, 0, y, 90, 24, 0);
             break;
