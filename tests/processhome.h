@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 #include "testpaths.h"
@@ -57,6 +58,27 @@ public:
         process->setStandardOutputFile(QProcess::nullDevice());
         process->start(testPath("ORVIX_EXECUTABLE"), {});
         return process;
+    }
+
+    // Starts the program, runs a Python peer (its script and arguments) to
+    // its end, then ends the program; the peer's exit code, -1 when it did
+    // not end in time.
+    int runWithPeer(const QMap<QString, QString> &variables, const QStringList &peerArguments,
+                    int peerTimeoutMs = 120000)
+    {
+        auto process = start(variables);
+        if (!process->waitForStarted())
+            return -1;
+        QProcess peer;
+        peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer.start(QStringLiteral("python3"), peerArguments);
+        const bool ended = peer.waitForFinished(peerTimeoutMs) && peer.exitStatus() == QProcess::NormalExit;
+        ::kill(pid_t(process->processId()), SIGTERM);
+        if (!process->waitForFinished(30000)) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+        return ended ? peer.exitCode() : -1;
     }
 
     bool waitFor(const QString &text, int timeoutMs = 60000) const

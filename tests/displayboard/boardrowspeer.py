@@ -43,8 +43,9 @@ def text_frame(frame: bytes):
     return chr(frame[1]), int(frame[3:5].decode("ascii")), frame[5:-1]
 
 
-def visit(peer, folder, name, content, linger=1.5):
-    """Puts a request, waits until the program took it, returns the frames that followed."""
+def request(peer, folder, name, content):
+    """Puts a request for the program's board list page and waits until the
+    program took it; the bytes that came meanwhile. TimeoutError after 30 s."""
     path = os.path.join(folder, name)
     with open(path + ".tmp", "w", encoding="utf-8") as out:
         out.write(content)
@@ -55,7 +56,12 @@ def visit(peer, folder, name, content, linger=1.5):
         if time.time() > deadline:
             raise TimeoutError(name)
         got += drain(peer, 0.2)
-    got += drain(peer, linger)
+    return got
+
+
+def visit(peer, folder, name, content, linger=1.5):
+    """Puts a request, waits until the program took it, returns the frames that followed."""
+    got = request(peer, folder, name, content) + drain(peer, linger)
     return [text_frame(f) for f in frames_of(got)]
 
 

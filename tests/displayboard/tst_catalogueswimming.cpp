@@ -176,6 +176,9 @@ private Q_SLOTS:
     void outsideSwimming();
     void widths();
     void timeBesideRollingLanes();
+    void rollingLanes_data();
+    void rollingLanes();
+    void rollingStepCountsLanes();
     void heatRewrittenWhileDrawing();
 
 private:
@@ -564,6 +567,109 @@ void TestCatalogueSwimming::timeBesideRollingLanes()
     recorder.calls.clear();
     m_board->catalogue.value(60)(swimCommand(64, 0, std::nullopt), 2);
     QCOMPARE(recorder.calls, QStringList {QStringLiteral("clear 0,48 90x24 op0")});
+}
+
+void TestCatalogueSwimming::rollingLanes_data()
+{
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<int>("track");
+    QTest::addColumn<quint32>("position"); // the rolling position
+    QTest::addColumn<QVariantMap>("setup"); // gap, staticRanking, leaderLap, highest
+    QTest::addColumn<QStringList>("calls");
+
+    const QString end = QStringLiteral("1 0,0 f0 op0 []");
+    const QChar sep(0xFF);
+    const QString t1234 = QStringLiteral("  ") + sep + QStringLiteral("12.34");
+    const QString t1384 = QStringLiteral("  ") + sep + QStringLiteral("13.84");
+    const QVariantMap plain;
+    // lane 3: bib 17 ranked 1; lane 7: bib 21 ranked 2; lane 5: bib 23 ranked 3 without a passage
+    QTest::newRow("60 two halves from 1")
+        << 60u << 1 << 1u << plain
+        << QStringList {"1 0,48 f2 op128 [1 L3 ]", "1 42,48 f2 op128 [" + t1234 + "]", "1 0,60 f2 op128 [2 L7 ]",
+                        "1 42,60 f2 op128 [" + t1384 + "]", end};
+    QTest::newRow("61 three thirds from 1, the third without a passage")
+        << 61u << 1 << 1u << plain
+        << QStringList {"1 0,48 f1 op128 [1 L3 ]", "1 42,48 f1 op128 [" + t1234 + "]", "1 0,56 f1 op128 [2 L7 ]",
+                        "1 42,56 f1 op128 [" + t1384 + "]", "clear 0,64 90x8 op128", end};
+    QTest::newRow("60 position beyond the ranked swimmers is cleared")
+        << 60u << 1 << 3u << plain << QStringList {"clear 0,48 90x12 op128", "clear 0,60 90x12 op128", end};
+    QTest::newRow("61 lanes from 0") << 61u << 1 << 2u << QVariantMap {{"fromZero", true}}
+                                     << QStringList {"1 0,48 f1 op128 [2 L6 ]", "1 42,48 f1 op128 [" + t1384 + "]",
+                                                     "clear 0,56 90x8 op128", "clear 0,64 90x8 op128", end};
+    QTest::newRow("60 gap to the winner")
+        << 60u << 1 << 1u << QVariantMap {{"gap", true}}
+        << QStringList {"1 0,48 f2 op128 [1 L3 ]", "1 42,48 f2 op128 [" + t1234 + "]", "1 0,60 f2 op128 [2 L7 ]",
+                        "1 42,60 f2 op128 [  " + QString(sep) + "+1.50]", end};
+    QTest::newRow("60 static ranking: a follower on another lap than the leader is cleared")
+        << 60u << 1 << 1u << QVariantMap {{"staticRanking", true}, {"leaderLap", 2}}
+        << QStringList {"1 0,48 f2 op128 [1 L3 ]", "1 42,48 f2 op128 [" + t1234 + "]", "clear 0,60 90x12 op128", end};
+    QTest::newRow("60 static ranking on the leader's lap shows")
+        << 60u << 1 << 1u << QVariantMap {{"staticRanking", true}, {"leaderLap", 1}}
+        << QStringList {"1 0,48 f2 op128 [1 L3 ]", "1 42,48 f2 op128 [" + t1234 + "]", "1 0,60 f2 op128 [2 L7 ]",
+                        "1 42,60 f2 op128 [" + t1384 + "]", end};
+    QTest::newRow("60 rank above the highest position is cleared")
+        << 60u << 1 << 1u << QVariantMap {{"highest", 1}}
+        << QStringList {"1 0,48 f2 op128 [1 L3 ]", "1 42,48 f2 op128 [" + t1234 + "]", "clear 0,60 90x12 op128", end};
+    // the ranking's rolling page and its rotating-position page take the lanes in swimming
+    QTest::newRow("64 rolling page, wide: lanes with their names")
+        << 64u << 0 << 1u << plain
+        << QStringList {"1 0,48 f2 op128 [1 L3 ]", "1 42,48 f2 op128 [" + t1234 + "]", "clear 95,48 90x12 op128",
+                        "1 0,60 f2 op128 [2 L7 ]", "1 42,60 f2 op128 [" + t1384 + "]", "clear 95,60 90x12 op128", end};
+    QTest::newRow("17 positions 1 and 2")
+        << 17u << 0 << 0u << plain
+        << QStringList {"1 0,48 f2 op128 [1 L3 ]", "1 42,48 f2 op128 [" + t1234 + "]", "clear 95,48 90x12 op128",
+                        "1 0,60 f2 op128 [2 L7 ]", "1 42,60 f2 op128 [" + t1384 + "]", "clear 95,60 90x12 op128", end};
+    QTest::newRow("33 positions 4 to 6 are beyond the ranked swimmers")
+        << 33u << 0 << 0u << plain
+        << QStringList {"clear 0,48 180x8 op128", "clear 0,56 180x8 op128", "clear 0,64 180x8 op128", end};
+}
+
+void TestCatalogueSwimming::rollingLanes()
+{
+    QFETCH(unsigned, id);
+    QFETCH(int, track);
+    QFETCH(quint32, position);
+    QFETCH(QVariantMap, setup);
+    QFETCH(QStringList, calls);
+
+    m_swimming.fromZero = setup.value("fromZero").toBool();
+    m_swimming.staticRanking = setup.value("staticRanking").toBool();
+    m_board->isRankingTimeInGap = setup.value("gap").toBool();
+    m_board->maxScrollIndex = setup.value("highest", 0).toUInt();
+    m_board->ranking = {3, false, true, 0};
+    if (setup.contains("leaderLap"))
+        m_board->ranking.leaderLap = setup.value("leaderLap").toLongLong();
+    m_board->times.insert(21, t1234 + 75000);
+    m_swimming.setHeat({{3, 17, 1, 1, Arrived, 1}, {7, 21, 2, 2, Arrived, 1}, {5, 23, 3, 3, Running}}, 1, 1);
+    m_board->rotatingPosition = position;
+    DrawingRecorder recorder(m_board.get());
+    const DisplayboardCommand c = swimCommand(Op::Result, track, std::nullopt);
+    QVERIFY(!m_board->catalogue.value(id)(c, 2).isValid());
+    QCOMPARE(recorder.calls.join(QLatin1Char('\n')), calls.join(QLatin1Char('\n')));
+}
+
+void TestCatalogueSwimming::rollingStepCountsLanes()
+{
+    // A rolling step moves the next start on per lane drawn; a missing lane ends the roll.
+    m_board->ranking = {3, false, true, 0};
+    m_swimming.setHeat({{3, 17, 1, 1, Arrived, 1}, {7, 21, 2, 2, Arrived, 1}, {5, 23, 3, 3, Running}}, 1, 1);
+    m_board->rotatingPosition = 1;
+    m_board->rotatingNextStart = 1;
+    m_board->rotatingRestart = false;
+    m_board->catalogue.value(61)(swimCommand(Op::RotationStep, 1, std::nullopt), 2);
+    QCOMPARE(m_board->rotatingNextStart.load(), 4);
+    // The same position again draws nothing and counts nothing.
+    DrawingRecorder recorder(m_board.get());
+    m_board->catalogue.value(61)(swimCommand(Op::RotationStep, 1, std::nullopt), 2);
+    QVERIFY(recorder.calls.isEmpty());
+    QCOMPARE(m_board->rotatingNextStart.load(), 4);
+    // Position 3: lane 5, then two positions beyond the ranked swimmers.
+    m_board->rotatingPosition = 3;
+    m_board->rotatingNextStart = 3;
+    m_board->catalogue.value(61)(swimCommand(Op::RotationStep, 1, std::nullopt), 2);
+    QCOMPARE(m_board->rotatingNextStart.load(), 6);
+    // The ranking has no row after the page: the roll starts again.
+    QVERIFY(m_board->rotatingRestart.load());
 }
 
 void TestCatalogueSwimming::heatRewrittenWhileDrawing()

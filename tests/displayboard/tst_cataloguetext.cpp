@@ -4,6 +4,7 @@
 // line-protocol speed line; and the serial tick's share of the commands.
 
 #include "availabledisplayboards.h"
+#include "processhome.h"
 #include "result.h"
 #include "runningrace.h"
 #include "serial.h"
@@ -55,12 +56,14 @@ public:
     int lastOperation = -1;
     int lastMode = -1;
     QList<DisplayboardCommand> serialResults;
+    // False: results without a row reach the serial link itself.
+    bool recordSerial = true;
 
     void displayResult(const DisplayboardCommand &command, OptionalTicks *time, int displayType,
                        const boost::optional<unsigned> &row, int column, const boost::optional<unsigned> &flags,
                        Result *result, qint64 *penalty, int *precision, double *penaltySum) override
     {
-        if (!row) {
+        if (!row && recordSerial) {
             serialResults << command;
             return;
         }
@@ -72,12 +75,14 @@ protected:
     void calcRunResultOf(const DisplayboardCommand &, bool, quint64, Result &result) override { result = runResult; }
     bool isOverTimeLimitOf(quint32, int) override { return overTimeLimit; }
     void getShowJumpingResult(const DisplayboardCommand &, Result &result, OptionalTicks *time, qint64 *penalty, int *,
-                              double *) override
+                              double *penaltySum) override
     {
         result = runResult;
         *time = runResult.RunTime;
         if (penalty)
             *penalty = penaltyTicks;
+        if (penaltySum)
+            *penaltySum = double(penaltyTicks) / TxtSecond;
     }
     bool rankingActive() override { return false; }
     int lastCommandOperation(int) const override { return lastOperation; }
@@ -135,6 +140,19 @@ QVariant txtAsk(AvailableDisplayboards &board, unsigned id, int operation, int t
     return board.catalogue.value(id)(c, 0);
 }
 
+// A competitor's command: bib 12 in run 1 at the finish, the run's mode.
+DisplayboardCommand txtFinishCommand(int operation, int track, int displayMode = 0)
+{
+    DisplayboardCommand c;
+    c.operation = operation;
+    c.track = track;
+    c.bib = 12u;
+    c.run = 1;
+    c.logicalChannel = 0xFFFF;
+    c.displayMode = displayMode;
+    return c;
+}
+
 // The settings of one action row.
 struct TxtCase
 {
@@ -177,6 +195,11 @@ private Q_SLOTS:
     void tick();
     void tickStops_data();
     void tickStops();
+    void tickSerialRecords_data();
+    void tickSerialRecords();
+    void holdRelease_data();
+    void holdRelease();
+    void textTabsOfAStopwatchRace();
 
 private:
     std::unique_ptr<RunningRace> m_race;
@@ -561,13 +584,7 @@ void TestCatalogueText::tick()
     QFETCH(int, operation);
     QFETCH(int, sent);
     m_race->setProgramKind(program);
-    DisplayboardCommand c;
-    c.operation = operation;
-    c.track = track;
-    c.bib = 12u;
-    c.run = 1;
-    c.logicalChannel = 0xFFFF;
-    c.displayMode = 0;
+    DisplayboardCommand c = txtFinishCommand(operation, track);
     QVERIFY(!m_board->displayTick(c).isValid());
     if (sent < 0) {
         QVERIFY(m_board->serialResults.isEmpty());
@@ -633,6 +650,124 @@ void TestCatalogueText::tickStops()
     m_board->displayTick(c);
     QCOMPARE(serial.runningTimeState(), stops ? 0 : 2);
     m_board->serial = nullptr;
+}
+
+void TestCatalogueText::tickSerialRecords_data()
+{
+    QTest::addColumn<int>("ticksA"); // tick type of the first port (the one the peers read)
+    QTest::addColumn<int>("ticksB"); // of the second port
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<uint>("program");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("bytes");
+    // ticks: 0 off, 1 seconds, 2 tenths
+    // bib 12, mode letter, hhmmss and 1/10000 s, day 0, run 1, lap 3, no rank
+    const QByteArray run = "\x14  00012a00010120000001003---  \r\n";
+    QTest::newRow("tenths port, run time") << 2 << 0 << 1 << 0u << 0 << run;
+    QTest::newRow("seconds port takes the tenths too") << 1 << 0 << 1 << 0u << 0 << run;
+    QTest::newRow("total time") << 2 << 0 << 1 << 0u << 1
+                                << QByteArray("\x14  00012b00020500000001003---  \r\n");
+    QTest::newRow("lap time") << 2 << 0 << 1 << 0u << 2 << QByteArray("\x14  00012c00002050000001003---  \r\n");
+    QTest::newRow("group: no time chosen, nothing sent") << 2 << 0 << 1 << 0u << 4 << QByteArray();
+    // the penalty sum (4 s), then the further show-jumping values (none here)
+    QTest::newRow("show jumping adds its penalty records")
+        << 2 << 0 << 1 << 4u << 0
+        << (run + "\x14  00012p0000040000 001003---  \r\n\x14  00012k0000000000 001003---  \r\n"
+                  "\x14  00012x0000000000+001003---  \r\n\x14  00012j0000000000 001003---  \r\n");
+    QTest::newRow("firm protocol: the result line") << 2 << 0 << 2 << 0u << 0
+                                                    << QByteArray("012C        1:01.20 00\r");
+    QTest::newRow("only the second port: nothing reaches the peers") << 0 << 2 << 1 << 0u << 0 << QByteArray();
+    QTest::newRow("no port sends ticks: nothing") << 0 << 0 << 1 << 0u << 0 << QByteArray();
+}
+
+void TestCatalogueText::tickSerialRecords()
+{
+    // The tick's result lines as the serial link writes them for its ports.
+    QFETCH(int, ticksA);
+    QFETCH(int, ticksB);
+    QFETCH(int, protocol);
+    QFETCH(uint, program);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, bytes);
+    Serial serial;
+    serial.setSerialTickType(SerialEnum::SER_PCA, SerialEnum::SerialTickType(ticksA));
+    serial.setSerialTickType(SerialEnum::SER_PCB, SerialEnum::SerialTickType(ticksB));
+    serial.setOutputProtocol(SerialEnum::ProtocolType(protocol));
+    serial.setCurrentRace(m_race.get());
+    QByteArray sent;
+    connect(&serial, &Serial::sendSocketData, this, [&sent](const QByteArray &data, quint32) { sent += data; },
+            Qt::DirectConnection);
+    m_board->serial = &serial;
+    m_board->recordSerial = false;
+    m_race->setProgramKind(program);
+    m_board->runResult = Result();
+    m_board->runResult.RunTime = 61 * TxtSecond + 2 * TxtSecond / 10; // 1:01.20
+    m_board->runResult.TotalTime = 125 * TxtSecond;                   // 2:05.00
+    m_board->runResult.LapTime = 20 * TxtSecond + 5 * TxtSecond / 10; // 20.50
+    m_board->runResult.LogicalChannel = 3;
+    m_board->penaltyTicks = 4 * TxtSecond;
+    m_board->displayTick(txtFinishCommand(128, 0, mode));
+    serial.setCurrentRace(nullptr);
+    m_board->serial = nullptr;
+    QCOMPARE(sent, bytes);
+}
+
+void TestCatalogueText::holdRelease_data()
+{
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<uint>("program");
+    QTest::addColumn<bool>("released");
+    QTest::newRow("6 rank and number") << 6u << 0u << true;
+    QTest::newRow("103 number, time and rank") << 103u << 0u << true;
+    QTest::newRow("124 wide number and time") << 124u << 0u << true;
+    QTest::newRow("221 penalty keeps its hold") << 221u << 4u << false;
+}
+
+void TestCatalogueText::holdRelease()
+{
+    // A result without a time: the next queued command of track 0 shows at
+    // once, unless the page keeps its row.
+    QFETCH(unsigned, id);
+    QFETCH(uint, program);
+    QFETCH(bool, released);
+    m_race->setProgramKind(program);
+    m_board->runResult = Result();
+    m_board->pauseTimer(0)->setCount(200);
+    const DisplayboardCommand c = txtFinishCommand(128, 0);
+    m_board->catalogue.value(id)(c, 1);
+    QCOMPARE(m_board->pauseTimer(0)->count() == 0, released);
+    // With a time nothing releases the hold.
+    m_board->runResult.RunTime = TxtTime1234;
+    m_board->pauseTimer(0)->setCount(200);
+    m_board->catalogue.value(id)(c, 1);
+    QCOMPARE(m_board->pauseTimer(0)->count(), 200u);
+}
+
+// The real program: text-tab board rows imported into a new stopwatch race;
+// the event generator starts bib 1, takes a lap and stops him while a Python
+// peer checks each row's frames.
+void TestCatalogueText::textTabsOfAStopwatchRace()
+{
+    if (qEnvironmentVariableIsEmpty("ORVIX_EXECUTABLE"))
+        QSKIP("the end-to-end run needs the program (ORVIX_EXECUTABLE)");
+    testsupport::ProcessHome home;
+    QTemporaryDir page;
+    QVERIFY(page.isValid());
+    // The import comes first; bib 1 starts six seconds in, laps three seconds
+    // later and stops three seconds after that.
+    const QString tokens = QStringLiteral(
+        "every=500,prg:startAutoSearch=1,prg:stopAutoSearch=1,prg:isStopAutoStore=true,prg:confirmTimeStart=0,"
+        "prg:confirmTimeLap=0,prg:confirmTimeStop=0,prg:isLapModeAuto=true,prg:init,"
+        "561R,561R,561R,561R,561R,561R,561R,561R,561R,561R,561R,561R,560F,561R,561R,561R,561R,561R,563F,561R,"
+        "561R,561R,561R,561R,561F,561R,561R,561R,561R");
+    const int peer = home.runWithPeer({{QStringLiteral("ORVIX_TEST_ACTION"), QStringLiteral("newRace")},
+                                       {QStringLiteral("ORVIX_TEST_RACE"), QStringLiteral("holdoff=0")},
+                                       {QStringLiteral("ORVIX_TEST_BOARD_PAGE"), page.path()},
+                                       {QStringLiteral("ORVIX_TEST_IMPULSES"), tokens}},
+                                      {testsupport::testPath("TEXT_PEER_SCRIPT"), QStringLiteral("127.0.0.1"),
+                                       QStringLiteral("21967"), page.path(), QStringLiteral("60")});
+    QVERIFY2(peer == 0, qPrintable(home.log().right(3000)));
+    QVERIFY(home.log().contains(QStringLiteral("board page visited with 1-texttabs.json, imported true")));
 }
 
 QTEST_MAIN(TestCatalogueText)

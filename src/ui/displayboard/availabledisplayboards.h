@@ -5,6 +5,7 @@
 #include <QMap>
 #include <array>
 #include <functional>
+#include <optional>
 #include <QString>
 #include <QVariant>
 
@@ -362,7 +363,12 @@ public:
         bool groupClears = false;
         // The display type that replaces an unset one (255); -1 keeps it.
         int defaultDisplayType = -1;
+        // A result without a time lets the next queued command of track 0
+        // show at once; false: the row keeps its hold.
+        bool releasesHoldWithoutTime = true;
     };
+    // The hold release of a page whose result has no time, by its shape.
+    void releaseHoldWithoutTime(const EntryShape &shape);
 
 protected:
     // ---- swimming lanes and places (text tabs and graphic boards) ----
@@ -395,6 +401,7 @@ public:
         bool rankEmpty = true;
         bool rankComputed = false;
         int laneOfFirst = 0;
+        std::optional<qlonglong> leaderLap;
 
         static bool validLane(int lane) { return lane >= 1 && lane <= 10; }
         const SwimmingLane &record(int lane) const { return lanes[size_t(validLane(lane) ? lane : 0)]; }
@@ -406,6 +413,9 @@ public:
         unsigned laneValue(int lane) const;
         bool firstArmed() const;
         bool passesResultGate(int lane, qint32 logicalChannel) const;
+        // Whether a result command belongs to a lane row (the lane's own bib
+        // or none); it then carries the lane's bib.
+        bool takesLaneResult(DisplayboardCommand &command, int lane) const;
         static unsigned shownPlace(quint32 place);
     };
     // The ranking values the swimming pages read.
@@ -415,8 +425,18 @@ public:
         bool empty = true;
         bool computed = false;
         int laneOfFirst = 0;
+        // The laps of the leading ranking row; none without one.
+        std::optional<qlonglong> leaderLap;
     };
     SwimmingHeat swimmingHeat(int run);
+    // The rotating pages' swimming lines (a third or a half of a graphic row).
+    bool displaySwimmingLane(DisplayboardCommand command, unsigned position, unsigned row, unsigned third, bool wide,
+                             uint op, unsigned highest) override;
+    bool displaySwimmingLaneRank(DisplayboardCommand command, unsigned position, unsigned row, unsigned half,
+                                 bool wide, uint op, unsigned highest) override;
+    // The heat's winner (the lane ranked 1): its time, read as the result
+    // pages read a lane's time.
+    void getSwimmingWinnerResult(DisplayboardCommand command, unsigned row, OptionalTicks *time);
 
     // Text tabs: the arrival row, one row per lane, one row per place.
     QVariant displayLaneRank(DisplayboardCommand command, unsigned row, unsigned elements);
@@ -438,6 +458,27 @@ protected:
 
 private:
     QVariant timeAndRolling(DisplayboardCommand command, unsigned row, int page);
+    QVariant tabStaticPassTime(DisplayboardCommand command, unsigned row, bool lap);
+    // The one-lane and one-place rows: their shared describe answers (true
+    // when answered) and the clear of a lane without a time.
+    bool answerLargeSwimRow(const DisplayboardCommand &command, bool place, QVariant &answer);
+    void clearLargeSwimRowTime(int displayType, int y);
+    QVariant numberTabPage(DisplayboardCommand command, unsigned row, int displayType, bool withRank);
+    // The rolling cycle starts again at position 1; restartRolling only when it runs.
+    void startRolling();
+    void restartRolling();
+    // One draw of a rolling page from position first (a rolling step draws
+    // only a position the page has not drawn yet): the lanes of the heat in
+    // swimming, the ranking rows elsewhere; a step moves the next start on
+    // per line drawn and ends the roll at the first missing line.
+    void rollingPageStep(const DisplayboardCommand &command, unsigned row, unsigned first, int positions, size_t slot,
+                         bool wide);
+    bool drawSwimmingRankedLane(DisplayboardCommand command, unsigned position, unsigned row, unsigned subRow,
+                                int lines, bool wide, uint op, unsigned highest);
+    // Points the command at a lane's counted side: its bib, and the lap it
+    // reached as the logical channel; false when that side has no passage.
+    static bool aimAtSwimmingLane(DisplayboardCommand &command, const SwimmingHeat &heat, int lane);
+    OptionalTicks swimmingWinnerTime(DisplayboardCommand command, unsigned row, const SwimmingHeat &heat);
     QVariant describeSwimmingText(const DisplayboardCommand &command, unsigned row, int kind, unsigned elements);
     void sendSwimLabel(unsigned row, int column, const QString &text);
     std::function<void(unsigned)> swimPlaceRunning(unsigned lanes);

@@ -342,6 +342,49 @@ QVariant AvailableDisplayboards::tabRankNumTimeName(DisplayboardCommand command,
 // ---------------------------------------------------------------------------
 // Rolling ranks
 
+void AvailableDisplayboards::startRolling()
+{
+    rotatingPosition = 1;
+    rotatingNextStart = 1;
+}
+
+void AvailableDisplayboards::restartRolling()
+{
+    if (rotatingPosition != 0)
+        startRolling();
+}
+
+void AvailableDisplayboards::rollingPageStep(const DisplayboardCommand &command, unsigned row, unsigned first,
+                                             int positions, size_t slot, bool wide)
+{
+    const QVariant group = rkGroupOf(command);
+    const bool step = command.operation == Op::RotationStep;
+    const bool two = positions == 2;
+    // In swimming the lines come from the heat, elsewhere from the ranking.
+    const bool swimming = programKind() == RkSwimming;
+    // A step that finds the position this page drew last only checks the end.
+    if (!step || rotatingShown[slot].exchange(first) != first) {
+        for (int i = 0; i < positions; ++i) {
+            const unsigned q = first + unsigned(i);
+            const unsigned line = unsigned(i);
+            bool drawn = false;
+            if (swimming)
+                drawn = two ? displaySwimmingLaneRank(command, q, row, line, wide, 128, maxScrollIndex)
+                            : displaySwimmingLane(command, q, row, line, wide, 128, maxScrollIndex);
+            else
+                drawn = two ? displayRankPositionLane(command.displayType, q, row, 2, group, line, 128, maxScrollIndex)
+                            : displayRankPosition(command.displayType, q, row, 2, group, line, 128, maxScrollIndex);
+            if (step && drawn)
+                ++rotatingNextStart;
+            else if (step)
+                rotatingRestart = true;
+        }
+        drawGraphicText(command.displayType, 0, 0, 0, 0, "");
+    }
+    if (!hasRankingPosition(first + unsigned(positions), group))
+        rotatingRestart = true;
+}
+
 QVariant AvailableDisplayboards::graphicRollingPage(DisplayboardCommand command, unsigned row, int page)
 {
     const RkRollingPage &spec = rkRollingPages[page];
@@ -359,44 +402,17 @@ QVariant AvailableDisplayboards::graphicRollingPage(DisplayboardCommand command,
     case Op::FirstSampleRow: return translated(spec.name);
     case Op::SecondSampleRow:
         return fillCatalogueName(catalogueFormat("%u 123 %s Name"), {}, {sampleTime(9, false)}, {spec.sampleNumber});
-    case Op::RotationReset:
-        rotatingPosition = 1;
-        rotatingNextStart = 1;
-        break;
+    case Op::RotationReset: startRolling(); break;
     case Op::BeforeStart:
     case Op::Result:
     case Op::RotationStep:
     case Op::ListsRefresh:
-    case Op::StartRunningTime: {
-        const quint32 p = rollingFirstPosition();
-        const QVariant group = rkGroupOf(command);
-        const bool step = command.operation == Op::RotationStep;
-        // A step that finds the position this page drew last only checks the end.
-        const bool draw = !step || rotatingShown[spec.slot].exchange(p) != p;
-        if (draw) {
-            for (int i = 0; i < spec.positions; ++i) {
-                const unsigned q = p + spec.offset + unsigned(i);
-                const bool drawn = two ? displayRankPositionLane(command.displayType, q, row, 2, group, unsigned(i),
-                                                                 128, maxScrollIndex)
-                                       : displayRankPosition(command.displayType, q, row, 2, group, unsigned(i), 128,
-                                                             maxScrollIndex);
-                if (step && drawn)
-                    ++rotatingNextStart;
-                else if (step)
-                    rotatingRestart = true;
-            }
-            drawGraphicText(command.displayType, 0, 0, 0, 0, "");
-        }
-        if (!hasRankingPosition(p + spec.offset + unsigned(spec.positions), group))
-            rotatingRestart = true;
+    case Op::StartRunningTime:
+        rollingPageStep(command, row, rollingFirstPosition() + spec.offset, spec.positions, spec.slot, true);
         break;
-    }
     case Op::Clear:
     case Op::ClearDual:
-        if (rotatingPosition != 0) {
-            rotatingPosition = 1;
-            rotatingNextStart = 1;
-        }
+        restartRolling();
         rotatingShown[spec.slot] = 0;
         clearGraphicRect(command.displayType, 0, int(row) * 24, 180, 24, 0);
         dropRowNames(row, true, true, !two);
@@ -461,10 +477,7 @@ QVariant AvailableDisplayboards::tabRollingPage(DisplayboardCommand command, uns
         return fillCatalogueName(catalogueFormat("Rolling rank from %u 23456 %s Name"), {}, {sampleTime(9)},
                                  {unsigned(page + 1)});
     case Op::SecondSampleRow: return QString();
-    case Op::RotationReset:
-        rotatingPosition = 1;
-        rotatingNextStart = 1;
-        break;
+    case Op::RotationReset: startRolling(); break;
     case Op::BeforeStart:
     case Op::Result:
     case Op::RotationStep:
@@ -490,10 +503,7 @@ QVariant AvailableDisplayboards::tabRollingPage(DisplayboardCommand command, uns
             clearDoubleTabRow(row);
         else
             clearWideTabRow(row);
-        if (rotatingPosition != 0) {
-            rotatingPosition = 1;
-            rotatingNextStart = 1;
-        }
+        restartRolling();
         if (!narrow)
             dropRowNames(row, true, false, false);
         break;

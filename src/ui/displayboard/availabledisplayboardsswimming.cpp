@@ -153,6 +153,20 @@ bool AvailableDisplayboards::SwimmingHeat::passesResultGate(int lane, qint32 log
     return lapsOf(lane) == leaderLaps && !rankEmpty && !(firstArmed() && logicalChannel != SwimStopChannel);
 }
 
+bool AvailableDisplayboards::SwimmingHeat::takesLaneResult(DisplayboardCommand &command, int lane) const
+{
+    const quint32 bib = record(lane).bib;
+    if (command.operation == Op::ThirdResultPage)
+        command.bib = bib;
+    // In static ranking a lane row changes only while its swimmer swims.
+    if (staticRanking && !running(lane))
+        return false;
+    if (command.bib && *command.bib != 0 && *command.bib != bib)
+        return false;
+    command.bib = bib;
+    return true;
+}
+
 unsigned AvailableDisplayboards::SwimmingHeat::shownPlace(quint32 place)
 {
     if (place == 0)
@@ -168,6 +182,9 @@ AvailableDisplayboards::SwimmingRanking AvailableDisplayboards::swimmingRanking(
         ranking.empty = model->isEmpty();
         ranking.computed = model->rankingReady();
         ranking.laneOfFirst = model->laneOfFirst();
+        RankingsListModelEx::RankingPtr leader;
+        if (model->getRankData(0, leader) && leader)
+            ranking.leaderLap = leader->getLap();
     }
     return ranking;
 }
@@ -210,6 +227,7 @@ AvailableDisplayboards::SwimmingHeat AvailableDisplayboards::swimmingHeat(int ru
     heat.rankEmpty = ranking.empty;
     heat.rankComputed = ranking.computed;
     heat.laneOfFirst = ranking.laneOfFirst;
+    heat.leaderLap = ranking.leaderLap;
     return heat;
 }
 
@@ -380,13 +398,8 @@ QVariant AvailableDisplayboards::displayStaticLaneRank(DisplayboardCommand comma
     case Op::Result:
     case Op::ThirdResultPage:
     case Op::AlternativeResult: {
-        if (command.operation == Op::ThirdResultPage)
-            command.bib = record.bib;
-        if (heat.staticRanking && !heat.running(lane))
+        if (!heat.takesLaneResult(command, lane))
             break;
-        if (command.bib && *command.bib != 0 && *command.bib != record.bib)
-            break;
-        command.bib = record.bib;
         if (!heat.shown(lane)) {
             sendText(int(row) * 256, "%s", swimBlanks(36).constData());
             dropRowNames(row, true, false, false);
@@ -834,13 +847,8 @@ QVariant AvailableDisplayboards::displayGraphicLaneRankDynamic(DisplayboardComma
         break;
     case Op::ThirdResultPage:
     case Op::Result: {
-        if (command.operation == Op::ThirdResultPage)
-            command.bib = l.bib;
-        if (heat.staticRanking && !heat.running(lane))
+        if (!heat.takesLaneResult(command, lane))
             break;
-        if (command.bib && *command.bib != 0 && *command.bib != l.bib)
-            break;
-        command.bib = l.bib;
         if (!heat.shown(lane)) {
             clearGraphicRect(type, 0, y, width, 8, 128);
             if (names == 2)
@@ -1078,6 +1086,33 @@ QVariant AvailableDisplayboards::displayGraphicRankingLane(DisplayboardCommand c
 // ---------------------------------------------------------------------------
 // One lane or one place per row, in the large font
 
+bool AvailableDisplayboards::answerLargeSwimRow(const DisplayboardCommand &command, bool place, QVariant &answer)
+{
+    answer = QVariant();
+    switch (command.operation) {
+    case Op::BoardModel: answer = QStringLiteral("Dorgan"); return true;
+    case Op::Number: answer = QStringLiteral("1"); return true;
+    case Op::Kind: answer = place ? QStringLiteral("Dynamic") : QStringLiteral("Static"); return true;
+    case Op::ProgramKinds: answer = QVariantList {SwimKind}; return true;
+    case Op::SecondSampleRow: answer = sampleTime(13, false); return true;
+    case Op::WidthQuery:
+        if (command.track != 1) {
+            widthSum += 97;
+            widthMax = std::max(widthMax, quint32(97));
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void AvailableDisplayboards::clearLargeSwimRowTime(int displayType, int y)
+{
+    // The labels' numbers and the time line; the letters stay.
+    clearGraphicRect(displayType, 8, y, 32, 12, 128);
+    clearGraphicRect(displayType, 48, y, 42, 12, 128);
+    clearGraphicRect(displayType, 0, y + 12, 90, 12, 0);
+}
+
 QVariant AvailableDisplayboards::graphicLaneRow(DisplayboardCommand command, unsigned row)
 {
     if (row < 1 || row > 10)
@@ -1087,24 +1122,16 @@ QVariant AvailableDisplayboards::graphicLaneRow(DisplayboardCommand command, uns
     const SwimmingHeat heat = swimmingHeat(command.run);
     const int lane = int(row);
     const bool track1 = command.track == 1;
+    QVariant answer;
+    if (answerLargeSwimRow(command, false, answer))
+        return answer;
     switch (command.operation) {
-    case Op::BoardModel: return QStringLiteral("Dorgan");
-    case Op::Number: return QStringLiteral("1");
-    case Op::Kind: return QStringLiteral("Static");
-    case Op::ProgramKinds: return QVariantList {SwimKind};
-    case Op::SecondSampleRow: return sampleTime(13, false);
     case Op::Name:
         return fillCatalogueName(catalogueFormat(track1 ? "L%2.1u RRank Time  " : "L%2.1u RRank Time", "Lane"), {}, {},
                                  {heat.laneValue(lane)});
     case Op::FirstSampleRow:
         return fillCatalogueName(catalogueFormat(track1 ? "L%2.1u  R12      " : "L%2.1u R12", "Lane & Ranking"), {},
                                  {}, {heat.laneValue(lane)});
-    case Op::WidthQuery:
-        if (!track1) {
-            widthSum += 97;
-            widthMax = std::max(widthMax, quint32(97));
-        }
-        return QVariant();
     default: break;
     }
     if (!track1 || !heat.present || Op::isDescribe(command.operation))
@@ -1138,13 +1165,8 @@ QVariant AvailableDisplayboards::graphicLaneRow(DisplayboardCommand command, uns
     case Op::ThirdResultPage:
     case Op::Result:
     case Op::AlternativeResult: {
-        if (command.operation == Op::ThirdResultPage)
-            command.bib = l.bib;
-        if (heat.staticRanking && !heat.running(lane))
+        if (!heat.takesLaneResult(command, lane))
             break;
-        if (command.bib && *command.bib != 0 && *command.bib != l.bib)
-            break;
-        command.bib = l.bib;
         if (!heat.shown(lane)) {
             clearGraphicRect(type, 0, y, 90, 24, 0);
             break;
@@ -1163,9 +1185,7 @@ QVariant AvailableDisplayboards::graphicLaneRow(DisplayboardCommand command, uns
         if (time) {
             drawGraphicTime(type, 10, y + 12, 0, racePrecision(), 2, 0, time, 0, boost::none);
         } else {
-            clearGraphicRect(type, 8, y, 32, 12, 128);
-            clearGraphicRect(type, 48, y, 42, 12, 128);
-            clearGraphicRect(type, 0, y + 12, 90, 12, 0);
+            clearLargeSwimRowTime(type, y);
         }
         break;
     }
@@ -1181,20 +1201,12 @@ QVariant AvailableDisplayboards::graphicPlaceRow(DisplayboardCommand command, un
     if (command.displayType == 255)
         command.displayType = 1;
     const bool track1 = command.track == 1;
+    QVariant answer;
+    if (answerLargeSwimRow(command, true, answer))
+        return answer;
     switch (command.operation) {
-    case Op::BoardModel: return QStringLiteral("Dorgan");
-    case Op::Number: return QStringLiteral("1");
-    case Op::Kind: return QStringLiteral("Dynamic");
-    case Op::ProgramKinds: return QVariantList {SwimKind};
-    case Op::SecondSampleRow: return sampleTime(13, false);
     case Op::Name: return fillCatalogueName(catalogueFormat("R%2.1u LLane Time", "Ranking"), {}, {}, {row});
     case Op::FirstSampleRow: return fillCatalogueName(catalogueFormat("R%2.1u L12", "Ranking & Lane"), {}, {}, {row});
-    case Op::WidthQuery:
-        if (!track1) {
-            widthSum += 97;
-            widthMax = std::max(widthMax, quint32(97));
-        }
-        return QVariant();
     default: break;
     }
     if (Op::isDescribe(command.operation))
@@ -1215,11 +1227,7 @@ QVariant AvailableDisplayboards::graphicPlaceRow(DisplayboardCommand command, un
         return (swimRankLetter() + QChar(0xFF) + swimNumber("%3.1u", value)).toUtf8();
     };
     const std::optional<quint32> bibIn = command.bib;
-    const auto noTime = [&] {
-        clearGraphicRect(type, 8, y, 32, 12, 128);
-        clearGraphicRect(type, 48, y, 42, 12, 128);
-        clearGraphicRect(type, 0, y + 12, 90, 12, 0);
-    };
+    const auto noTime = [&] { clearLargeSwimRowTime(type, y); };
     switch (command.operation) {
     case Op::BeforeStart:
         if (row == 1)
@@ -1351,38 +1359,24 @@ QVariant AvailableDisplayboards::timeAndRolling(DisplayboardCommand command, uns
                                        : "Time & Rol 3 Rank L Time N.");
     case Op::AskDataPrompt:
     case Op::NameWithData: return QVariant();
-    case Op::RotationReset:
-        rotatingPosition = 1;
-        rotatingNextStart = 1;
-        return QVariant();
+    case Op::RotationReset: startRolling(); return QVariant();
     default: break;
     }
     if (command.track == 1) {
-        // The rolling lines are the ranking's rotating positions.
+        // The rolling lines: the lanes that hold the rotating positions.
+        const size_t slot = size_t(page == 61 ? 0 : page == 60 ? 1 : page == 62 ? 2 : 3);
         switch (command.operation) {
         case Op::Clear:
-            if (rotatingPosition != 0) {
-                rotatingPosition = 1;
-                rotatingNextStart = 1;
-            }
+            restartRolling();
+            rotatingShown[slot] = 0;
             return QVariant();
         case Op::Result:
         case Op::RotationStep:
-        case Op::ListsRefresh: {
-            if (command.logicalChannel != SwimStopChannel)
-                return QVariant();
-            const quint32 position = rotatingPosition;
-            std::atomic<quint32> &shown = rotatingShown[size_t(page == 61 ? 0 : page == 60 ? 1 : page == 62 ? 2 : 3)];
-            if (command.operation == Op::RotationStep) {
-                // A step that finds the position this page drew last draws nothing.
-                if (shown.exchange(position) == position)
-                    return QVariant();
-                command.operation = Op::ListsRefresh;
-            }
-            if (three)
-                return displayRotatingRankThree(command, row, position, names ? 2 : 1, 0, false);
-            return displayRotatingRankTwo(command, row, position, names ? 2 : 1, 0, false);
-        }
+        case Op::ListsRefresh:
+            // Only the rolling step's channel draws; a lap result leaves the lines.
+            if (command.logicalChannel == SwimStopChannel)
+                rollingPageStep(command, row, rotatingPosition, three ? 3 : 2, slot, names);
+            return QVariant();
         default: return QVariant();
         }
     }
@@ -1451,6 +1445,110 @@ QVariant AvailableDisplayboards::timeAndRolling(DisplayboardCommand command, uns
     default: break;
     }
     return QVariant();
+}
+
+// ---------------------------------------------------------------------------
+// The swimming lines of the rotating ranking pages
+
+bool AvailableDisplayboards::aimAtSwimmingLane(DisplayboardCommand &command, const SwimmingHeat &heat, int lane)
+{
+    command.bib = heat.record(lane).bib;
+    const quint32 laps = heat.lapsOf(lane);
+    if (laps == SwimNoLaps)
+        return false;
+    command.logicalChannel = laps == heat.totalLaps ? SwimStopChannel : qint32(laps);
+    return true;
+}
+
+void AvailableDisplayboards::getSwimmingWinnerResult(DisplayboardCommand command, unsigned row, OptionalTicks *time)
+{
+    const SwimmingHeat heat = swimmingHeat(command.run);
+    const OptionalTicks winner = swimmingWinnerTime(std::move(command), row, heat);
+    if (time)
+        *time = winner;
+}
+
+AvailableDisplayboards::OptionalTicks AvailableDisplayboards::swimmingWinnerTime(DisplayboardCommand command,
+                                                                                 unsigned row,
+                                                                                 const SwimmingHeat &heat)
+{
+    for (int lane = 1; lane <= 10; ++lane) {
+        const quint32 code = heat.record(lane).rankPosition;
+        if (code == 0 || code % 10 != 1)
+            continue;
+        OptionalTicks time;
+        if (aimAtSwimmingLane(command, heat, lane))
+            displayResult(command, &time, command.displayType, row, 0, boost::none, nullptr, nullptr, nullptr,
+                          nullptr);
+        return time;
+    }
+    return boost::none;
+}
+
+bool AvailableDisplayboards::displaySwimmingLane(DisplayboardCommand command, unsigned position, unsigned row,
+                                                 unsigned third, bool wide, uint op, unsigned highest)
+{
+    return drawSwimmingRankedLane(std::move(command), position, row, third, 3, wide, op, highest);
+}
+
+bool AvailableDisplayboards::displaySwimmingLaneRank(DisplayboardCommand command, unsigned position, unsigned row,
+                                                     unsigned half, bool wide, uint op, unsigned highest)
+{
+    return drawSwimmingRankedLane(std::move(command), position, row, half, 2, wide, op, highest);
+}
+
+bool AvailableDisplayboards::drawSwimmingRankedLane(DisplayboardCommand command, unsigned position, unsigned row,
+                                                    unsigned subRow, int lines, bool wide, uint op, unsigned highest)
+{
+    const int type = command.displayType;
+    const int height = 24 / lines;
+    const uint font = lines == 3 ? 1 : 2;
+    const int y = int(row) * 24 + height * int(subRow);
+    const SwimmingHeat heat = swimmingHeat(command.run);
+    // Fewer ranked swimmers than the position: an empty line, not the end of the roll.
+    if (heat.rankCount < int(position)) {
+        clearSwimmingLine(type, row, subRow, lines, wide, op);
+        return true;
+    }
+    const OptionalTicks winner = isRankingTimeInGap ? swimmingWinnerTime(command, row, heat) : OptionalTicks();
+    for (int lane = 1; lane <= 10; ++lane) {
+        const unsigned rank = SwimmingHeat::shownPlace(heat.record(lane).rankPosition);
+        if (rank == 0 || rank != position)
+            continue;
+        if (highest != 0 && rank > highest) {
+            clearSwimmingLine(type, row, subRow, lines, wide, op);
+            return false;
+        }
+        // In static ranking a follower shows only once it swam the leader's laps.
+        if (lines == 2 && rank != 1 && heat.staticRanking && heat.leaderLap
+            && *heat.leaderLap != qlonglong(heat.lapsOf(lane))) {
+            clearSwimmingLine(type, row, subRow, lines, wide, op);
+            return false;
+        }
+        OptionalTicks time;
+        if (aimAtSwimmingLane(command, heat, lane))
+            displayResult(command, &time, type, row, 0, boost::none, nullptr, nullptr, nullptr, nullptr);
+        if (time) {
+            if (heat.rankComputed)
+                drawGraphicText(type, 0, y, op, font, "%s",
+                                (swimNumber("%-2.1u", rank) + swimLaneLetter() + swimNumber("%-2.1u", heat.laneValue(lane)))
+                                    .toUtf8()
+                                    .constData());
+            const bool gap = rank != 1 && isRankingTimeInGap && winner;
+            drawGraphicTime(type, 42, y, op, racePrecision(), font, 48, gap ? OptionalTicks(*time - *winner) : time,
+                            gap ? '+' : 0, boost::none);
+        } else {
+            clearGraphicRect(type, 0, y, 90, height, op);
+        }
+        if (wide) {
+            DisplayboardNameField field = swimGraphicNameField(row, subRow, unsigned(lines), type);
+            field.nationX = 165;
+            field.op = op;
+            displayName(command.displayMode, swimBib(command.bib), quint32(command.run), field);
+        }
+        return true;
+    }
+    return true;
 }
 
 } // namespace Vq::Kov3::UI

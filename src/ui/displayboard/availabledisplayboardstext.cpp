@@ -124,6 +124,12 @@ int txInvokeInt(QObject *object, const char *name, int argument, int fallback)
 // ---------------------------------------------------------------------------
 // The common frame's share of these pages
 
+void AvailableDisplayboards::releaseHoldWithoutTime(const EntryShape &shape)
+{
+    if (shape.releasesHoldWithoutTime)
+        zeroTrack0Pause();
+}
+
 bool AvailableDisplayboards::answerEntry(DisplayboardCommand &command, const EntryShape &shape, QVariant &answer)
 {
     answer = QVariant();
@@ -243,7 +249,7 @@ QVariant AvailableDisplayboards::tabRankNumTimeLabels(DisplayboardCommand comman
             displayRankNumberLane(txBib(command), unsigned(command.logicalChannel), unsigned(command.run),
                                   txGroup(command), row, 0, 0, true, command.flag != 0);
         } else {
-            zeroTrack0Pause();
+            releaseHoldWithoutTime(shape);
             sendTabText(row, 0,
                         swimming ? translated("R   L             ", "Ranking & Lane")
                                  : translated("R   N             ", "Ranking & Number"));
@@ -276,62 +282,49 @@ QVariant AvailableDisplayboards::tabRankNumTimeLabels(DisplayboardCommand comman
 
 QVariant AvailableDisplayboards::tabStaticSplitTime(DisplayboardCommand command, unsigned row)
 {
-    static const EntryShape shape {"Sanvel", "1", false, 28, {0, 10, 1, 2, 8}, TrackRule::TrackZero, true};
-    QVariant answer;
-    if (answerEntry(command, shape, answer))
-        return answer;
-    switch (command.operation) {
-    case Op::Name: return translated("Static Split Time");
-    case Op::FirstSampleRow: return sampleTime(9);
-    case Op::SecondSampleRow: return QString();
-    case Op::StartRunningTime:
-        if (!resolveCommandChannel(command)) {
-            clearTabRow(row);
-            break;
-        }
-        Q_FALLTHROUGH();
-    case Op::SplitResult:
-    case Op::Result:
-    case Op::SecondResultPage:
-    case Op::ThirdResultPage: {
-        // The run time of the passage whatever the board's mode.
-        command.displayMode = TxRunMode;
-        Result result;
-        displayResult(command, nullptr, 0, row, 0, boost::none, &result, nullptr, nullptr, nullptr);
-        break;
-    }
-    case Op::BeforeStart:
-    case Op::Clear:
-    case Op::ClearCompetitor: clearTabRow(row); break;
-    default: break;
-    }
-    return QVariant();
+    return tabStaticPassTime(std::move(command), row, false);
 }
 
 QVariant AvailableDisplayboards::tabStaticLapTime(DisplayboardCommand command, unsigned row)
 {
-    static const EntryShape shape {"Sanvel", "1", false, 14, {0, 10, 1, 2, 8}, TrackRule::TrackZero, true};
+    return tabStaticPassTime(std::move(command), row, true);
+}
+
+// The run time (split page) or the lap time (lap page) of a passage, whatever
+// the board's mode; before a time the split page is blank, the lap page 0.
+QVariant AvailableDisplayboards::tabStaticPassTime(DisplayboardCommand command, unsigned row, bool lap)
+{
+    static const EntryShape splitShape {"Sanvel", "1", false, 28, {0, 10, 1, 2, 8}, TrackRule::TrackZero, true};
+    static const EntryShape lapShape {"Sanvel", "1", false, 14, {0, 10, 1, 2, 8}, TrackRule::TrackZero, true};
     QVariant answer;
-    if (answerEntry(command, shape, answer))
+    if (answerEntry(command, lap ? lapShape : splitShape, answer))
         return answer;
-    const auto zeroed = [&]() {
-        displayTime(int(row << 8), OptionalTicks(0), TxNineChars, racePrecision(), 0, boost::none, boost::none,
-                    false);
+    const auto empty = [&]() {
+        if (lap)
+            displayTime(int(row << 8), OptionalTicks(0), TxNineChars, racePrecision(), 0, boost::none, boost::none,
+                        false);
+        else
+            clearTabRow(row);
     };
     switch (command.operation) {
-    case Op::Name: return translated("Static LAP Time");
+    case Op::Name: return lap ? translated("Static LAP Time") : translated("Static Split Time");
     case Op::FirstSampleRow: return sampleTime(9);
     case Op::SecondSampleRow: return QString();
-    case Op::BeforeStart: zeroed(); break;
+    case Op::BeforeStart: empty(); break;
     case Op::StartRunningTime:
         if (!resolveCommandChannel(command)) {
-            zeroed();
+            empty();
             break;
         }
         Q_FALLTHROUGH();
+    case Op::SecondResultPage:
+    case Op::ThirdResultPage:
+        if (lap && command.operation != Op::StartRunningTime)
+            break;
+        Q_FALLTHROUGH();
     case Op::SplitResult:
     case Op::Result: {
-        command.displayMode = TxLapMode;
+        command.displayMode = lap ? TxLapMode : TxRunMode;
         Result result;
         displayResult(command, nullptr, 0, row, 0, boost::none, &result, nullptr, nullptr, nullptr);
         break;
@@ -720,7 +713,7 @@ QVariant AvailableDisplayboards::tabNumTimeRank(DisplayboardCommand command, uns
         if (time) {
             writeBib();
         } else {
-            zeroTrack0Pause();
+            releaseHoldWithoutTime(shape);
             clearTabRow(row);
         }
         if (isOverTimeLimitOf(command.bib ? quint32(*command.bib) : 0u, command.run)) {
@@ -731,7 +724,7 @@ QVariant AvailableDisplayboards::tabNumTimeRank(DisplayboardCommand command, uns
         } else {
             // Nine blanks from column 3 reach into the next element, as the
             // board has always shown it.
-            zeroTrack0Pause();
+            releaseHoldWithoutTime(shape);
             sendText(target + 3, "         ");
         }
         break;
@@ -789,7 +782,7 @@ QVariant AvailableDisplayboards::tabNumTimeWide(DisplayboardCommand command, uns
             displayTime(target + 3, time, TxNineChars, racePrecision(), 0, quint8(raceOnlySeconds() ? 1 : 0),
                         boost::none, false);
         } else {
-            zeroTrack0Pause();
+            releaseHoldWithoutTime(shape);
             // Three elements' width, as the board has always cleared it.
             sendText(target, "%s", blanks27.constData());
         }
@@ -822,35 +815,32 @@ QVariant AvailableDisplayboards::tabNumTimeWide(DisplayboardCommand command, uns
 // LED one follows each result with the rank.
 QVariant AvailableDisplayboards::pixNumTime(DisplayboardCommand command, unsigned row)
 {
-    static const EntryShape shape {"nSan Pix", "1", true, 19, {0, 10, 1, 2, 4, 8}};
-    QVariant answer;
-    if (answerEntry(command, shape, answer))
-        return answer;
-    if (command.operation == Op::Name)
-        return translated("Num Time");
-    return numberTabAction(command, row, 10, false);
+    return numberTabPage(std::move(command), row, 10, false);
 }
 
 QVariant AvailableDisplayboards::ledNumTime(DisplayboardCommand command, unsigned row)
 {
-    static const EntryShape shape {"nSan LED", "1", true, 19, {0, 10, 1, 2, 4, 8}};
-    QVariant answer;
-    if (answerEntry(command, shape, answer))
-        return answer;
-    if (command.operation == Op::Name)
-        return translated("Num Time (Narrow)");
-    return numberTabAction(command, row, 15, false);
+    return numberTabPage(std::move(command), row, 15, false);
 }
 
 QVariant AvailableDisplayboards::ledNumTimeRank(DisplayboardCommand command, unsigned row)
 {
-    static const EntryShape shape {"nSan LED", "1", true, 19, {0, 10, 1, 2, 4, 8}};
+    return numberTabPage(std::move(command), row, 15, true);
+}
+
+QVariant AvailableDisplayboards::numberTabPage(DisplayboardCommand command, unsigned row, int displayType,
+                                               bool withRank)
+{
+    static const EntryShape pixShape {"nSan Pix", "1", true, 19, {0, 10, 1, 2, 4, 8}};
+    static const EntryShape ledShape {"nSan LED", "1", true, 19, {0, 10, 1, 2, 4, 8}};
     QVariant answer;
-    if (answerEntry(command, shape, answer))
+    if (answerEntry(command, displayType == 10 ? pixShape : ledShape, answer))
         return answer;
     if (command.operation == Op::Name)
-        return translated("Num Time (Narrow) + Rank");
-    return numberTabAction(command, row, 15, true);
+        return displayType == 10 ? translated("Num Time")
+            : withRank           ? translated("Num Time (Narrow) + Rank")
+                                 : translated("Num Time (Narrow)");
+    return numberTabAction(command, row, displayType, withRank);
 }
 
 QVariant AvailableDisplayboards::numberTabAction(DisplayboardCommand &command, unsigned row, int displayType,
@@ -1023,7 +1013,7 @@ QVariant AvailableDisplayboards::tabHorseName(DisplayboardCommand command, unsig
 
 QVariant AvailableDisplayboards::tabPenalty(DisplayboardCommand command, unsigned row)
 {
-    static const EntryShape shape {"Sanvel", "1", false, 33, {4}};
+    static const EntryShape shape {"Sanvel", "1", false, 33, {4}, TrackRule::TrackZero, false, -1, false};
     QVariant answer;
     if (answerEntry(command, shape, answer))
         return answer;
@@ -1042,10 +1032,12 @@ QVariant AvailableDisplayboards::tabPenalty(DisplayboardCommand command, unsigne
         int penaltyPrecision = racePrecision();
         Result result;
         displayResult(command, &time, 255, row, 0, boost::none, &result, &penaltyTicks, &penaltyPrecision, nullptr);
-        // Without a time the row keeps what it shows (no hold release either).
+        // Without a time the row keeps what it shows (and its hold, by its shape).
         if (time)
             displayTime(int(row << 8), OptionalTicks(penaltyTicks), TxNineChars, penaltyPrecision,
                         txLetter(translated("P", "Penalty"), 'P'), boost::none, boost::none, false);
+        else
+            releaseHoldWithoutTime(shape);
         break;
     }
     case Op::StartRunningTime:

@@ -202,6 +202,15 @@ public:
                              unsigned subRow, uint op, unsigned highest);
     bool displayRankPositionLane(int displayType, unsigned position, unsigned row, int widthUnits,
                                  const QVariant &group, unsigned subRow, uint op, unsigned highest);
+    // The swimming lines of the rotating pages: the lane that holds a ranking
+    // position in the heat, on a third (8 pixels, font 1) or a half (12
+    // pixels, font 2) of a graphic row; false when the line was cleared
+    // because no lane may show the position. A board without the swimming
+    // pages has no heat to read: it clears the line.
+    virtual bool displaySwimmingLane(DisplayboardCommand command, unsigned position, unsigned row, unsigned third,
+                                     bool wide, uint op, unsigned highest);
+    virtual bool displaySwimmingLaneRank(DisplayboardCommand command, unsigned position, unsigned row, unsigned half,
+                                         bool wide, uint op, unsigned highest);
     // One ranking entry on a board row by display type and row kind (1: three
     // lines of font 1, 2: two lines of font 2, 4: one line of fonts 3 and 4);
     // a null entry clears the row.
@@ -340,6 +349,9 @@ protected:
     QObject *dualProgram() const;
     void writeNameText(const DisplayboardNameField &field, unsigned row, int height, const QString &name,
                        const QString &nation, int width, bool withNation);
+    // Clears one line of a swimming rotating page (lines: 3 thirds or 2
+    // halves) and forgets its cached name.
+    void clearSwimmingLine(int displayType, unsigned row, unsigned subRow, int lines, bool wide, uint op);
 
     // Placeholders for the rankings model's look-ups (recorded until it has them).
     virtual bool rankingGetNthRankData(unsigned position, bool showLap, const QVariant &group, RankingPtr *nth,

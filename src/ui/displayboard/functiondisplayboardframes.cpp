@@ -577,15 +577,47 @@ void FunctionDisplayboard::getShowJumpingResult(const DisplayboardCommand &comma
     EventsListModelEx *events = eventsModel.data();
     if (!events || !command.bib)
         return;
+    // The show-jumping program's settings are asked by name: a race without
+    // the program (or a program without the setting) answers 0.
     QObject *showJumping = programObjectOf(int(ReShowJumping));
-    const int add = reInvokeInt(showJumping, "getAddPreviousRuns", command.run);
+    const int run = command.run;
+    const int op = command.operation;
+    const int phase = int(command.value1.value_or(13));
+    const bool wholeRun = op == 129 || op == 138;
+    int queryRun = run;
+    if (wholeRun || phase == 1 || phase == 3 || phase == 5) {
+        // Only a two-phase course ranked on its phases has a result of its own
+        // here; a jump-off (run 100 and above) shows the run it follows.
+        const int rankType = reInvokeInt(showJumping, "getPhaseRankType", run);
+        const bool ownPhases = reInvokeInt(showJumping, "getConcourseType", run) == 2 && rankType != 0
+            && rankType != 4 && rankType != 5;
+        if (!ownPhases) {
+            if (run < 100)
+                return;
+            queryRun = run - 99;
+        }
+    }
+    const int add = reInvokeInt(showJumping, "getAddPreviousRuns", queryRun);
     boost::optional<qint64> total;
     double penalty = 0;
-    events->showJumpingGetResult(int(*command.bib), command.run, command.logicalChannel, command.event, result, true,
-                                 &total, &penalty, add, false, int(command.value1.value_or(13)), false, nullptr,
-                                 nullptr);
+    events->showJumpingGetResult(int(*command.bib), queryRun, command.logicalChannel, command.event, result, true,
+                                 &total, &penalty, add, false, phase, false, nullptr, nullptr);
+    // Table C counts its faults as time: with table C added at the end, the
+    // whole-run result shows no penalty of its own.
+    if (op == 129 && reInvokeInt(showJumping, "getAddPenaltyTableC", run) == 0) {
+        QString table;
+        if (showJumping)
+            QMetaObject::invokeMethod(showJumping, run >= 100 ? "getTableFISE2" : "getTableFISE", Qt::DirectConnection,
+                                      Q_RETURN_ARG(QString, table), Q_ARG(int, run));
+        if (table == QLatin1String("C"))
+            penalty = 0;
+    }
+    OptionalTicks shown = total ? total : result.RunTime;
+    // A stopped countdown shows no time yet.
+    if (shown && *shown > 0 && reProperty(showJumping, "status").toInt() == 15)
+        shown = qint64(0);
     if (time)
-        *time = total ? total : result.RunTime;
+        *time = shown;
     if (penaltyTicks)
         *penaltyTicks = Utils::secondsToTicks(penalty);
     if (penaltyPrecision)
@@ -926,6 +958,28 @@ bool FunctionDisplayboard::displayRankPositionLane(int displayType, unsigned pos
                                                    const QVariant &group, unsigned subRow, uint op, unsigned highest)
 {
     return displayRankPositionAs(2, displayType, position, row, widthUnits, group, subRow, op, highest);
+}
+
+void FunctionDisplayboard::clearSwimmingLine(int displayType, unsigned row, unsigned subRow, int lines, bool wide,
+                                             uint op)
+{
+    const int height = lines == 3 ? 8 : 12;
+    clearGraphicRect(displayType, 0, int(row) * 24 + height * int(subRow), wide ? 180 : 90, height, op);
+    dropRowNames(row, subRow == 0, subRow == 1, subRow == 2);
+}
+
+bool FunctionDisplayboard::displaySwimmingLane(DisplayboardCommand command, unsigned, unsigned row, unsigned third,
+                                               bool wide, uint op, unsigned)
+{
+    clearSwimmingLine(command.displayType, row, third, 3, wide, op);
+    return false;
+}
+
+bool FunctionDisplayboard::displaySwimmingLaneRank(DisplayboardCommand command, unsigned, unsigned row, unsigned half,
+                                                   bool wide, uint op, unsigned)
+{
+    clearSwimmingLine(command.displayType, row, half, 2, wide, op);
+    return false;
 }
 
 bool FunctionDisplayboard::rankingActive()
@@ -1647,9 +1701,15 @@ QVariant FunctionDisplayboard::displayRotatingRankTwo(const DisplayboardCommand 
     const int op = command.operation;
     if (op != Op::BeforeStart && op != Op::Result && op != Op::ListsRefresh && op != Op::StartRunningTime)
         return QVariant();
+    // In swimming the lines come from the heat, elsewhere from the ranking.
+    const bool swimming = programKind() == ReSwimming;
     const QVariant group = command.group ? QVariant(*command.group) : QVariant();
-    displayRankPositionLane(command.displayType, p, row, widthUnits, group, 0, 128, highest);
-    displayRankPositionLane(command.displayType, p + 1, row, widthUnits, group, 1, 128, highest);
+    for (unsigned half = 0; half < 2; ++half) {
+        if (swimming)
+            displaySwimmingLaneRank(command, p + half, row, half, widthUnits >= 2, 128, highest);
+        else
+            displayRankPositionLane(command.displayType, p + half, row, widthUnits, group, half, 128, highest);
+    }
     drawGraphicText(command.displayType, 0, 0, 0, 0, "");
     return QVariant();
 }
@@ -1673,9 +1733,14 @@ QVariant FunctionDisplayboard::displayRotatingRankThree(const DisplayboardComman
     const int op = command.operation;
     if (op != Op::BeforeStart && op != Op::Result && op != Op::ListsRefresh && op != Op::StartRunningTime)
         return QVariant();
+    const bool swimming = programKind() == ReSwimming;
     const QVariant group = command.group ? QVariant(*command.group) : QVariant();
-    for (unsigned i = 0; i < 3; ++i)
-        displayRankPosition(command.displayType, p + i, row, widthUnits, group, i, 128, highest);
+    for (unsigned i = 0; i < 3; ++i) {
+        if (swimming)
+            displaySwimmingLane(command, p + i, row, i, widthUnits == 2, 128, highest);
+        else
+            displayRankPosition(command.displayType, p + i, row, widthUnits, group, i, 128, highest);
+    }
     drawGraphicText(command.displayType, 0, 0, 0, 0, "");
     return QVariant();
 }
