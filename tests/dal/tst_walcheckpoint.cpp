@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -125,6 +126,12 @@ void TestWalCheckpoint::closedRaceIsOneFile()
     QSemaphore written;
     QSemaphore release;
     std::unique_ptr<QThread> worker;
+    const auto letGo = qScopeGuard([&]() {
+        if (worker) {
+            release.release();
+            worker->wait(30000);
+        }
+    });
     if (otherThreadConnected) {
         worker.reset(QThread::create([&]() {
             fill(rows);
@@ -141,10 +148,6 @@ void TestWalCheckpoint::closedRaceIsOneFile()
     Pool::closePool();
     const QFileInfo wal(file.path() + QStringLiteral("-wal"));
     QVERIFY2(!wal.exists() || wal.size() == 0, qPrintable(QString::number(wal.size())));
-    if (worker) {
-        release.release();
-        QVERIFY(worker->wait(30000));
-    }
 
     // Everything is in the file itself.
     const QString name = QStringLiteral("closedRace");

@@ -1,18 +1,16 @@
 #include "walcheckpoint.h"
 
 #include <QAbstractEventDispatcher>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
-#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -25,59 +23,65 @@ namespace Vq::Kov3::Dal_QxORM {
 namespace {
 
 // Another checkpoint holds the log, or a reader a page the copy needs.
-bool isBusy(const QSqlError &error)
+bool isBusy(int code)
 {
-    const int code = error.nativeErrorCode().toInt() & 0xff;
+    code &= 0xff;
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 } // namespace
 
+// On SQLite's own connection rather than a registered Qt one: nothing of it
+// shows among the program's connections, and a missing file is never created.
 bool checkpointWal(const QString &path, WalCheckpointMode mode, const char *purpose, int passes)
 {
-    const QString name = QStringLiteral("WalCheckpoint-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        qWarning("%s checkpoint: %s", purpose, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return false;
+    }
+    // A passive pass never waits for the writer; what is locked now is left to
+    // the next. Truncating waits for readers to finish, as long as the pool's
+    // connections would.
+    sqlite3_busy_timeout(db, mode == WalCheckpointMode::Passive ? 100 : 5000);
+    // A connection that has read nothing yet has not opened the log: its
+    // checkpoint would copy nothing. The header read opens it.
+    rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (isBusy(rc))
+            qDebug("%s checkpoint: busy, left to the next one", purpose);
+        else
+            qWarning("%s checkpoint: %s", purpose, sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
+    const int sqliteMode = mode == WalCheckpointMode::Passive ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_TRUNCATE;
+    // A pass copies the log as long as it was when the pass began; a writer
+    // that commits meanwhile leaves more. Another pass follows until one finds
+    // nothing new: only a log copied whole starts over from its beginning at
+    // the next commit.
     bool complete = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        // A passive pass never waits: what is locked now is left to the next.
-        if (mode == WalCheckpointMode::Passive)
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
-        if (!db.open()) {
-            qWarning("%s checkpoint: %s", purpose, db.lastError().text().toUtf8().constData());
+    int lastLength = -1;
+    for (int pass = 0; pass < passes && !complete; ++pass) {
+        if (pass > 0)
+            QThread::msleep(1);
+        int length = 0;
+        int copied = 0;
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, sqliteMode, &length, &copied);
+        if (rc == SQLITE_OK) {
+            complete = length == copied && (passes == 1 || length == lastLength);
+            lastLength = length;
+        } else if (isBusy(rc)) {
+            qDebug("%s checkpoint: busy, left to the next one", purpose);
         } else {
-            QSqlQuery query(db);
-            const QString statement = mode == WalCheckpointMode::Passive
-                ? QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")
-                : QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)");
-            // A pass copies the log as long as it was when the pass began; a
-            // writer that commits meanwhile leaves more. Another pass follows
-            // until one finds nothing new: only a log copied whole starts over
-            // from its beginning at the next commit.
-            int lastLength = -1;
-            for (int pass = 0; pass < passes && !complete; ++pass) {
-                if (pass > 0)
-                    QThread::msleep(1);
-                if (query.exec(statement)) {
-                    // busy, pages in the log, pages copied
-                    if (query.next() && query.value(0).toInt() == 0) {
-                        const int length = query.value(1).toInt();
-                        complete = length == query.value(2).toInt() && (passes == 1 || length == lastLength);
-                        lastLength = length;
-                    }
-                } else if (isBusy(query.lastError())) {
-                    qDebug("%s checkpoint: busy, left to the next one", purpose);
-                } else {
-                    qWarning("%s checkpoint: %s", purpose, query.lastError().text().toUtf8().constData());
-                    break;
-                }
-                query.finish();
-            }
-            query.finish();
-            db.close();
+            qWarning("%s checkpoint: %s", purpose, sqlite3_errmsg(db));
+            break;
         }
     }
-    QSqlDatabase::removeDatabase(name);
+    sqlite3_close(db);
     return complete;
 }
 
