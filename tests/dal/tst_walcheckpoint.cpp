@@ -52,6 +52,7 @@ private Q_SLOTS:
     void cleanup() { Pool::closePool(); }
     void logStaysBounded_data();
     void logStaysBounded();
+    void quietLogIsCopiedOnTimer();
     void closedRaceIsOneFile_data();
     void closedRaceIsOneFile();
     void busyDatabaseIsNoError();
@@ -106,6 +107,19 @@ void TestWalCheckpoint::logStaysBounded()
     QVERIFY2(frames.value(1).toInt() <= 4, qPrintable(frames.value(1).toString()));
     frames.finish();
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Filler")).toInt(), commits + 1);
+}
+
+void TestWalCheckpoint::quietLogIsCopiedOnTimer()
+{
+    // Fewer commits than a batch, then nothing: the timer copies them.
+    RaceFile file;
+    file.open();
+    QVERIFY(execute(QStringLiteral("CREATE TABLE Filler (id INTEGER PRIMARY KEY, payload TEXT)")));
+    Checkpoint::waitForIdle();
+    const int before = Checkpoint::completedCount();
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(fill(i));
+    QTRY_VERIFY_WITH_TIMEOUT(Checkpoint::completedCount() > before, 5 * Checkpoint::IntervalMs);
 }
 
 void TestWalCheckpoint::closedRaceIsOneFile_data()
