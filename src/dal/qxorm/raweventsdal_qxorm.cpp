@@ -6,6 +6,7 @@
 #include "race.h"
 #include "vqdataexception.h"
 #include "vqexception.h"
+#include "walcheckpoint.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -269,20 +270,7 @@ void RawEventsDal::clearConfirmed(const QVariant &idRace)
 
 void RawEventsDal::checkpointAside(const QString &path)
 {
-    const QString name = QStringLiteral("RawEventsCheckpoint-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            // Passive: copies what it can and never waits for the writer.
-            if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
-                qWarning("Raw-events checkpoint: %s", query.lastError().text().toUtf8().constData());
-            query.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
+    checkpointWal(path, WalCheckpointMode::Passive, "Raw-events");
 }
 
 QString RawEventsDal::setAside(const QString &path)
