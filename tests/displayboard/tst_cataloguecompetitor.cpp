@@ -498,6 +498,17 @@ void TestCatalogueCompetitor::rankAndGap_data()
                                                   << QStringList {"1 10,60 f2 op128 [" + t + "]",
                                                                   "1 0,48 f2 op128 [" + R1 + "]",
                                                                   "clear 40,48 50x12 op128", "1 10,48 f2 op3 [" + n("  |  |-2.00") + "]"};
+    // Counting laps, a flagged second is no time gap: the leader reads "+0".
+    QTest::newRow("77 leader, laps counted, flagged second") << 77u << 7u << 1
+                                                             << QStringList {"1 10,60 f2 op128 [" + t + "]",
+                                                                             "1 0,48 f2 op128 [" + R1 + "]",
+                                                                             "clear 40,48 50x12 op128",
+                                                                             "1 10,48 f2 op3 [" + n("  |  |+0.00") + "]"};
+    QTest::newRow("77 leader, laps counted, second unflagged") << 77u << 7u << 1
+                                                               << QStringList {"1 10,60 f2 op128 [" + t + "]",
+                                                                               "1 0,48 f2 op128 [" + R1 + "]",
+                                                                               "clear 40,48 50x12 op128",
+                                                                               "1 10,48 f2 op3 [" + n("  |  |-2.00") + "]"};
     QTest::newRow("112 second") << 112u << 12u << 1
                                 << QStringList {"1 180,48 f6 op128 [" + n("  |12.34") + "]", "clear 90,48 90x12 op128",
                                                 "1 0,48 f2 op128 [" + R2 + "]",
@@ -519,10 +530,16 @@ void TestCatalogueCompetitor::rankAndGap()
     QFETCH(int, flag);
     QFETCH(QStringList, calls);
 
-    setProgram(id >= 79 && id <= 80 ? 4 : 1);
+    const QByteArray tag = QTest::currentDataTag();
+    const bool laps = tag.contains("laps counted");
+    setProgram(id >= 79 && id <= 80 ? 4 : laps ? 0 : 1);
+    if (laps)
+        m_program.setProperty("lastLapsMode", 1);
     RankingsListModelEx model(m_race.get(), QVariant(), false, true);
     QList<QSharedPointer<Vq::Kov3::Entities::Ranking>> rows {rankingEntry(7, t1234 - 2 * Second),
                                                              rankingEntry(12, t1234)};
+    if (tag.contains("flagged second"))
+        rows.last()->setFlag(1);
     model.copyRank(rows);
     m_board->rankingModel = &model;
     m_board->ranking = rows;

@@ -217,6 +217,8 @@ public:
     QVariant penaltyPage(DisplayboardCommand command, unsigned row, int id);
     QVariant nameRowPage(DisplayboardCommand command, unsigned row, int id);
     QVariant speedPage(DisplayboardCommand command, unsigned row, int id);
+    // Whether the race's single start counts laps (its lastLapsMode is set).
+    bool countsLaps();
     // Laps the competitor is behind the leader where the single start counts laps; else 0.
     int lapsBehindLeader(const RankingPtr &own, const RankingPtr &leader);
     // The rank field at x 0 (rank, lap or its placeholder) for the command's competitor.

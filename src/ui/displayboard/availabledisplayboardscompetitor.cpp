@@ -481,7 +481,11 @@ void AvailableDisplayboards::displayRankGapRow(int displayType, quint32 bib, qui
     drawGraphicText(displayType, 0, y, 128, 2, "%s", rankLabel.constData());
     qint64 gap = 0;
     char sign = '+';
-    if (isLeader) {
+    if (isLeader && countsLaps() && next->getFlag() != 0) {
+        // Counting laps, the flagged record behind is no time gap: the
+        // leader shows a plain zero.
+        gap = 0;
+    } else if (isLeader) {
         gap = next->getNetTime() - (leader ? leader->getNetTime() : (own ? own->getNetTime() : time.value_or(0)));
         sign = '-';
     } else {
@@ -1136,10 +1140,15 @@ QVariant AvailableDisplayboards::graphicLeaderNameTime(DisplayboardCommand comma
     return QVariant();
 }
 
-int AvailableDisplayboards::lapsBehindLeader(const RankingPtr &own, const RankingPtr &leader)
+bool AvailableDisplayboards::countsLaps()
 {
     QObject *single = programObjectOf(0);
-    if (!single || cmpProperty(single, "lastLapsMode").toInt() == 0 || !own || !leader)
+    return single && cmpProperty(single, "lastLapsMode").toInt() != 0;
+}
+
+int AvailableDisplayboards::lapsBehindLeader(const RankingPtr &own, const RankingPtr &leader)
+{
+    if (!countsLaps() || !own || !leader)
         return 0;
     return int(leader->getLap() - own->getLap());
 }
