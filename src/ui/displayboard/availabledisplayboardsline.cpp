@@ -1051,6 +1051,19 @@ const AlMakerShape &alMakerShape(AlMaker maker)
     return shapes[int(maker)];
 }
 
+// The maker whose board a catalogue id drives.
+AlMaker alMakerOfId(int id)
+{
+    switch (id) {
+    case 300: return AlMaker::Pendrel;
+    case 301: return AlMaker::VR975;
+    case 323: return AlMaker::Longines;
+    case 324: return AlMaker::Omega;
+    case 326: return AlMaker::Telecron;
+    default: return AlMaker::Gemini;
+    }
+}
+
 } // namespace
 
 void AvailableDisplayboards::sendMakerClear(int maker)
@@ -1078,9 +1091,10 @@ void AvailableDisplayboards::sendMakerTime(int maker, qint64 bib, qint64 time, i
     }
 }
 
-QVariant AvailableDisplayboards::makerRunningTime(DisplayboardCommand command, unsigned row, int maker)
+QVariant AvailableDisplayboards::makerRunningTime(DisplayboardCommand command, unsigned row, int id)
 {
-    const AlMaker which = AlMaker(maker);
+    const AlMaker which = alMakerOfId(id);
+    const int maker = int(which);
     const AlMakerShape &shape = alMakerShape(which);
     const QVariantList kinds = which == AlMaker::Telecron ? alKinds({0, 10, 1, 2, 5, 4, 8})
                                                           : alKinds({0, 10, 1, 2, 4, 7, 11, 8});
@@ -1169,36 +1183,6 @@ QVariant AvailableDisplayboards::makerRunningTime(DisplayboardCommand command, u
     default: break;
     }
     return QVariant();
-}
-
-QVariant AvailableDisplayboards::geminiRunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::Gemini));
-}
-
-QVariant AvailableDisplayboards::pendrelRunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::Pendrel));
-}
-
-QVariant AvailableDisplayboards::vr975RunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::VR975));
-}
-
-QVariant AvailableDisplayboards::longinesRunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::Longines));
-}
-
-QVariant AvailableDisplayboards::omegaRunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::Omega));
-}
-
-QVariant AvailableDisplayboards::telecronRunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::Telecron));
 }
 
 } // namespace Vq::Kov3::UI
