@@ -424,6 +424,44 @@ void TestCatalogueCompetitor::drawings_data()
                                                            "1 83,64 f1 op0 [H]"};
     QTest::newRow("134 result without speed") << 134u << 0u << 128 << 255 << QStringList {"clear 0,60 90x12 op0"};
     QTest::newRow("134 start") << 134u << 0u << 512 << 255 << QStringList {"clear 0,48 90x24 op0"};
+
+    // The names pages without athletes: each name's clear, then its pass ends.
+    QTest::newRow("79 result: rider and horse in 90 px") << 79u << 4u << 128 << 255
+                                                        << QStringList {"clear 0,48 90x12 op128",
+                                                                        "clear 0,60 90x12 op128", end2};
+    QTest::newRow("118 result: the rider in font 3") << 118u << 4u << 128 << 255
+                                                    << QStringList {"clear 0,48 180x24 op128", "1 0,0 f3 op0 []"};
+    QTest::newRow("118 result: the athlete outside show jumping")
+        << 118u << 1u << 128 << 255 << QStringList {"clear 0,48 180x24 op128", "1 0,0 f3 op0 []"};
+    QTest::newRow("119 result: the horse in font 3") << 119u << 4u << 128 << 255
+                                                    << QStringList {"clear 0,48 180x24 op128", "1 0,0 f3 op0 []"};
+    QTest::newRow("96 without bib") << 96u << 0u << 128 << 255 << QStringList {"clear 0,48 90x24 op0"};
+    // The refresh cannot start: the first line is cleared after the bib; no
+    // arrivals without events.
+    QTest::newRow("102 start") << 102u << 0u << 512 << 255
+                               << QStringList {"1 0,48 f1 op128 [  \u00ff  12]", "clear 0,48 180x8 op128",
+                                               "clear 0,56 180x16 op128", end};
+    QTest::newRow("133 LED form with speed") << 213u << 0u << 128 << 255
+                                             << QStringList {"13 0,64 f1 op128 [ 12]", "clear 34,64 93x11 op128",
+                                                             "13 0,86 f1 op0 [Speed12.500kmh]"};
+    QTest::newRow("134 LED form with speed") << 214u << 0u << 128 << 255
+                                             << QStringList {"clear 0,64 128x32 op128", "13 0,64 f6 op128 [12.500]",
+                                                             "13 118,64 f1 op128 [K]", "13 118,75 f1 op128 [M]",
+                                                             "13 118,86 f1 op0 [H]"};
+    QTest::newRow("7 result, precision 0") << 7u << 1u << 128 << 255
+                                           << QStringList {"1 10,60 f2 op128 [  \u00ff  \u00ff12.3400]",
+                                                           "1 0,48 f2 op128 [" + R + "]", "1 40,48 f2 op0 [" + N12 + "]"};
+    QTest::newRow("7 result, precision 1") << 7u << 1u << 128 << 255
+                                           << QStringList {"1 10,60 f2 op128 [  \u00ff  \u00ff12.340]",
+                                                           "1 0,48 f2 op128 [" + R + "]", "1 40,48 f2 op0 [" + N12 + "]"};
+    QTest::newRow("7 result, precision 3") << 7u << 1u << 128 << 255
+                                           << QStringList {"1 10,60 f2 op128 [  \u00ff  \u00ff12.3]",
+                                                           "1 0,48 f2 op128 [" + R + "]", "1 40,48 f2 op0 [" + N12 + "]"};
+    QTest::newRow("44 result, precision 3") << 44u << 1u << 128 << 255 << QStringList {"1 0,48 f4 op0 [" + n("  |12.3") + "]"};
+    QTest::newRow("13 result, precision 1") << 13u << 1u << 128 << 255
+                                            << QStringList {"1 90,48 f4 op128 [" + n("|12.340") + "]",
+                                                            "1 0,48 f2 op128 [" + R + "]", "1 40,48 f2 op0 [" + N12 + "]",
+                                                            "clear 0,60 90x12 op128", end2};
 }
 
 void TestCatalogueCompetitor::drawings()
@@ -452,6 +490,10 @@ void TestCatalogueCompetitor::drawings()
     DisplayboardCommand c;
     c.operation = operation;
     c.bib = tag.contains("1000") ? 1000u : 12u;
+    if (tag.contains("without bib"))
+        c.bib = std::nullopt;
+    if (const int at = tag.indexOf("precision "); at >= 0)
+        m_race->timePrecision = tag.at(at + 10) - '0';
     c.run = 1;
     c.logicalChannel = tag.contains("lap") ? 7 : 0xFFFF;
     c.displayType = displayType;
@@ -498,6 +540,17 @@ void TestCatalogueCompetitor::rankAndGap_data()
                                                   << QStringList {"1 10,60 f2 op128 [" + t + "]",
                                                                   "1 0,48 f2 op128 [" + R1 + "]",
                                                                   "clear 40,48 50x12 op128", "1 10,48 f2 op3 [" + n("  |  |-2.00") + "]"};
+    // Counting laps, a flagged second is no time gap: the leader reads "+0".
+    QTest::newRow("77 leader, laps counted, flagged second") << 77u << 7u << 1
+                                                             << QStringList {"1 10,60 f2 op128 [" + t + "]",
+                                                                             "1 0,48 f2 op128 [" + R1 + "]",
+                                                                             "clear 40,48 50x12 op128",
+                                                                             "1 10,48 f2 op3 [" + n("  |  |+0.00") + "]"};
+    QTest::newRow("77 leader, laps counted, second unflagged") << 77u << 7u << 1
+                                                               << QStringList {"1 10,60 f2 op128 [" + t + "]",
+                                                                               "1 0,48 f2 op128 [" + R1 + "]",
+                                                                               "clear 40,48 50x12 op128",
+                                                                               "1 10,48 f2 op3 [" + n("  |  |-2.00") + "]"};
     QTest::newRow("112 second") << 112u << 12u << 1
                                 << QStringList {"1 180,48 f6 op128 [" + n("  |12.34") + "]", "clear 90,48 90x12 op128",
                                                 "1 0,48 f2 op128 [" + R2 + "]",
@@ -507,6 +560,15 @@ void TestCatalogueCompetitor::rankAndGap_data()
                                                << QStringList {"clear 0,48 180x12 op128", "clear 0,60 130x12 op128",
                                                                "clear 140,60 40x12 op128",
                                                                "1 140,60 f2 op0 [" + R2 + "]"};
+    QTest::newRow("99 ranked: horse, rank label, rider") << 99u << 12u << 1
+                                                        << QStringList {"1 0,48 f4 op128 [12 ]", "clear 46,48 84x12 op128",
+                                                                        "clear 140,48 40x12 op128",
+                                                                        "1 140,48 f2 op128 [" + n("Rn|  2") + "]",
+                                                                        "clear 46,60 134x12 op128", end2};
+    QTest::newRow("79 ranked: no rank shown") << 79u << 12u << 1
+                                              << QStringList {"clear 0,48 90x12 op128", "clear 0,60 90x12 op128", end2};
+    QTest::newRow("119 ranked: no rank shown") << 119u << 12u << 1
+                                               << QStringList {"clear 0,48 180x24 op128", "1 0,0 f3 op0 []"};
     QTest::newRow("96 leader's net time") << 96u << 12u << 1
                                           << QStringList {"clear 0,48 90x12 op128",
                                                           "1 10,60 f2 op0 [  \u00ff  \u00ff10.34]"};
@@ -519,10 +581,16 @@ void TestCatalogueCompetitor::rankAndGap()
     QFETCH(int, flag);
     QFETCH(QStringList, calls);
 
-    setProgram(id >= 79 && id <= 80 ? 4 : 1);
+    const QByteArray tag = QTest::currentDataTag();
+    const bool laps = tag.contains("laps counted");
+    setProgram((id >= 79 && id <= 80) || id == 99 || id == 119 ? 4 : laps ? 0 : 1);
+    if (laps)
+        m_program.setProperty("lastLapsMode", 1);
     RankingsListModelEx model(m_race.get(), QVariant(), false, true);
     QList<QSharedPointer<Vq::Kov3::Entities::Ranking>> rows {rankingEntry(7, t1234 - 2 * Second),
                                                              rankingEntry(12, t1234)};
+    if (tag.contains("flagged second"))
+        rows.last()->setFlag(1);
     model.copyRank(rows);
     m_board->rankingModel = &model;
     m_board->ranking = rows;

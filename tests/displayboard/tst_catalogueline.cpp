@@ -45,16 +45,41 @@ public:
     Q_INVOKABLE QString getTrackColorString(int track) { return track == 0 ? QStringLiteral("Red") : QStringLiteral("Blue"); }
 };
 
-// The swimming program's heat table as the ranking page reads it: lane 3
-// holds place 1 (bib 30), lane 5 place 2 (bib 50).
+// The swimming program's heat table as the pages read it (a copy per call).
+// By default lane 3 holds place 1 (bib 30) and lane 5 place 2 (bib 50), one
+// lap, both finished.
 class LnSwimming : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int totalLanes MEMBER totalLanes)
+    Q_PROPERTY(bool hasWorker MEMBER hasWorker)
 
 public:
-    Q_INVOKABLE int getLanePlace(int, int lane) { return lane == 3 ? 1 : lane == 5 ? 2 : 0; }
-    Q_INVOKABLE int getLaneBib(int, int lane) { return lane * 10; }
+    struct Lane
+    {
+        int lane;
+        quint32 place;
+        quint32 rankPosition;
+        quint32 bib;
+        quint32 laps;
+        quint32 flags;
+    };
+    LnSwimming() { setLanes({{3, 1, 1, 30, 1, 1 | 2 | 4 | 16}, {5, 2, 2, 50, 1, 1 | 2 | 4 | 16}}); }
+    void setLanes(const QList<Lane> &lanes, quint32 leaderLaps = 1, quint32 totalLaps = 1)
+    {
+        QVariantList records;
+        for (int i = 0; i <= 10; ++i)
+            records << QVariantMap();
+        for (const Lane &l : lanes)
+            records[l.lane] = QVariantMap {{"place", l.place}, {"rankPosition", l.rankPosition}, {"bib", l.bib},
+                                           {"laps", l.laps},   {"flags", l.flags}};
+        status = {{"leaderLaps", leaderLaps}, {"totalLaps", totalLaps}, {"lanes", records}};
+    }
+    Q_INVOKABLE QVariantMap getHeatStatus(int) { return status; }
     Q_INVOKABLE int getValueFromLaneNumber(int lane) { return lane; }
+    QVariantMap status;
+    int totalLanes = 8;
+    bool hasWorker = false;
 };
 
 // The board with results, ranking rows and the rows' entered positions
@@ -66,11 +91,13 @@ public:
     QMap<quint32, qint64> runTimes;     // by bib
     QList<qint64> rankingNets;          // net times of positions 1, 2, ...
     boost::optional<qlonglong> askedData;
+    QList<qint32> resultChannels;       // the logical channel of each result asked for
 
 protected:
     void calcRunResultOf(const DisplayboardCommand &command, bool, quint64, Result &result) override
     {
         result = Result();
+        resultChannels << command.logicalChannel;
         if (command.bib && runTimes.contains(*command.bib))
             result.RunTime = runTimes.value(*command.bib);
     }
@@ -121,7 +148,28 @@ QByteArray lnRow0(const char *bib, char channel, const char *field, const char *
     return QByteArray(bib) + channel + "    " + field + rank + " \r";
 }
 
+// One line of the OSM6/Ares tab: the header, a line feed per line number,
+// the first character, a blank, STX, the next 11 characters, a blank, EOT.
+QByteArray lnTab(int line, const QByteArray &text)
+{
+    const QByteArray padded = text.leftJustified(12, ' ', true);
+    return QByteArray("\x01\x14S02\x02\x08") + QByteArray(line, '\n') + padded.at(0) + " \x02" + padded.mid(1)
+        + " \x04";
+}
+
+// The swimming ranking page's counter clear line of a board row.
+QByteArray lnCounterClear(char letter)
+{
+    return QByteArray(1, letter) + "   C" + QByteArray(16, ' ') + '\r';
+}
+
+using LnLanes = QList<LnSwimming::Lane>;
+constexpr quint32 LnFinished = 1 | 2 | 16;
+constexpr quint32 LnSwimmingLane = 1 | 2 | 4;
+
 } // namespace
+
+Q_DECLARE_METATYPE(LnLanes)
 
 class TestCatalogueLine : public QObject
 {
@@ -142,6 +190,12 @@ private Q_SLOTS:
     void makersFrames();
     void osm6Tab();
     void swimmingRankingLines();
+    void swimmingRankingLanes_data();
+    void swimmingRankingLanes();
+    void osm6SwimmingTab_data();
+    void osm6SwimmingTab();
+    void displayClockTexts_data();
+    void displayClockTexts();
     void lineBoardOfAStopwatchRace();
     void makersBoardsOfAStopwatchRace();
 
@@ -533,7 +587,6 @@ void TestCatalogueLine::swimmingRankingLines()
 {
     m_race->setProgramKind(5);
     LnSwimming swimming;
-    swimming.setProperty("totalLanes", 8);
     m_race->otherProgramObjects[5] = &swimming;
     QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
     m_board->catalogue.value(308)(lnCommand(37, 1u, 1), 0);
@@ -559,6 +612,174 @@ void TestCatalogueLine::swimmingRankingLines()
     m_board->catalogue.value(308)(lnCommand(37, 1u, 0), 0);
     QCOMPARE(lnSent(out), QByteArray());
     m_race->otherProgramObjects[5] = nullptr;
+}
+
+// The swimming ranking page with the swimming worker's lane states: the
+// names-kept clear blanks only finished lanes of the row's place, and a
+// lane's own laps decide its result channel.
+void TestCatalogueLine::swimmingRankingLanes_data()
+{
+    QTest::addColumn<bool>("worker");
+    QTest::addColumn<LnLanes>("lanes");
+    QTest::addColumn<quint32>("totalLaps");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<unsigned>("row");
+    QTest::addColumn<int>("bib"); // 0: none
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<qint32>>("channels");
+
+    const LnLanes finished {{3, 1, 1, 30, 1, LnFinished}, {5, 2, 2, 50, 1, LnFinished}};
+    const LnLanes twoAtPlace1 {{3, 1, 1, 30, 1, LnFinished}, {5, 2, 11, 50, 1, LnFinished}};
+    const LnLanes swimming {{3, 1, 1, 30, 1, LnSwimmingLane}, {5, 2, 2, 50, 1, LnSwimmingLane}};
+    const LnLanes lapOver {{3, 1, 1, 30, 1, LnFinished}, {5, 2, 2, 50, 1, LnFinished}};
+    const LnLanes lastLap {{3, 1, 1, 30, 2, LnFinished}, {5, 2, 2, 50, 2, LnFinished}};
+    const QByteArray place2 = QByteArray("B   C") + "     5 " + "   12.34 " + "\r";
+    QTest::newRow("68, finished lane of the place") << true << finished << 1u << 68 << 0u << 0 << lnCounterClear('A')
+                                                   << QList<qint32>();
+    QTest::newRow("68, two finished lanes shown at the place")
+        << true << twoAtPlace1 << 1u << 68 << 0u << 0 << lnCounterClear('A') + lnCounterClear('A') << QList<qint32>();
+    QTest::newRow("68, lane still swimming: kept") << true << swimming << 1u << 68 << 0u << 0 << QByteArray()
+                                                  << QList<qint32>();
+    QTest::newRow("68, another bib: kept") << true << finished << 1u << 68 << 0u << 50 << QByteArray()
+                                          << QList<qint32>();
+    QTest::newRow("68 without worker clears") << false << swimming << 1u << 68 << 0u << 0 << lnCounterClear('A')
+                                             << QList<qint32>();
+    QTest::newRow("68 past the pool's lanes clears") << true << swimming << 1u << 68 << 9u << 0 << lnCounterClear('J')
+                                                    << QList<qint32>();
+    QTest::newRow("128, lap result of a swimming lane")
+        << true << swimming << 2u << 128 << 1u << 0 << place2 << QList<qint32> {1};
+    QTest::newRow("128, lap result of a finished lane: cleared")
+        << true << lapOver << 2u << 128 << 1u << 0 << lnCounterClear('B') << QList<qint32>();
+    QTest::newRow("128, last lap: the stop channel")
+        << true << lastLap << 2u << 128 << 1u << 0 << place2 << QList<qint32> {0xFFFF};
+    QTest::newRow("128 without worker: the heat's channel")
+        << false << lapOver << 2u << 128 << 1u << 0 << place2 << QList<qint32> {1};
+    QTest::newRow("128, the place's lane has another bib") << true << lastLap << 2u << 128 << 1u << 30 << QByteArray()
+                                                          << QList<qint32>();
+}
+
+void TestCatalogueLine::swimmingRankingLanes()
+{
+    QFETCH(bool, worker);
+    QFETCH(LnLanes, lanes);
+    QFETCH(quint32, totalLaps);
+    QFETCH(int, operation);
+    QFETCH(unsigned, row);
+    QFETCH(int, bib);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<qint32>, channels);
+    m_race->setProgramKind(5);
+    LnSwimming swimming;
+    swimming.hasWorker = worker;
+    swimming.setLanes(lanes, 1, totalLaps);
+    m_race->otherProgramObjects[5] = &swimming;
+    m_board->rankingNets = {LnT1234, LnT1234, LnT1234};
+    m_board->runTimes.insert(50u, LnT1234);
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    m_board->catalogue.value(308)(lnCommand(operation, bib ? std::optional<quint32>(quint32(bib)) : std::nullopt, 1),
+                                  row);
+    QCOMPARE(lnSent(out), bytes);
+    QCOMPARE(m_board->resultChannels, channels);
+}
+
+// The OSM6/Ares tab in a pool: one place per tab line, "place lane time".
+void TestCatalogueLine::osm6SwimmingTab_data()
+{
+    QTest::addColumn<bool>("worker");
+    QTest::addColumn<LnLanes>("lanes");
+    QTest::addColumn<quint32>("totalLaps");
+    QTest::addColumn<int>("rankRows");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("bib"); // 0: none
+    QTest::addColumn<QByteArray>("bytes");
+
+    const LnLanes finished {{3, 1, 1, 30, 1, LnFinished}, {5, 2, 2, 50, 1, LnFinished}};
+    const LnLanes lapOver {{3, 1, 1, 30, 1, LnFinished}, {5, 2, 2, 50, 1, LnFinished}};
+    const LnLanes tenth {{3, 10, 10, 30, 1, LnFinished}};
+    const QByteArray first = lnTab(0, "1 3    12.34");
+    const QByteArray second = lnTab(1, "2 5    13.34");
+    QByteArray allDigits;
+    for (int line = 0; line < 10; ++line)
+        allDigits += lnTab(line, line < 8 ? QByteArray::number(line + 1) : QByteArray());
+    QTest::newRow("128: both places") << false << finished << 1u << 2 << 128 << 0 << first + second;
+    QTest::newRow("130: both places") << false << finished << 1u << 2 << 130 << 0 << first + second;
+    QTest::newRow("128, the command's bib: its place only") << false << finished << 1u << 2 << 128 << 50 << second;
+    QTest::newRow("128, one ranked row: first place only") << false << finished << 1u << 1 << 128 << 0 << first;
+    QTest::newRow("128, place 10 on line 9 shows its last digit") << false << tenth << 1u << 10 << 128 << 0
+                                                                 << lnTab(9, "0 3    12.34");
+    QTest::newRow("128 with worker, lap of finished lanes: lane digits")
+        << true << lapOver << 2u << 2 << 128 << 0 << lnTab(0, "1") + lnTab(1, "2");
+    QTest::newRow("68 with worker: finished places and those past the pool")
+        << true << finished << 1u << 2 << 68 << 0 << lnTab(0, "1") + lnTab(1, "2") + lnTab(8, "") + lnTab(9, "");
+    QTest::newRow("68 without worker: every line") << false << finished << 1u << 2 << 68 << 0 << allDigits;
+    QTest::newRow("64: every line") << true << finished << 1u << 2 << 64 << 0 << allDigits;
+}
+
+void TestCatalogueLine::osm6SwimmingTab()
+{
+    QFETCH(bool, worker);
+    QFETCH(LnLanes, lanes);
+    QFETCH(quint32, totalLaps);
+    QFETCH(int, rankRows);
+    QFETCH(int, operation);
+    QFETCH(int, bib);
+    QFETCH(QByteArray, bytes);
+    m_race->setProgramKind(5);
+    LnSwimming swimming;
+    swimming.hasWorker = worker;
+    swimming.setLanes(lanes, 1, totalLaps);
+    m_race->otherProgramObjects[5] = &swimming;
+    for (int i = 0; i < rankRows; ++i)
+        m_board->rankingNets << LnT1234;
+    m_board->runTimes.insert(30u, LnT1234);
+    m_board->runTimes.insert(50u, LnT1234 + LnSecond);
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    for (unsigned id : {222u, 123u}) {
+        out.clear();
+        m_board->catalogue.value(id)(lnCommand(operation, bib ? std::optional<quint32>(quint32(bib)) : std::nullopt, 1),
+                                     0);
+        QCOMPARE(lnSent(out).toHex(), bytes.toHex());
+    }
+}
+
+// The display clock's page hands its texts to the race's clock link; without
+// a clock they are only logged, and nothing reaches the board port directly.
+void TestCatalogueLine::displayClockTexts_data()
+{
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<qint64>("time"); // -1: none
+    QTest::addColumn<QString>("text");
+
+    const QChar gap(0xFF);
+    QTest::newRow("hundredths") << 2 << 128 << LnT1234 << QString(QStringLiteral(" ") + gap + QStringLiteral("12.34"));
+    // Six places: at thousandths the minutes do not fit.
+    QTest::newRow("thousandths") << 1 << 128 << LnT10203 << QStringLiteral("02.345");
+    QTest::newRow("seconds") << 5 << 128 << LnT10203 << QString(QStringLiteral(" ") + gap + QStringLiteral(" 1:02"));
+    QTest::newRow("before start: zero") << 5 << 37 << LnT10203
+                                        << QString(QStringLiteral(" ") + gap + QStringLiteral("  ") + gap
+                                                   + QStringLiteral(" 0"));
+    QTest::newRow("without time: clear") << 2 << 128 << qint64(-1) << QStringLiteral("      ");
+    QTest::newRow("clear") << 2 << 64 << qint64(-1) << QStringLiteral("      ");
+    QTest::newRow("names-kept clear") << 2 << 68 << qint64(-1) << QStringLiteral("      ");
+}
+
+void TestCatalogueLine::displayClockTexts()
+{
+    QFETCH(int, precision);
+    QFETCH(int, operation);
+    QFETCH(qint64, time);
+    QFETCH(QString, text);
+    QVERIFY(!m_race->getSema());
+    m_race->timePrecision = precision;
+    if (time >= 0)
+        m_board->runTimes.insert(7u, time);
+    QSignalSpy out(m_board.get(), &DeviceDisplayboard::sendSocketData);
+    QTest::ignoreMessage(QtDebugMsg, QStringLiteral("Display clock text without a clock: %1").arg(text).toUtf8().constData());
+    DisplayboardCommand c = lnCommand(operation, 7u);
+    c.displayMode = 1;
+    QVERIFY(!m_board->catalogue.value(300)(c, 0).isValid());
+    QCOMPARE(out.count(), 0);
 }
 
 // The real program: a new stopwatch race shows its running time on the

@@ -129,13 +129,9 @@ public:
     QVariant lineRollingRank(DisplayboardCommand command, unsigned row);
     // The OSM6 (osm6 set) and Ares tabs: the whole tab of ten lines.
     QVariant displayOsm6Ares(DisplayboardCommand command, unsigned row, int layout, bool osm6);
-    // The one-line time displays of the other makers and the display clock.
-    QVariant geminiRunningTime(DisplayboardCommand command, unsigned row);
-    QVariant pendrelRunningTime(DisplayboardCommand command, unsigned row);
-    QVariant vr975RunningTime(DisplayboardCommand command, unsigned row);
-    QVariant longinesRunningTime(DisplayboardCommand command, unsigned row);
-    QVariant omegaRunningTime(DisplayboardCommand command, unsigned row);
-    QVariant telecronRunningTime(DisplayboardCommand command, unsigned row);
+    // The one-line time displays of the other makers and the display clock
+    // (ids 300, 301 and 323 to 326).
+    QVariant makerRunningTime(DisplayboardCommand command, unsigned row, int id);
     // The ranking of the OSM6 and Ares tabs: positions 1 to 6 on lines 4 to 9.
     void displayOsm6RankingRows(const QVariant &group, const QVariant &rankRowData) override;
 
@@ -151,7 +147,6 @@ private:
     void stopDualLineTracks(const DisplayboardCommand &command);
     unsigned osm6TabLineOfBib(const DisplayboardCommand &command) const;
     void osm6Swimming(const DisplayboardCommand &command, unsigned row);
-    QVariant makerRunningTime(DisplayboardCommand command, unsigned row, int maker);
     void sendMakerClear(int maker);
     void sendMakerTime(int maker, qint64 bib, qint64 time, int precision);
     void addLineWidth(quint32 width);
@@ -191,33 +186,21 @@ public:
     void displayRankGapRowSimple(int displayType, quint32 bib, quint32 run, unsigned row,
                                  const boost::optional<unsigned> &kind, const OptionalTicks &time, unsigned rank,
                                  const RankingPtr &own, const RankingPtr &leader, const RankingPtr &next, uint op);
-    // The families of these entries, told apart by catalogue id: rank and gap
-    // (76, 77, 112), penalties (38, 40, 100, 220), names (79, 80, 99, 118,
-    // 119) and speeds (133, 134).
-    template<int Id>
-    QVariant graphicGapEntry(DisplayboardCommand command, unsigned row)
+    // One entry of a family of pages told apart by catalogue id (rank and
+    // gap 76, 77, 112; penalties 38, 40, 100, 220; names 79, 80, 99, 118,
+    // 119; speeds 133, 134; two-track winners 104 to 106 and track names 237
+    // to 240; the other makers' time displays).
+    template<QVariant (AvailableDisplayboards::*Family)(DisplayboardCommand, unsigned, int), int Id>
+    QVariant familyEntry(DisplayboardCommand command, unsigned row)
     {
-        return gapRankPage(std::move(command), row, Id);
-    }
-    template<int Id>
-    QVariant graphicPenaltyEntry(DisplayboardCommand command, unsigned row)
-    {
-        return penaltyPage(std::move(command), row, Id);
-    }
-    template<int Id>
-    QVariant graphicNameEntry(DisplayboardCommand command, unsigned row)
-    {
-        return nameRowPage(std::move(command), row, Id);
-    }
-    template<int Id>
-    QVariant graphicSpeedEntry(DisplayboardCommand command, unsigned row)
-    {
-        return speedPage(std::move(command), row, Id);
+        return (this->*Family)(std::move(command), row, Id);
     }
     QVariant gapRankPage(DisplayboardCommand command, unsigned row, int id);
     QVariant penaltyPage(DisplayboardCommand command, unsigned row, int id);
     QVariant nameRowPage(DisplayboardCommand command, unsigned row, int id);
     QVariant speedPage(DisplayboardCommand command, unsigned row, int id);
+    // Whether the race's single start counts laps (its lastLapsMode is set).
+    bool countsLaps();
     // Laps the competitor is behind the leader where the single start counts laps; else 0.
     int lapsBehindLeader(const RankingPtr &own, const RankingPtr &leader);
     // The rank field at x 0 (rank, lap or its placeholder) for the command's competitor.
@@ -239,13 +222,10 @@ public:
     QVariant graphicSplitAndLap(DisplayboardCommand command, unsigned row);
     QVariant graphicBothTrackTimes(DisplayboardCommand command, unsigned row);
     QVariant graphicBothTrackLaps(DisplayboardCommand command, unsigned row);
-    QVariant graphicNamesTimesWinner(DisplayboardCommand command, unsigned row);
-    QVariant graphicNamesLarge(DisplayboardCommand command, unsigned row);
-    QVariant graphicTimesWinnerLarge(DisplayboardCommand command, unsigned row);
-    QVariant tabTrackNamesBoth(DisplayboardCommand command, unsigned row);
-    QVariant tabTrackNamesBothWide(DisplayboardCommand command, unsigned row);
-    QVariant tabTrackNameZero(DisplayboardCommand command, unsigned row);
-    QVariant tabTrackNameOne(DisplayboardCommand command, unsigned row);
+    // The names and results of both tracks (ids 104, 105 and 106).
+    QVariant graphicWinnerPage(DisplayboardCommand command, unsigned row, int layout);
+    // The track names of text tabs (ids 237 to 240).
+    QVariant tabTrackNames(DisplayboardCommand command, unsigned row, int id);
     QVariant tabNumTimeTrackOne(DisplayboardCommand command, unsigned row);
 
 private:
@@ -255,10 +235,6 @@ private:
     QVariant graphicNumTimeOfTrack(DisplayboardCommand command, unsigned row, int served);
     // The times and lap numbers of both tracks stacked on one row (ids 225 and 226).
     QVariant graphicStackedTracks(DisplayboardCommand command, unsigned row, bool laps);
-    // The names and results of both tracks (ids 104, 105 and 106).
-    QVariant graphicWinnerPage(DisplayboardCommand command, unsigned row, int layout);
-    // The track names of text tabs (ids 237 to 240).
-    QVariant tabTrackNames(DisplayboardCommand command, unsigned row, unsigned id);
     // Whether one row shows the two tracks of a pair (not the quad skating).
     bool isTwoTrackPair() const;
     // The parallel slalom runs without start impulse.

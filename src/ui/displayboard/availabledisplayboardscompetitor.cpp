@@ -156,11 +156,9 @@ void AvailableDisplayboards::clearLabelDigits(int displayType, int y)
 
 QVariant AvailableDisplayboards::graphicRankNumTime(DisplayboardCommand command, unsigned row)
 {
-    if (command.displayType == 255)
-        command.displayType = 1;
-    static const EntryShape shape {"Dorgan", "1", true, 97, {0, 10, 1, 2, 5, 4, 8}};
+    static const EntryShape shape {"Dorgan", "1", true, 97, {0, 10, 1, 2, 5, 4, 8}, TrackRule::TrackZero, false, 1};
     QVariant answer;
-    if (answerCommon(command, shape, answer)) {
+    if (answerEntry(command, shape, answer)) {
         if (command.track == 0 && command.operation == Op::BoardModel && command.displayType == 13)
             return QStringLiteral("nDorLED");
         return answer;
@@ -346,11 +344,9 @@ QVariant AvailableDisplayboards::displayGraphicTime(DisplayboardCommand command,
 QVariant AvailableDisplayboards::displayGraphicRankName(DisplayboardCommand command, unsigned row, int font)
 {
     // Both fonts take a plain graphic board for an unset type, so the name shows.
-    if (command.displayType == 255)
-        command.displayType = 1;
-    static const EntryShape shape {"Dorgan", "2", true, 99, {0, 10, 1, 2, 5, 8}};
+    static const EntryShape shape {"Dorgan", "2", true, 99, {0, 10, 1, 2, 5, 8}, TrackRule::TrackZero, false, 1};
     QVariant answer;
-    if (answerCommon(command, shape, answer)) {
+    if (answerEntry(command, shape, answer)) {
         if (command.track == 0 && command.operation == Op::BoardModel
             && (command.displayType == 13 || command.displayType == 15))
             return QStringLiteral("nDorLED");
@@ -481,7 +477,11 @@ void AvailableDisplayboards::displayRankGapRow(int displayType, quint32 bib, qui
     drawGraphicText(displayType, 0, y, 128, 2, "%s", rankLabel.constData());
     qint64 gap = 0;
     char sign = '+';
-    if (isLeader) {
+    if (isLeader && countsLaps() && next->getFlag() != 0) {
+        // Counting laps, the flagged record behind is no time gap: the
+        // leader shows a plain zero.
+        gap = 0;
+    } else if (isLeader) {
         gap = next->getNetTime() - (leader ? leader->getNetTime() : (own ? own->getNetTime() : time.value_or(0)));
         sign = '-';
     } else {
@@ -905,11 +905,9 @@ QVariant AvailableDisplayboards::penaltyPage(DisplayboardCommand command, unsign
 
 QVariant AvailableDisplayboards::graphicPenaltyNumTime(DisplayboardCommand command, unsigned row)
 {
-    if (command.displayType == 255)
-        command.displayType = 1;
-    static const EntryShape shape {"Dorgan", "1", true, 97, {4}};
+    static const EntryShape shape {"Dorgan", "1", true, 97, {4}, TrackRule::TrackZero, false, 1};
     QVariant answer;
-    if (answerCommon(command, shape, answer)) {
+    if (answerEntry(command, shape, answer)) {
         if (command.track == 0 && command.operation == Op::BoardModel && command.displayType == 13)
             return QStringLiteral("nDorLED");
         return answer;
@@ -1089,11 +1087,10 @@ QVariant AvailableDisplayboards::nameRowPage(DisplayboardCommand command, unsign
 
 QVariant AvailableDisplayboards::graphicLeaderNameTime(DisplayboardCommand command, unsigned row)
 {
-    if (command.displayType == 255)
-        command.displayType = 1;
-    static const EntryShape shape {"Dorgan", "1", false, 90, {0, 10, 1, 2, 5, 3, 6, 8}};
+    static const EntryShape shape {"Dorgan", "1", false, 90, {0, 10, 1, 2, 5, 3, 6, 8},
+                                   TrackRule::TrackZero, false, 1};
     QVariant answer;
-    if (answerCommon(command, shape, answer))
+    if (answerEntry(command, shape, answer))
         return answer;
     const int type = command.displayType;
     const int y = int(row) * 24;
@@ -1136,23 +1133,26 @@ QVariant AvailableDisplayboards::graphicLeaderNameTime(DisplayboardCommand comma
     return QVariant();
 }
 
-int AvailableDisplayboards::lapsBehindLeader(const RankingPtr &own, const RankingPtr &leader)
+bool AvailableDisplayboards::countsLaps()
 {
     QObject *single = programObjectOf(0);
-    if (!single || cmpProperty(single, "lastLapsMode").toInt() == 0 || !own || !leader)
+    return single && cmpProperty(single, "lastLapsMode").toInt() != 0;
+}
+
+int AvailableDisplayboards::lapsBehindLeader(const RankingPtr &own, const RankingPtr &leader)
+{
+    if (!countsLaps() || !own || !leader)
         return 0;
     return int(leader->getLap() - own->getLap());
 }
 
 QVariant AvailableDisplayboards::graphicRankNumTimeNameBig(DisplayboardCommand command, unsigned row)
 {
-    if (command.displayType == 255)
-        command.displayType = 1;
-    static const EntryShape shape {"Dorgan", "5", true, 0, {0, 10, 1, 8}};
+    static const EntryShape shape {"Dorgan", "5", true, 0, {0, 10, 1, 8}, TrackRule::TrackZero, false, 1};
     if (command.track == 0 && command.operation == Op::WidthQuery)
         return QVariant(); // the BIG row takes no part in the width accounting
     QVariant answer;
-    if (answerCommon(command, shape, answer))
+    if (answerEntry(command, shape, answer))
         return answer;
     const int type = command.displayType;
     const int y = int(row) * 24;
@@ -1216,11 +1216,9 @@ QVariant AvailableDisplayboards::graphicRankNumTimeNameBig(DisplayboardCommand c
 
 QVariant AvailableDisplayboards::graphicTimeLastArrived(DisplayboardCommand command, unsigned row)
 {
-    if (command.displayType == 255)
-        command.displayType = 1;
-    static const EntryShape shape {"Dorgan", "2", true, 231, {0, 10, 1, 8}};
+    static const EntryShape shape {"Dorgan", "2", true, 231, {0, 10, 1, 8}, TrackRule::TrackZero, false, 1};
     QVariant answer;
-    if (answerCommon(command, shape, answer))
+    if (answerEntry(command, shape, answer))
         return answer;
     const int type = command.displayType;
     const int y = int(row) * 24;
@@ -1350,12 +1348,10 @@ QVariant AvailableDisplayboards::graphicTimeLastArrived(DisplayboardCommand comm
 
 QVariant AvailableDisplayboards::speedPage(DisplayboardCommand command, unsigned row, int id)
 {
-    if (command.displayType == 255)
-        command.displayType = 1;
-    static const EntryShape shape133 {"Dorgan", "1", true, 80, {0, 10, 1, 8}};
-    static const EntryShape shape134 {"Dorgan", "1", true, 40, {0, 10, 1, 8}};
+    static const EntryShape shape133 {"Dorgan", "1", true, 80, {0, 10, 1, 8}, TrackRule::TrackZero, false, 1};
+    static const EntryShape shape134 {"Dorgan", "1", true, 40, {0, 10, 1, 8}, TrackRule::TrackZero, false, 1};
     QVariant answer;
-    if (answerCommon(command, id == 133 ? shape133 : shape134, answer))
+    if (answerEntry(command, id == 133 ? shape133 : shape134, answer))
         return answer;
     const int type = command.displayType;
     const int y = int(row) * 24;

@@ -592,21 +592,6 @@ QVariant AvailableDisplayboards::graphicStackedTracks(DisplayboardCommand comman
 // ---------------------------------------------------------------------------
 // Names and results of a pair: 104 names and times, 105 names, 106 times
 
-QVariant AvailableDisplayboards::graphicNamesTimesWinner(DisplayboardCommand command, unsigned row)
-{
-    return graphicWinnerPage(std::move(command), row, 104);
-}
-
-QVariant AvailableDisplayboards::graphicNamesLarge(DisplayboardCommand command, unsigned row)
-{
-    return graphicWinnerPage(std::move(command), row, 105);
-}
-
-QVariant AvailableDisplayboards::graphicTimesWinnerLarge(DisplayboardCommand command, unsigned row)
-{
-    return graphicWinnerPage(std::move(command), row, 106);
-}
-
 QVariant AvailableDisplayboards::graphicWinnerPage(DisplayboardCommand command, unsigned row, int layout)
 {
     if (command.displayType == 255)
@@ -875,27 +860,7 @@ QVariant AvailableDisplayboards::graphicWinnerPage(DisplayboardCommand command, 
 // ---------------------------------------------------------------------------
 // Text-tab track names and the number and time of track 1
 
-QVariant AvailableDisplayboards::tabTrackNamesBoth(DisplayboardCommand command, unsigned row)
-{
-    return tabTrackNames(std::move(command), row, 237);
-}
-
-QVariant AvailableDisplayboards::tabTrackNamesBothWide(DisplayboardCommand command, unsigned row)
-{
-    return tabTrackNames(std::move(command), row, 238);
-}
-
-QVariant AvailableDisplayboards::tabTrackNameZero(DisplayboardCommand command, unsigned row)
-{
-    return tabTrackNames(std::move(command), row, 239);
-}
-
-QVariant AvailableDisplayboards::tabTrackNameOne(DisplayboardCommand command, unsigned row)
-{
-    return tabTrackNames(std::move(command), row, 240);
-}
-
-QVariant AvailableDisplayboards::tabTrackNames(DisplayboardCommand command, unsigned row, unsigned id)
+QVariant AvailableDisplayboards::tabTrackNames(DisplayboardCommand command, unsigned row, int id)
 {
     if (!isDualProgram())
         return command.operation == Op::ProgramKinds ? QVariant(QVariantList {}) : QVariant();

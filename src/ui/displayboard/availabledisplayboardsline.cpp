@@ -30,6 +30,7 @@ constexpr int AlPrecisionCen = 2;
 constexpr int AlQuadSkating = 2;
 constexpr unsigned AlLastLapChannel = 61440;
 constexpr quint32 AlLineWidth = 24;
+constexpr quint32 AlLaneArrived = 0x10;
 // The display modes whose stop result shows 'C' on the running page.
 constexpr int AlShowManche = 0;
 constexpr int AlShowForerunner = 7;
@@ -53,6 +54,60 @@ char alRunningChannelLetter(qint64 channel, int displayMode)
     if (channel <= qint64(AlLastLapChannel))
         return 'I';
     return displayMode == AlShowManche || displayMode == AlShowForerunner ? 'C' : 'D';
+}
+
+// Whether the swimming program's worker runs: it keeps each lane's own laps
+// and running state, which then decide a place's result channel.
+bool alSwimmingWorker(const QObject *swimming)
+{
+    return swimming && swimming->property("hasWorker").toBool();
+}
+
+bool alSwimBibMatches(const DisplayboardCommand &command, quint32 laneBib)
+{
+    return !alHasBib(command) || *command.bib == laneBib;
+}
+
+// A lane shown at `place` (by its ranking position) that has finished: the
+// names-kept clear blanks only these.
+bool alFinishedAtPlace(const AvailableDisplayboards::SwimmingHeat &heat, int lane, unsigned place,
+                       const DisplayboardCommand &command)
+{
+    const AvailableDisplayboards::SwimmingLane &l = heat.record(lane);
+    return l.place <= 20 && AvailableDisplayboards::SwimmingHeat::shownPlace(l.rankPosition) == place
+        && alSwimBibMatches(command, l.bib) && !heat.running(lane);
+}
+
+// The lane holding `place` of the heat (of the command's bib, when it has
+// one); 0 for none.
+int alLaneAtPlace(const AvailableDisplayboards::SwimmingHeat &heat, unsigned place, const DisplayboardCommand &command)
+{
+    for (int lane = 1; lane <= 10; ++lane) {
+        const AvailableDisplayboards::SwimmingLane &l = heat.record(lane);
+        if (l.place == place && alSwimBibMatches(command, l.bib))
+            return lane;
+    }
+    return 0;
+}
+
+// The lane holding `place` of the heat, with the command's bib and channel
+// set to that lane's result: 0 when the place shows nothing, the negated lane
+// when the lane's last lap result is over (its line is blanked instead).
+int alSwimmingPlaceLane(const AvailableDisplayboards::SwimmingHeat &heat, bool worker, unsigned place,
+                        DisplayboardCommand &command)
+{
+    // Without a worker a lap result waits while the first lane is armed.
+    if (!worker && heat.firstArmed() && command.logicalChannel != qint32(AlStopChannel))
+        return 0;
+    const int found = alLaneAtPlace(heat, place, command);
+    if (found == 0)
+        return 0;
+    command.bib = heat.record(found).bib;
+    const quint32 laps = worker ? heat.lapsOf(found) : heat.leaderLaps;
+    command.logicalChannel = laps == heat.totalLaps ? qint32(AlStopChannel) : qint32(laps);
+    if (worker && command.logicalChannel != qint32(AlStopChannel) && !heat.running(found))
+        return -found;
+    return found;
 }
 
 QVariantList alKinds(std::initializer_list<int> kinds)
@@ -462,6 +517,7 @@ QVariant AvailableDisplayboards::displayLineProtocolRanking(DisplayboardCommand 
         return QVariant();
     QObject *swimming = programObjectOf(int(AlSwimming));
     const unsigned lanes = swimming ? swimming->property("totalLanes").toUInt() : 0u;
+    const bool worker = alSwimmingWorker(swimming);
     switch (command.operation) {
     case Op::BeforeStart:
         if (lanes >= row) {
@@ -471,41 +527,37 @@ QVariant AvailableDisplayboards::displayLineProtocolRanking(DisplayboardCommand 
                 sendLineProtocolClear(row);
         }
         break;
+    case Op::ClearNamesKept:
+        if (lanes >= row && worker) {
+            // Only the lanes of this place that have finished lose their line.
+            const SwimmingHeat heat = swimmingHeat(command.run);
+            for (int lane = 1; lane <= 10; ++lane) {
+                if (alFinishedAtPlace(heat, lane, place, command))
+                    sendLineProtocolClear(row);
+            }
+            break;
+        }
+        sendLineProtocolClear(row);
+        break;
     case Op::Clear:
-    case Op::ClearCompetitor:
-    case Op::ClearNamesKept: sendLineProtocolClear(row); break;
+    case Op::ClearCompetitor: sendLineProtocolClear(row); break;
     case Op::Result: {
         if (!swimming || rankingRowCount() < row)
             break;
-        // The lane that holds this row's place (and the command's bib, when it has one).
-        const auto laneValue = [&](const char *name, int lane) {
-            int value = -1;
-            QMetaObject::invokeMethod(swimming, name, Qt::DirectConnection, Q_RETURN_ARG(int, value),
-                                      Q_ARG(int, command.run), Q_ARG(int, lane));
-            return value;
-        };
-        int found = 0;
-        for (int lane = 1; lane <= 10 && found == 0; ++lane) {
-            if (laneValue("getLanePlace", lane) != int(place))
-                continue;
-            const int bib = laneValue("getLaneBib", lane);
-            if (!alHasBib(command) || bib == int(*command.bib))
-                found = lane;
-        }
+        const SwimmingHeat heat = swimmingHeat(command.run);
+        const int found = alSwimmingPlaceLane(heat, worker, place, command);
         if (found == 0)
             break;
-        const int laneBib = laneValue("getLaneBib", found);
-        command.bib = laneBib > 0 ? std::optional<quint32>(quint32(laneBib)) : std::nullopt;
+        if (found < 0) {
+            sendLineProtocolClear(row);
+            break;
+        }
         OptionalTicks time;
         displayResult(command, &time, AlLineType, row, 0, boost::none, nullptr, nullptr, nullptr, nullptr);
-        if (time) {
-            int shown = found;
-            QMetaObject::invokeMethod(swimming, "getValueFromLaneNumber", Qt::DirectConnection,
-                                      Q_RETURN_ARG(int, shown), Q_ARG(int, found));
-            sendLineProtocolCount(row, unsigned(std::max(shown, 0)), *time);
-        } else {
+        if (time)
+            sendLineProtocolCount(row, heat.laneValue(found), *time);
+        else
             sendLineProtocolClear(row);
-        }
         break;
     }
     case Op::StartRunningTime:
@@ -883,11 +935,29 @@ void AvailableDisplayboards::displayOsm6RankingRows(const QVariant &group, const
 
 void AvailableDisplayboards::osm6Swimming(const DisplayboardCommand &command, unsigned row)
 {
+    QObject *swimming = programObjectOf(int(AlSwimming));
+    const SwimmingHeat heat = swimmingHeat(command.run);
+    if (!heat.present)
+        return;
+    const bool worker = alSwimmingWorker(swimming);
+    // Place p of the heat stands on tab line p - 1.
     switch (command.operation) {
     case Op::Clear:
     case Op::ClearCompetitor:
         for (unsigned line = 0; line < 10; ++line)
             displaySwimmingLaneDigit(line);
+        break;
+    case Op::ClearNamesKept:
+        for (unsigned place = 1; place <= 10; ++place) {
+            if (!worker || place > unsigned(std::max(heat.totalLanes, 0))) {
+                displaySwimmingLaneDigit(place - 1);
+                continue;
+            }
+            for (int lane = 1; lane <= 10; ++lane) {
+                if (alFinishedAtPlace(heat, lane, place, command))
+                    displaySwimmingLaneDigit(place - 1);
+            }
+        }
         break;
     case Op::BeforeStart: {
         char buffer[32] = {};
@@ -899,10 +969,53 @@ void AvailableDisplayboards::osm6Swimming(const DisplayboardCommand &command, un
             displaySwimmingLaneDigit(line);
         break;
     }
-    case Op::StartRunningTime:
-        startCyclicDisplay(command, command.displayType, row, boundMember(Refresh::SendOsm6RunningTime), 1,
+    case Op::Result:
+    case Op::ThirdResultPage:
+        for (unsigned place = 1; place <= 10; ++place) {
+            if (rankingRowCount() < place)
+                continue;
+            DisplayboardCommand c = command;
+            const int found = alSwimmingPlaceLane(heat, worker, place, c);
+            if (found == 0)
+                continue;
+            if (found < 0) {
+                displaySwimmingLaneDigit(place - 1);
+                continue;
+            }
+            OptionalTicks time;
+            displayResult(c, &time, 1, place - 1, 0, boost::none, nullptr, nullptr, nullptr, nullptr);
+            if (!time) {
+                displaySwimmingLaneDigit(place - 1);
+                continue;
+            }
+            char buffer[32] = {};
+            const unsigned format = unsigned(racePrecision()) | visualizationMode | 0x300u;
+            const unsigned start = DateTime::formatOptionalTimeToBuffer(time, buffer, int(sizeof buffer), format,
+                                                                        raceOnlySeconds());
+            const QByteArray text = QByteArray(buffer + std::min<unsigned>(start, sizeof buffer - 1));
+            sendOsm6Line(place - 1, QByteArray::number(heat.record(found).place % 10) + ' '
+                                        + QByteArray::number(heat.laneValue(found) % 10) + ' ' + text);
+        }
+        break;
+    case Op::StartRunningTime: {
+        // The running time goes with the first place still swimming (with a
+        // worker: the first place only); before any ranking, with no bib.
+        DisplayboardCommand c = command;
+        if (rankingRowCount() != 0) {
+            int found = 0;
+            for (unsigned place = 1; place <= (worker ? 1u : 10u) && found == 0; ++place) {
+                const int lane = alLaneAtPlace(heat, place, command);
+                if (lane != 0 && (worker || !(heat.flagsOf(lane) & AlLaneArrived)))
+                    found = lane;
+            }
+            if (found == 0)
+                break;
+            c.bib = heat.record(found).bib;
+        }
+        startCyclicDisplay(c, command.displayType, row, boundMember(Refresh::SendOsm6RunningTime), 1,
                            TrackCyclicIdBase + 1, true);
         break;
+    }
     case Op::StopRunningTime: stopCyclicDisplay(1); break;
     default: break;
     }
@@ -938,6 +1051,19 @@ const AlMakerShape &alMakerShape(AlMaker maker)
     return shapes[int(maker)];
 }
 
+// The maker whose board a catalogue id drives.
+AlMaker alMakerOfId(int id)
+{
+    switch (id) {
+    case 300: return AlMaker::Pendrel;
+    case 301: return AlMaker::VR975;
+    case 323: return AlMaker::Longines;
+    case 324: return AlMaker::Omega;
+    case 326: return AlMaker::Telecron;
+    default: return AlMaker::Gemini;
+    }
+}
+
 } // namespace
 
 void AvailableDisplayboards::sendMakerClear(int maker)
@@ -965,9 +1091,10 @@ void AvailableDisplayboards::sendMakerTime(int maker, qint64 bib, qint64 time, i
     }
 }
 
-QVariant AvailableDisplayboards::makerRunningTime(DisplayboardCommand command, unsigned row, int maker)
+QVariant AvailableDisplayboards::makerRunningTime(DisplayboardCommand command, unsigned row, int id)
 {
-    const AlMaker which = AlMaker(maker);
+    const AlMaker which = alMakerOfId(id);
+    const int maker = int(which);
     const AlMakerShape &shape = alMakerShape(which);
     const QVariantList kinds = which == AlMaker::Telecron ? alKinds({0, 10, 1, 2, 5, 4, 8})
                                                           : alKinds({0, 10, 1, 2, 4, 7, 11, 8});
@@ -1056,36 +1183,6 @@ QVariant AvailableDisplayboards::makerRunningTime(DisplayboardCommand command, u
     default: break;
     }
     return QVariant();
-}
-
-QVariant AvailableDisplayboards::geminiRunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::Gemini));
-}
-
-QVariant AvailableDisplayboards::pendrelRunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::Pendrel));
-}
-
-QVariant AvailableDisplayboards::vr975RunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::VR975));
-}
-
-QVariant AvailableDisplayboards::longinesRunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::Longines));
-}
-
-QVariant AvailableDisplayboards::omegaRunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::Omega));
-}
-
-QVariant AvailableDisplayboards::telecronRunningTime(DisplayboardCommand command, unsigned row)
-{
-    return makerRunningTime(std::move(command), row, int(AlMaker::Telecron));
 }
 
 } // namespace Vq::Kov3::UI
