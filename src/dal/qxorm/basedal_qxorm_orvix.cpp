@@ -4,12 +4,10 @@
 #include "dbsession.h"
 #include "qxorm.h"
 #include "vqexception.h"
-#include "walcheckpoint.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -39,14 +37,10 @@ QSqlError runPragmas(QSqlDatabase &db, std::initializer_list<const char *> pragm
 void onDatabaseOpen(QSqlDatabase &db)
 {
     QSqlError error = setConnectionPragmas(db);
-    // No checkpoint inside a commit: RaceFileCheckpoint copies the log aside.
     if (!error.isValid())
-        error = runPragmas(db, {"PRAGMA journal_mode = WAL;", "PRAGMA synchronous = NORMAL;",
-                                "PRAGMA wal_autocheckpoint = 0;"});
+        error = runPragmas(db, {"PRAGMA journal_mode = WAL;", "PRAGMA synchronous = NORMAL;"});
     if (error.isValid())
         throw qx::dao::sql_error(error);
-    if (!RaceFileCheckpoint::attach(db))
-        qWarning("Race file connection: no SQLite handle, its log is checkpointed on the timer only");
 }
 
 } // namespace
@@ -189,8 +183,6 @@ void closeAllReporting(const VqException &e, quint64 line)
 {
     Exceptions::inlineExceptionHandler(e.what(), s_function, s_file, line);
     qx::QxSqlDatabase::closeAllDatabases();
-    // A file that failed to open is left as it is.
-    RaceFileCheckpoint::stop(false);
 }
 
 } // namespace
@@ -234,8 +226,6 @@ void openPool()
         if (trace.isValid() && !trace.toBool())
             registry->setTraceSqlQuery(false);
 
-        // Before the first connection, whose commits it counts.
-        RaceFileCheckpoint::start(databaseName);
         QSqlDatabase db = qx::QxSqlDatabase::getDatabase();
         if (db.tables(QSql::Tables).isEmpty())
             bootstrap(db, databaseName, scriptPath);
@@ -253,8 +243,6 @@ void openPool()
 
 void closePool()
 {
-    // Also when closing fails: the closed race is one file, its log emptied.
-    const auto emptyLog = qScopeGuard([]() { RaceFileCheckpoint::stop(); });
     try {
         qx::QxSqlDatabase::closeAllDatabases();
     } catch (const qx::dao::sql_error &e) {

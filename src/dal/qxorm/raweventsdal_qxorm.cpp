@@ -6,7 +6,6 @@
 #include "race.h"
 #include "vqdataexception.h"
 #include "vqexception.h"
-#include "walcheckpoint.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -270,7 +269,20 @@ void RawEventsDal::clearConfirmed(const QVariant &idRace)
 
 void RawEventsDal::checkpointAside(const QString &path)
 {
-    checkpointWal(path, WalCheckpointMode::Passive, "Raw-events");
+    const QString name = QStringLiteral("RawEventsCheckpoint-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            // Passive: copies what it can and never waits for the writer.
+            if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+                qWarning("Raw-events checkpoint: %s", query.lastError().text().toUtf8().constData());
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QString RawEventsDal::setAside(const QString &path)
