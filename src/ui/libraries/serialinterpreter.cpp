@@ -707,12 +707,12 @@ void SerialInputTarget::clockMessage(const QString &, const QString &, const QSt
 void SerialInterpreter::readJsonFrame(const SerialPortInfo &port)
 {
     const bool bluetooth = port.type == SerialEnum::BLUETOOTH;
-    const int waitMs = bluetooth ? JsonBluetoothByteWaitMs : JsonByteWaitMs;
+    const int ticks = (bluetooth ? JsonBluetoothByteWaitMs : JsonByteWaitMs) / 10;
     QByteArray frame;
     bool overlong = false;
     for (;;) {
         char byte = 0;
-        if (!nextByte(port, byte, waitMs))
+        if (readTimed(port, &byte, 1, ticks) != 0)
             return; // the frame stopped coming: abandoned
         if (byte == Stx) {
             if (!overlong)
@@ -772,7 +772,7 @@ bool SerialInterpreter::readBtFrame(const SerialPortInfo &port)
     QByteArray frame("!");
     for (;;) {
         char byte = 0;
-        if (!nextByte(port, byte, BtFrameWaitMs))
+        if (readTimed(port, &byte, 1, BtFrameWaitMs / 10) != 0)
             return false;
         if (byte == '!') {
             frame = "!";
