@@ -460,11 +460,11 @@ QByteArray SerialScheduler::statusReply(const SerialRequest::Status &slot, Runni
         if (!race || race->getProgramKind() != 4)
             break;
         const int run = int(race->getCurrentRun());
-        QObject *program = race->programObject(4);
         boost::optional<SchedulerShowJumping> p;
         bool phase = false;
         // The program object belongs to the GUI thread.
         SerialPathFinder::runInGuiThread([&] {
+            QObject *program = race->programObject(4);
             p = schedulerShowJumpingOf(program, run);
             if (program)
                 phase = program->property("phase").toBool();
