@@ -655,6 +655,7 @@ void TestSerialRequests::showJumpingParameters_data()
     QTest::addColumn<int>("visualization");
     QTest::addColumn<uint>("run");
     QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("phase");
 
     const QByteArray head("\x18R p00058000");
     const auto records = [&head](char type, const QByteArray &runPayload) {
@@ -663,13 +664,17 @@ void TestSerialRequests::showJumpingParameters_data()
             + head + "7        1\r\n" + head + "8        0\r\n" + head + "9        1\r\n"
             + QByteArray("\x18R pE0058000A") + runPayload + "\r\n";
     };
-    QTest::newRow("two phases, run 1") << 4u << 1 << true << 1 << 1u << records('2', "000001000");
-    QTest::newRow("second phase run") << 4u << 1 << true << 0 << 102u << records('2', "000003000");
-    QTest::newRow("points race shown as penalty points") << 4u << 1 << false << 1 << 1u << records('4', "000001000");
-    QTest::newRow("points race, type as set") << 4u << 1 << false << 0 << 1u << records('2', "000001000");
-    QTest::newRow("no program object") << 4u << 0 << true << 0 << 1u << QByteArray("\x17R p0050\r\n");
-    QTest::newRow("program without the interface") << 4u << 2 << true << 0 << 1u << QByteArray("\x17R p0050\r\n");
-    QTest::newRow("not a show-jumping race") << 10u << 1 << true << 0 << 1u << QByteArray();
+    QTest::newRow("two phases, run 1") << 4u << 1 << true << 1 << 1u << records('2', "000001000") << false;
+    QTest::newRow("second phase run") << 4u << 1 << true << 0 << 102u << records('2', "000003000") << false;
+    QTest::newRow("points race shown as penalty points")
+        << 4u << 1 << false << 1 << 1u << records('4', "000001000") << false;
+    QTest::newRow("points race, type as set") << 4u << 1 << false << 0 << 1u << records('2', "000001000") << false;
+    QTest::newRow("no program object") << 4u << 0 << true << 0 << 1u << QByteArray("\x17R p0050\r\n") << false;
+    QTest::newRow("program without the interface")
+        << 4u << 2 << true << 0 << 1u << QByteArray("\x17R p0050\r\n") << false;
+    QTest::newRow("not a show-jumping race") << 10u << 1 << true << 0 << 1u << QByteArray() << false;
+    QTest::newRow("points race in its second phase")
+        << 4u << 1 << false << 1 << 1u << records('5', "000001000") << true;
 }
 
 void TestSerialRequests::showJumpingParameters()
@@ -679,8 +684,10 @@ void TestSerialRequests::showJumpingParameters()
     QFETCH(bool, twoPhases);
     QFETCH(int, visualization);
     QFETCH(uint, run);
+    QFETCH(bool, phase);
     ShowJumpingStandIn showJumping;
     showJumping.twoPhases = twoPhases;
+    showJumping.phase = phase;
     QObject bare;
     m_race->setProgramKind(kind);
     m_race->otherProgramObjects[4] = program == 1 ? static_cast<QObject *>(&showJumping)
