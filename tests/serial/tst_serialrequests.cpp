@@ -718,14 +718,17 @@ void TestSerialRequests::handheldCompetitor_data()
     QTest::addColumn<bool>("annulled");
     QTest::addColumn<uint>("nextBib");
     QTest::addColumn<uint>("currentBib");
+    QTest::addColumn<bool>("bare"); // a program object without the competitor records
 
-    QTest::newRow("stopped competitor restarts") << 10u << 7u << 1u << true << 0 << true << 0u << 0u;
-    QTest::newRow("run 0 means the current run") << 10u << 7u << 0u << true << 0 << true << 0u << 0u;
-    QTest::newRow("not stopped yet") << 10u << 7u << 1u << false << 0 << false << 0u << 0u;
-    QTest::newRow("bib 0 names nobody") << 10u << 0u << 1u << true << 0 << false << 0u << 0u;
-    QTest::newRow("show jumping waiting") << 4u << 7u << 1u << false << 0 << false << 7u << 0u;
-    QTest::newRow("show jumping on course") << 4u << 7u << 1u << false << 1 << false << 0u << 0u;
-    QTest::newRow("single start without current") << 0u << 7u << 1u << false << 0 << false << 7u << 7u;
+    QTest::newRow("stopped competitor restarts") << 10u << 7u << 1u << true << 0 << true << 0u << 0u << false;
+    QTest::newRow("run 0 means the current run") << 10u << 7u << 0u << true << 0 << true << 0u << 0u << false;
+    QTest::newRow("not stopped yet") << 10u << 7u << 1u << false << 0 << false << 0u << 0u << false;
+    QTest::newRow("bib 0 names nobody") << 10u << 0u << 1u << true << 0 << false << 0u << 0u << false;
+    QTest::newRow("show jumping waiting") << 4u << 7u << 1u << false << 0 << false << 7u << 0u << false;
+    QTest::newRow("show jumping on course") << 4u << 7u << 1u << false << 1 << false << 0u << 0u << false;
+    QTest::newRow("single start without current") << 0u << 7u << 1u << false << 0 << false << 7u << 7u << false;
+    QTest::newRow("show jumping without its records") << 4u << 7u << 1u << false << 0 << false << 0u << 0u << true;
+    QTest::newRow("single start without its records") << 0u << 7u << 1u << false << 0 << false << 0u << 0u << true;
 }
 
 void TestSerialRequests::handheldCompetitor()
@@ -736,6 +739,7 @@ void TestSerialRequests::handheldCompetitor()
     QFETCH(bool, stopped);
     QFETCH(int, state);
     QFETCH(bool, annulled);
+    QFETCH(bool, bare);
     m_race->setCurrentRun(1);
     const EventPtr start = store(7, 0, 10 * ReqSecond);
     const EventPtr other = store(8, 0xFFFF, 20 * ReqSecond);
@@ -746,8 +750,10 @@ void TestSerialRequests::handheldCompetitor()
     showJumping.state = state;
     SingleStartStandIn singleStart;
     m_race->setProgramKind(kind);
-    m_race->otherProgramObjects[4] = &showJumping;
-    m_race->otherProgramObjects[RunningRace::SingleStartProgramSlot] = &singleStart;
+    QObject bareProgram;
+    m_race->otherProgramObjects[4] = bare ? &bareProgram : static_cast<QObject *>(&showJumping);
+    m_race->otherProgramObjects[RunningRace::SingleStartProgramSlot] =
+        bare ? &bareProgram : static_cast<QObject *>(&singleStart);
     const int version = application->versionType();
     application->setVersionType(Kov3Enum::HERMIL_VERSION);
     const auto reset = qScopeGuard([this, version] {
@@ -777,6 +783,8 @@ void TestSerialRequests::handheldCompetitor()
     QVERIFY(!isAnnulled(other));
     QTEST(kind == 4 ? showJumping.nextBib : singleStart.nextBib, "nextBib");
     QTEST(singleStart.currentBib, "currentBib");
+    // Nothing is made up on a program that does not hold the records.
+    QVERIFY(bareProgram.dynamicPropertyNames().isEmpty());
     // Not the board-lock path.
     QVERIFY(!m_race->getDisplayboard() || !m_race->getDisplayboard()->isDisplayboardLocked());
 }

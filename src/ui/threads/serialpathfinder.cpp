@@ -601,11 +601,23 @@ void SerialPathFinder::applyHandheldCompetitor(RunningRace &race, const SerialOu
     }
     // The program objects are reached by name: their programs hold the
     // competitor records ("nextBib", "currentBib", "currentRun") and the
-    // show-jumping state ("state").
+    // show-jumping state ("state"). A program without them is left alone.
+    const auto offers = [](QObject *program, std::initializer_list<const char *> names) {
+        if (!program)
+            return false;
+        for (const char *name : names) {
+            if (program->metaObject()->indexOfProperty(name) < 0) {
+                qInfo().noquote() << QStringLiteral("Serial input: the program has no \"%1\"; next competitor not set")
+                                         .arg(QLatin1String(name));
+                return false;
+            }
+        }
+        return true;
+    };
     const uint kind = race.getProgramKind();
     if (kind == 0) {
         QObject *program = race.programObject(0);
-        if (program) {
+        if (offers(program, {"nextBib", "currentBib", "currentRun"})) {
             program->setProperty("nextBib", bib);
             Utils::postMailbox(0, 9);
             const QVariant current = program->property("currentBib");
@@ -624,7 +636,7 @@ void SerialPathFinder::applyHandheldCompetitor(RunningRace &race, const SerialOu
         }
     } else if (kind == 4) {
         QObject *program = race.programObject(4);
-        const int state = program ? program->property("state").toInt() : -1;
+        const int state = offers(program, {"state", "nextBib"}) ? program->property("state").toInt() : -1;
         if (state == 0 || state == 2 || state == 3) {
             program->setProperty("nextBib", bib);
             Utils::postMailbox(3, 13);
