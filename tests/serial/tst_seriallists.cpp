@@ -41,7 +41,19 @@ public:
         return false;
     }
     void queueRequest(const QSharedPointer<SerialRequest> &) override {}
-    bool waitForInput(const SerialPortInfo &, int) override { return false; }
+    // Bytes that arrive while the reader waits for the next one (once), and the waits asked for.
+    Serial *serial = nullptr;
+    QByteArray late;
+    QList<int> waits;
+    bool waitForInput(const SerialPortInfo &on, int ms) override
+    {
+        waits.append(ms);
+        if (late.isEmpty() || !serial)
+            return false;
+        serial->putReceivedData(on.index, late.constData(), late.size());
+        late.clear();
+        return true;
+    }
     void pause(int) override {}
     int programKind() override { return kind; }
     bool applyAthleteList(const QList<SerialUploadedAthlete> &list) override
@@ -66,6 +78,12 @@ public:
         return accept;
     }
     void printLine(const QByteArray &line) override { printed.append(line); }
+    QList<QByteArray> radioFrames;
+    bool btDeviceFrame(const QByteArray &frame, const QString &) override
+    {
+        radioFrames.append(frame);
+        return true;
+    }
     void formMessage(const QString &text) override { forms.append(text); }
     void infoMessage(const QString &text, int, const QString &) override { infos.append(text); }
     bool jsonFrame(const QString &type, const QString &, const QString &, const QJsonArray &,
@@ -87,6 +105,7 @@ struct ListRig
     explicit ListRig(SerialEnum::SerialType type = SerialEnum::SER_PCA)
     {
         port = SerialPortInfo {quint32(type), type};
+        probe.serial = &serial;
         QObject::connect(&serial, &Serial::sendSocketData,
                          [this](const QByteArray &bytes, quint32) { replies += bytes; });
     }
@@ -133,6 +152,8 @@ private Q_SLOTS:
     void jsonFrames_data();
     void jsonFrames();
     void overlongJsonFrame();
+    void readersAtTimeOut_data();
+    void readersAtTimeOut();
 };
 
 void TestSerialLists::initTestCase()
@@ -523,6 +544,59 @@ void TestSerialLists::overlongJsonFrame()
     rig.serve(input);
     QCOMPARE(rig.probe.jsonTypes, QStringList {QStringLiteral("Groups")});
     QCOMPARE(rig.replies, Utils::createJsonData(QStringLiteral("ACK"), QString(), QStringLiteral("2"), {}, true).toUtf8());
+}
+
+// The JSON, radio-frame, print-line and list readers wait for each next byte
+// through one timed read: a byte that comes within the reader's wait
+// completes the record, one that does not ends it as the reader's own rule
+// says (frame dropped, line not printed, upload refused).
+void TestSerialLists::readersAtTimeOut_data()
+{
+    QTest::addColumn<int>("portType");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("late");
+    QTest::addColumn<int>("firstWaitMs");
+    QTest::addColumn<int>("taken"); // JSON frames, radio frames and lists handed on
+    QTest::addColumn<QByteArray>("printed");
+    QTest::addColumn<QByteArray>("reply");
+
+    const int a = SerialEnum::SER_PCA;
+    const int bt = SerialEnum::BLUETOOTH;
+    const QByteArray json = jsonFrame(QStringLiteral("Athletes"), QStringLiteral("1")).chopped(1);
+    const QByteArray ack = Utils::createJsonData(QStringLiteral("ACK"), QString(), QStringLiteral("1"), {}, true)
+                               .toUtf8();
+    const QByteArray list("$STARTL\r\n12\r\nITA\r\nROSSI\r\nMario\r\n");
+    QTest::newRow("JSON frame ends late") << a << json << QByteArray("\x02") << 100 << 1 << QByteArray() << ack;
+    QTest::newRow("JSON frame cut off") << a << json << QByteArray() << 100 << 0 << QByteArray() << QByteArray();
+    QTest::newRow("JSON frame on Bluetooth ends late")
+        << bt << json << QByteArray("\x02") << 300 << 1 << QByteArray() << QByteArray();
+    QTest::newRow("radio frame ends late") << bt << QByteArray("!MTU") << QByteArray("\r") << 300 << 1 << QByteArray()
+                                           << QByteArray();
+    QTest::newRow("radio frame cut off") << bt << QByteArray("!MTU") << QByteArray() << 300 << 0 << QByteArray()
+                                         << QByteArray();
+    QTest::newRow("print line ends late") << a << QByteArray("\x19" "abc\r") << QByteArray("\n") << 300 << 0
+                                          << QByteArray("abc\r\n") << QByteArray();
+    QTest::newRow("print line cut off") << a << QByteArray("\x19" "abc\r") << QByteArray() << 300 << 0 << QByteArray()
+                                        << QByteArray();
+    QTest::newRow("list ends late") << a << list << QByteArray("$STOPL\r\n") << 200 << 1 << QByteArray()
+                                    << QByteArray();
+    QTest::newRow("list cut off") << a << list << QByteArray() << 200 << 0 << QByteArray() << NegativeReply;
+}
+
+void TestSerialLists::readersAtTimeOut()
+{
+    QFETCH(int, portType);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, late);
+    QFETCH(int, taken);
+    ListRig rig {SerialEnum::SerialType(portType)};
+    rig.probe.late = late;
+    rig.serve(head);
+    QVERIFY(!rig.probe.waits.isEmpty());
+    QTEST(rig.probe.waits.first(), "firstWaitMs");
+    QCOMPARE(int(rig.probe.jsonTypes.size() + rig.probe.radioFrames.size() + rig.probe.athleteLists.size()), taken);
+    QTEST(rig.probe.printed.join(), "printed");
+    QTEST(rig.replies, "reply");
 }
 
 QTEST_MAIN(TestSerialLists)

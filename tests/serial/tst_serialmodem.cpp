@@ -23,7 +23,8 @@ public:
     QList<SerialSettingsCommand> settings;
     QList<QByteArray> replies;
 
-    bool stopRequested() override { return false; }
+    bool stopping = false;
+    bool stopRequested() override { return stopping; }
     bool hasRace() override { return true; }
     void importEvent(const SerialImportedEvent &event) override { events.append(event); }
     void applySettings(const SerialSettingsCommand &command) override { settings.append(command); }
@@ -264,17 +265,19 @@ void TestSerialModem::timedReads_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("result");
     QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<bool>("stop");
 
     const int a = SerialEnum::SER_PCA;
     const int file = SerialEnum::SER_VIRTUAL;
-    QTest::newRow("all there") << a << QByteArray("abcd") << 3 << 0 << 0 << QByteArray("abc");
+    QTest::newRow("all there") << a << QByteArray("abcd") << 3 << 0 << 0 << QByteArray("abc") << false;
     QTest::newRow("one missing") << a << QByteArray("ab") << 3 << 0 << int(SerialInterpreter::TimedOut)
-                                 << QByteArray("ab");
-    QTest::newRow("text file: a missing byte never comes") << file << QByteArray("ab") << 3 << 0
-                                                           << int(SerialInterpreter::TimedOut) << QByteArray("ab");
+                                 << QByteArray("ab") << false;
+    QTest::newRow("text file: a missing byte never comes")
+        << file << QByteArray("ab") << 3 << 0 << int(SerialInterpreter::TimedOut) << QByteArray("ab") << false;
     QTest::newRow("first empty poll") << a << QByteArray("ab") << 3 << int(SerialInterpreter::TimedFirstEmpty) << -1
-                                      << QByteArray("ab");
-    QTest::newRow("nothing asked") << a << QByteArray() << 0 << 0 << 0 << QByteArray();
+                                      << QByteArray("ab") << false;
+    QTest::newRow("nothing asked") << a << QByteArray() << 0 << 0 << 0 << QByteArray() << false;
+    QTest::newRow("told to stop") << a << QByteArray("ab") << 2 << 0 << -1 << QByteArray() << true;
 }
 
 void TestSerialModem::timedReads()
@@ -289,6 +292,9 @@ void TestSerialModem::timedReads()
     const SerialPortInfo port {uint(portType), SerialEnum::SerialType(portType)};
     rig.serial.clearInput(port.index);
     rig.serial.putReceivedData(port.index, queued.constData(), queued.size());
+    QFETCH(bool, stop);
+    // A reader told to stop takes nothing more, even what is queued.
+    rig.target.stopping = stop;
     char buffer[8] = {};
     QCOMPARE(rig.interpreter.readTimed(port, buffer, count, 100, mode), result);
     QCOMPARE(QByteArray(buffer), read);

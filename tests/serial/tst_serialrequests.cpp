@@ -13,6 +13,8 @@
 #include "eventslistmodelex.h"
 #include "exchangerecords.h"
 #include "groupslistmodelex.h"
+#include "kov3enum.h"
+#include "runningdisplayboard.h"
 #include "qxsqldatabase.h"
 #include "race.h"
 #include "racefixture.h"
@@ -66,6 +68,51 @@ struct MemoryRecord
     QByteArray line;
 };
 
+// A show-jumping program as the scheduler reaches it: by the names of its
+// invokable interface, one value per run.
+class ShowJumpingStandIn : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool phase MEMBER phase)
+    Q_PROPERTY(int state MEMBER state)
+    Q_PROPERTY(uint nextBib MEMBER nextBib)
+public:
+    int concourse = 2;
+    bool twoPhases = true;
+    bool phase = false;
+    int state = 0;
+    uint nextBib = 0;
+    QList<int> runsAsked;
+
+    Q_INVOKABLE int getConcourseType(int run)
+    {
+        runsAsked.append(run);
+        return concourse;
+    }
+    Q_INVOKABLE bool isTwoPhases(int) const { return twoPhases; }
+    Q_INVOKABLE QString getTableFISE(int) const { return QStringLiteral("A2"); }
+    Q_INVOKABLE QString getTableFISE2(int) const { return QStringLiteral("C"); }
+    Q_INVOKABLE int getMaxTime(int) const { return 120; }
+    Q_INVOKABLE int getTimeLimit(int) const { return 80; }
+    Q_INVOKABLE int getMaxTime2(int) const { return 90; }
+    Q_INVOKABLE int getTimeLimit2(int) const { return 1234567; }
+    Q_INVOKABLE bool isSubtractPenaltyIfMaxTime(int) const { return true; }
+    Q_INVOKABLE bool isEqualPenaltyEqualRank(int) const { return false; }
+};
+
+// The single-start program's competitor records, by property name.
+class SingleStartStandIn : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(uint nextBib MEMBER nextBib)
+    Q_PROPERTY(uint currentBib MEMBER currentBib)
+    Q_PROPERTY(int currentRun MEMBER currentRun)
+public:
+    uint nextBib = 0;
+    uint currentBib = 0;
+    int currentRun = 0;
+};
+
 } // namespace
 
 class TestSerialRequests : public QObject
@@ -96,6 +143,10 @@ private Q_SLOTS:
     void collection();
     void groupTableWithoutGroups();
     void forerunnerModeAnswersNothing();
+    void showJumpingParameters_data();
+    void showJumpingParameters();
+    void handheldCompetitor_data();
+    void handheldCompetitor();
 
 private:
     EventPtr store(int bib, uint logical, qint64 ticks, qint64 flags = 0);
@@ -591,6 +642,151 @@ void TestSerialRequests::forerunnerModeAnswersNothing()
     QVERIFY(ask('f', 1, 0, '0').isEmpty());
     m_race->setIsForerunnerEnabled(false);
     QCOMPARE(ask('f', 1, 0, '0').size(), 1);
+}
+
+// SYN 8xxx: the show-jumping program's parameters of the current run, eleven
+// records; without a program that answers them the peer hears "not
+// available" (tag 0), and other races get no answer.
+void TestSerialRequests::showJumpingParameters_data()
+{
+    QTest::addColumn<uint>("kind");
+    QTest::addColumn<int>("program"); // 0 none, 1 the stand-in, 2 an object without the interface
+    QTest::addColumn<bool>("twoPhases");
+    QTest::addColumn<int>("visualization");
+    QTest::addColumn<uint>("run");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("phase");
+
+    const QByteArray head("\x18R p00058000");
+    const auto records = [&head](char type, const QByteArray &runPayload) {
+        return head + "0        " + type + "\r\n" + head + "1        A2\r\n" + head + "2        C\r\n" + head
+            + "3000120000\r\n" + head + "4000080000\r\n" + head + "5000090000\r\n" + head + "6999999000\r\n"
+            + head + "7        1\r\n" + head + "8        0\r\n" + head + "9        1\r\n"
+            + QByteArray("\x18R pE0058000A") + runPayload + "\r\n";
+    };
+    QTest::newRow("two phases, run 1") << 4u << 1 << true << 1 << 1u << records('2', "000001000") << false;
+    QTest::newRow("second phase run") << 4u << 1 << true << 0 << 102u << records('2', "000003000") << false;
+    QTest::newRow("points race shown as penalty points")
+        << 4u << 1 << false << 1 << 1u << records('4', "000001000") << false;
+    QTest::newRow("points race, type as set") << 4u << 1 << false << 0 << 1u << records('2', "000001000") << false;
+    QTest::newRow("no program object") << 4u << 0 << true << 0 << 1u << QByteArray("\x17R p0050\r\n") << false;
+    QTest::newRow("program without the interface")
+        << 4u << 2 << true << 0 << 1u << QByteArray("\x17R p0050\r\n") << false;
+    QTest::newRow("not a show-jumping race") << 10u << 1 << true << 0 << 1u << QByteArray() << false;
+    QTest::newRow("points race in its second phase")
+        << 4u << 1 << false << 1 << 1u << records('5', "000001000") << true;
+}
+
+void TestSerialRequests::showJumpingParameters()
+{
+    QFETCH(uint, kind);
+    QFETCH(int, program);
+    QFETCH(bool, twoPhases);
+    QFETCH(int, visualization);
+    QFETCH(uint, run);
+    QFETCH(bool, phase);
+    ShowJumpingStandIn showJumping;
+    showJumping.twoPhases = twoPhases;
+    showJumping.phase = phase;
+    QObject bare;
+    m_race->setProgramKind(kind);
+    m_race->otherProgramObjects[4] = program == 1 ? static_cast<QObject *>(&showJumping)
+        : program == 2                            ? &bare
+                                                  : nullptr;
+    const auto reset = qScopeGuard([this] { m_race->otherProgramObjects[4] = nullptr; });
+    m_race->penaltyPointVisualizationMode = visualization;
+    m_race->setPointPrecision(500);
+    m_race->setCurrentRun(run);
+    SerialRequest::Status slot;
+    slot.id = 'p';
+    slot.number = 5;
+    std::memcpy(slot.code, "8000", 5);
+    QTEST(SerialScheduler::statusReply(slot, m_race.data(), *m_serial), "reply");
+    if (program == 1 && kind == 4)
+        QCOMPARE(showJumping.runsAsked, QList<int>{int(run)});
+}
+
+// DC3 'T' in the HERMIL version: a competitor sent again after his stop runs
+// again (his run annulled); the program takes the bib as its next competitor.
+void TestSerialRequests::handheldCompetitor_data()
+{
+    QTest::addColumn<uint>("kind");
+    QTest::addColumn<uint>("bib");
+    QTest::addColumn<uint>("run");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("annulled");
+    QTest::addColumn<uint>("nextBib");
+    QTest::addColumn<uint>("currentBib");
+    QTest::addColumn<bool>("bare"); // a program object without the competitor records
+
+    QTest::newRow("stopped competitor restarts") << 10u << 7u << 1u << true << 0 << true << 0u << 0u << false;
+    QTest::newRow("run 0 means the current run") << 10u << 7u << 0u << true << 0 << true << 0u << 0u << false;
+    QTest::newRow("not stopped yet") << 10u << 7u << 1u << false << 0 << false << 0u << 0u << false;
+    QTest::newRow("bib 0 names nobody") << 10u << 0u << 1u << true << 0 << false << 0u << 0u << false;
+    QTest::newRow("show jumping waiting") << 4u << 7u << 1u << false << 0 << false << 7u << 0u << false;
+    QTest::newRow("show jumping on course") << 4u << 7u << 1u << false << 1 << false << 0u << 0u << false;
+    QTest::newRow("single start without current") << 0u << 7u << 1u << false << 0 << false << 7u << 7u << false;
+    QTest::newRow("show jumping without its records") << 4u << 7u << 1u << false << 0 << false << 0u << 0u << true;
+    QTest::newRow("single start without its records") << 0u << 7u << 1u << false << 0 << false << 0u << 0u << true;
+}
+
+void TestSerialRequests::handheldCompetitor()
+{
+    QFETCH(uint, kind);
+    QFETCH(uint, bib);
+    QFETCH(uint, run);
+    QFETCH(bool, stopped);
+    QFETCH(int, state);
+    QFETCH(bool, annulled);
+    QFETCH(bool, bare);
+    m_race->setCurrentRun(1);
+    const EventPtr start = store(7, 0, 10 * ReqSecond);
+    const EventPtr other = store(8, 0xFFFF, 20 * ReqSecond);
+    EventPtr stop;
+    if (stopped)
+        stop = store(7, 0xFFFF, 30 * ReqSecond);
+    ShowJumpingStandIn showJumping;
+    showJumping.state = state;
+    SingleStartStandIn singleStart;
+    m_race->setProgramKind(kind);
+    QObject bareProgram;
+    m_race->otherProgramObjects[4] = bare ? &bareProgram : static_cast<QObject *>(&showJumping);
+    m_race->otherProgramObjects[RunningRace::SingleStartProgramSlot] =
+        bare ? &bareProgram : static_cast<QObject *>(&singleStart);
+    const int version = application->versionType();
+    application->setVersionType(Kov3Enum::HERMIL_VERSION);
+    const auto reset = qScopeGuard([this, version] {
+        m_race->otherProgramObjects[4] = nullptr;
+        m_race->otherProgramObjects[RunningRace::SingleStartProgramSlot] = nullptr;
+        application->setVersionType(version);
+    });
+    SerialOutputCommand c;
+    c.id = 'h';
+    c.mode = 'T';
+    c.firstNumber = bib;
+    c.firstRun = run;
+    QList<char> tags;
+    QVERIFY(!SerialPathFinder::applyOutputCommand(*m_race, *m_serial, c, [&tags](char tag) { tags.append(tag); }));
+    QVERIFY(tags.isEmpty());
+    const auto isAnnulled = [this](const EventPtr &e) {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const EventPtr stored = m_model->get(row);
+            if (stored && stored->getIdEvent() == e->getIdEvent())
+                return (stored->getFlag() & Flags::ANN_FLAG) != 0;
+        }
+        return false;
+    };
+    QCOMPARE(isAnnulled(start), annulled);
+    if (stop)
+        QCOMPARE(isAnnulled(stop), annulled);
+    QVERIFY(!isAnnulled(other));
+    QTEST(kind == 4 ? showJumping.nextBib : singleStart.nextBib, "nextBib");
+    QTEST(singleStart.currentBib, "currentBib");
+    // Nothing is made up on a program that does not hold the records.
+    QVERIFY(bareProgram.dynamicPropertyNames().isEmpty());
+    // Not the board-lock path.
+    QVERIFY(!m_race->getDisplayboard() || !m_race->getDisplayboard()->isDisplayboardLocked());
 }
 
 QTEST_MAIN(TestSerialRequests)

@@ -285,8 +285,8 @@ SerialInterpreter::Read SerialInterpreter::readHeader(const SerialPortInfo &port
     static constexpr char Tags[3] = {'E', 'G', 'D'};
     for (int pos = 0; pos < 3; ++pos) {
         char byte = 0;
-        if (!nextByte(port, byte, PositionWaitMs)) {
-            if (m_target.stopRequested())
+        if (const int read = readTimed(port, &byte, 1, PositionWaitMs / 10); read != 0) {
+            if (read != TimedOut)
                 return Read::Stopped;
             byte = 0;
         }
@@ -313,8 +313,8 @@ SerialInterpreter::Read SerialInterpreter::readField(const SerialPortInfo &port,
     length = qBound(0, length, FieldSize - 1);
     for (int i = 0; i < length; ++i) {
         char byte = 0;
-        if (!nextByte(port, byte, FieldWaitMs)) {
-            if (m_target.stopRequested())
+        if (const int read = readTimed(port, &byte, 1, FieldWaitMs / 10); read != 0) {
+            if (read != TimedOut)
                 return Read::Stopped;
             // A peer that stops in the middle of a field holds nobody: the
             // record ends as if the byte were wrong.
@@ -434,7 +434,7 @@ void SerialInterpreter::readZelkLine(const SerialPortInfo &port)
         out.clear();
         for (int i = 0; i < count; ++i) {
             char byte = 0;
-            if (!nextByte(port, byte, FieldWaitMs))
+            if (readTimed(port, &byte, 1, FieldWaitMs / 10) != 0)
                 return false;
             out.append(byte);
         }
@@ -676,8 +676,8 @@ void SerialInterpreter::readCancelRequest(const SerialPortInfo &port)
     if (readHeader(port, id) != Read::Ok)
         return;
     char letter = 0;
-    if (!nextByte(port, letter, FieldWaitMs)) {
-        if (!m_target.stopRequested())
+    if (const int read = readTimed(port, &letter, 1, FieldWaitMs / 10); read != 0) {
+        if (read == TimedOut)
             replyRecord(port, id, 0, '0');
         return;
     }
@@ -707,12 +707,12 @@ void SerialInputTarget::clockMessage(const QString &, const QString &, const QSt
 void SerialInterpreter::readJsonFrame(const SerialPortInfo &port)
 {
     const bool bluetooth = port.type == SerialEnum::BLUETOOTH;
-    const int waitMs = bluetooth ? JsonBluetoothByteWaitMs : JsonByteWaitMs;
+    const int ticks = (bluetooth ? JsonBluetoothByteWaitMs : JsonByteWaitMs) / 10;
     QByteArray frame;
     bool overlong = false;
     for (;;) {
         char byte = 0;
-        if (!nextByte(port, byte, waitMs))
+        if (readTimed(port, &byte, 1, ticks) != 0)
             return; // the frame stopped coming: abandoned
         if (byte == Stx) {
             if (!overlong)
@@ -772,7 +772,7 @@ bool SerialInterpreter::readBtFrame(const SerialPortInfo &port)
     QByteArray frame("!");
     for (;;) {
         char byte = 0;
-        if (!nextByte(port, byte, BtFrameWaitMs))
+        if (readTimed(port, &byte, 1, BtFrameWaitMs / 10) != 0)
             return false;
         if (byte == '!') {
             frame = "!";
@@ -810,7 +810,7 @@ QList<QByteArray> SerialInterpreter::readProbeFields(const SerialPortInfo &port)
     QByteArray line;
     for (int pos = 0; pos < MaxLinePosition; ++pos) {
         char byte = 0;
-        if (!nextByte(port, byte, PositionWaitMs) || byte == 0)
+        if (readTimed(port, &byte, 1, PositionWaitMs / 10) != 0 || byte == 0)
             return {};
         line += byte;
         if (line.endsWith("\r\n")) {
@@ -965,8 +965,8 @@ void SerialInterpreter::readModemReply(const SerialPortInfo &port, char lead)
             return;
         }
         char byte = 0;
-        if (!nextByte(port, byte, PositionWaitMs)) {
-            if (m_target.stopRequested())
+        if (const int read = readTimed(port, &byte, 1, PositionWaitMs / 10); read != 0) {
+            if (read != TimedOut)
                 return;
             byte = 0;
         }

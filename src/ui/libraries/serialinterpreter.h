@@ -185,7 +185,7 @@ public:
     // fields, or none when the line did not end with CR LF.
     QList<QByteArray> readProbeFields(const SerialPortInfo &port);
     // Reads count bytes of the port into buffer, waiting at most ticks × 10 ms
-    // for each one. 0 when all came; TimedOut when one did not come in time
+    // for each one; every reader of the interpreter waits through it. 0 when all came; TimedOut when one did not come in time
     // (at once on the text-file port, whose bytes are all queued already);
     // -1 when the reader is told to stop, or in mode TimedFirstEmpty at the
     // first byte that is not there yet.
@@ -246,6 +246,7 @@ private:
 
     friend class InterpreterModemSource;
     // A byte of the port, waiting at most waitMs for it; false when none came.
+    // Readers go through readTimed, which also tells a time-out from a stop.
     bool nextByte(const SerialPortInfo &port, char &byte, int waitMs);
     // The field as an unsigned number ("%u" on digits and blanks); false without digits.
     bool fieldNumber(uint &value) const;

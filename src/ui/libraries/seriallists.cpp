@@ -158,10 +158,14 @@ bool SerialInputTarget::applySwimmingHeat(const SerialSwimmingHeat &)
 
 SerialInterpreter::ListRead SerialInterpreter::listByte(const SerialPortInfo &port, char &byte)
 {
-    if (m_target.stopRequested())
+    switch (readTimed(port, &byte, 1, ListByteWaitMs / 10)) {
+    case 0:
+        break;
+    case TimedOut:
+        return ListRead::Empty;
+    default:
         return ListRead::Stopped;
-    if (!nextByte(port, byte, ListByteWaitMs))
-        return m_target.stopRequested() ? ListRead::Stopped : ListRead::Empty;
+    }
     // A NUL is never part of anything.
     return byte == 0 ? ListRead::Empty : ListRead::Byte;
 }
@@ -736,7 +740,7 @@ void SerialInterpreter::readPrintLine(const SerialPortInfo &port)
     QByteArray line;
     for (int pos = 0; pos < MaxLinePosition; ++pos) {
         char byte = 0;
-        if (!nextByte(port, byte, PositionWaitMs))
+        if (readTimed(port, &byte, 1, PositionWaitMs / 10) != 0)
             return;
         if (!listIsPrintable(byte) && byte != '\r' && !(byte == '\n' && line.endsWith('\r'))) {
             if (isRestartByte(byte))
@@ -757,7 +761,7 @@ void SerialInterpreter::readSwimmingHeatLine(const SerialPortInfo &port)
     bool interrupted = true;
     for (int pos = 1; pos < MaxLinePosition; ++pos) {
         char byte = 0;
-        if (!nextByte(port, byte, PositionWaitMs))
+        if (readTimed(port, &byte, 1, PositionWaitMs / 10) != 0)
             break;
         if (byte == '\r') {
             interrupted = false;

@@ -8,6 +8,7 @@
 #include "athleteslistmodelex.h"
 #include "eventslistmodelex.h"
 #include "groupslistmodelex.h"
+#include "kov3enum.h"
 #include "kovnet.h"
 #include "kovnetframes.h"
 #include "printer.h"
@@ -36,6 +37,12 @@ namespace {
 constexpr int PathFinderInputWaitMs = 300;
 constexpr uint PathFinderTickBib = 60000;
 constexpr int PathFinderLastChannel = 575;
+constexpr uint PathFinderStopChannel = 0xFFFF;
+constexpr quint64 PathFinderAnnulled = 0x20;
+// Annulled, speed, skipped, skipped-lap and memorised stops are no finish.
+constexpr quint64 PathFinderRestartNand = 0x1408030;
+constexpr int PathFinderBoardStop = 513;
+constexpr int PathFinderBoardBeforeStart = 37;
 
 } // namespace
 
@@ -489,6 +496,10 @@ bool SerialPathFinder::applyOutputCommand(RunningRace &race, Serial &serial, con
     };
     switch (command.mode) {
     case 'T': {
+        if (application && application->versionType() == Kov3Enum::HERMIL_VERSION) {
+            applyHandheldCompetitor(race, command);
+            return false;
+        }
         const int run = command.firstRun == 0 ? int(race.getCurrentRun()) : int(command.firstRun);
         if (board) {
             if (command.firstNumber != 0)
@@ -562,6 +573,76 @@ bool SerialPathFinder::applyOutputCommand(RunningRace &race, Serial &serial, con
     default:
         return false;
     }
+}
+
+void SerialPathFinder::applyHandheldCompetitor(RunningRace &race, const SerialOutputCommand &command)
+{
+    Printer *printer = application ? application->printer() : nullptr;
+    const uint bib = command.firstNumber;
+    // Without a run the record means the race's current one, as for the board lock:
+    // a search over every run would annul the competitor's other runs too.
+    const int run = command.firstRun == 0 ? int(race.getCurrentRun()) : int(command.firstRun);
+    if (printer)
+        printer->print(0, 0, "Number from PDA: %u\r\n", bib);
+    EventsListModelEx *events = race.eventsModel;
+    // A stopped competitor sent again runs again: the stored run is annulled.
+    // Bib 0 names nobody (the search would take every bib).
+    if (events && bib != 0
+        && events->findLastEvent(QVariant(), int(bib), run, int(PathFinderStopChannel), {}, 0,
+                                 PathFinderRestartNand)) {
+        if (printer)
+            printer->print(0, 0, "%s", "Restart!!!\r\n");
+        EventSearch search;
+        events->initEventSearch(search, 0);
+        search.BibNumber = bib;
+        search.Run = uint(run);
+        search.nandBits = PathFinderAnnulled;
+        events->setBits(search, PathFinderAnnulled, 0, 'a');
+    }
+    // The program objects are reached by name: their programs hold the
+    // competitor records ("nextBib", "currentBib", "currentRun") and the
+    // show-jumping state ("state"). A program without them is left alone.
+    const auto offers = [](QObject *program, std::initializer_list<const char *> names) {
+        if (!program)
+            return false;
+        for (const char *name : names) {
+            if (program->metaObject()->indexOfProperty(name) < 0) {
+                qInfo().noquote() << QStringLiteral("Serial input: the program has no \"%1\"; next competitor not set")
+                                         .arg(QLatin1String(name));
+                return false;
+            }
+        }
+        return true;
+    };
+    const uint kind = race.getProgramKind();
+    if (kind == 0) {
+        QObject *program = race.programObject(0);
+        if (offers(program, {"nextBib", "currentBib", "currentRun"})) {
+            program->setProperty("nextBib", bib);
+            Utils::postMailbox(0, 9);
+            const QVariant current = program->property("currentBib");
+            const uint next = program->property("nextBib").toUInt();
+            if (current.toUInt() == 0 && next != 0) {
+                program->setProperty("currentBib", next);
+                program->setProperty("currentRun", run);
+                if (RunningDisplayboard *board = race.getDisplayboard()) {
+                    board->sendCommand(0, PathFinderBoardStop, next, run, 0, race.displayMode, std::nullopt,
+                                       std::nullopt);
+                    board->sendCommand(0, PathFinderBoardBeforeStart, next, run, 0, race.displayMode,
+                                       std::nullopt, std::nullopt);
+                }
+                Utils::postMailbox(2, 5);
+            }
+        }
+    } else if (kind == 4) {
+        QObject *program = race.programObject(4);
+        const int state = offers(program, {"state", "nextBib"}) ? program->property("state").toInt() : -1;
+        if (state == 0 || state == 2 || state == 3) {
+            program->setProperty("nextBib", bib);
+            Utils::postMailbox(3, 13);
+        }
+    }
+    race.saveSerialParameters();
 }
 
 void SerialPathFinder::queueRequest(const QSharedPointer<SerialRequest> &request)

@@ -87,6 +87,8 @@ public:
     // An output or display command on a race (GUI thread); true when the pass ends.
     static bool applyOutputCommand(RunningRace &race, Serial &serial, const SerialOutputCommand &command,
                                    const std::function<void(char tag)> &reply);
+    // The next competitor sent from a handheld (DC3 'T' of the HERMIL version), GUI thread.
+    static void applyHandheldCompetitor(RunningRace &race, const SerialOutputCommand &command);
     // The athletes of an uploaded competitor list, as the athletes model takes them.
     static QList<QSharedPointer<Entities::Athlete>> athletesOf(const QList<SerialUploadedAthlete> &athletes);
     // Runs f in the GUI thread and waits for it.

@@ -6,6 +6,7 @@
 #include "datetime.h"
 #include "eventslistmodelex.h"
 #include "groupslistmodelex.h"
+#include "kov3enum.h"
 #include "printer.h"
 #include "rankingslistmodelex.h"
 #include "result.h"
@@ -108,6 +109,61 @@ SchedulerSearch schedulerSearchOf(char code)
     default: break;
     }
     return s;
+}
+
+// The show-jumping program's parameters of one run, asked of the program
+// object by name: the program is reached through its invokable interface,
+// so a race whose program object lacks an operation answers "not available"
+// rather than a made-up value.
+struct SchedulerShowJumping
+{
+    int concourseType = 0;
+    bool twoPhases = false;
+    QString tableFise;
+    QString tableFise2;
+    int maxTime = 0;
+    int timeLimit = 0;
+    int maxTime2 = 0;
+    int timeLimit2 = 0;
+    bool subtractPenaltyIfMaxTime = false;
+    bool equalPenaltyEqualRank = false;
+};
+
+template <typename T>
+bool schedulerAskProgram(QObject *program, const char *name, int run, T &out)
+{
+    return QMetaObject::invokeMethod(program, name, Qt::DirectConnection,
+                                     QReturnArgument<T>(QMetaType::fromType<T>().name(), out), Q_ARG(int, run));
+}
+
+boost::optional<SchedulerShowJumping> schedulerShowJumpingOf(QObject *program, int run)
+{
+    if (!program)
+        return boost::none;
+    SchedulerShowJumping p;
+    const bool all = schedulerAskProgram(program, "getConcourseType", run, p.concourseType)
+        && schedulerAskProgram(program, "isTwoPhases", run, p.twoPhases)
+        && schedulerAskProgram(program, "getTableFISE", run, p.tableFise)
+        && schedulerAskProgram(program, "getTableFISE2", run, p.tableFise2)
+        && schedulerAskProgram(program, "getMaxTime", run, p.maxTime)
+        && schedulerAskProgram(program, "getTimeLimit", run, p.timeLimit)
+        && schedulerAskProgram(program, "getMaxTime2", run, p.maxTime2)
+        && schedulerAskProgram(program, "getTimeLimit2", run, p.timeLimit2)
+        && schedulerAskProgram(program, "isSubtractPenaltyIfMaxTime", run, p.subtractPenaltyIfMaxTime)
+        && schedulerAskProgram(program, "isEqualPenaltyEqualRank", run, p.equalPenaltyEqualRank);
+    if (!all)
+        return boost::none;
+    return p;
+}
+
+char schedulerPointPrecisionDigit(int precision)
+{
+    switch (precision) {
+    case Kov3Enum::POINT_PRECISION_MIL: return '2';
+    case Kov3Enum::POINT_PRECISION_CEN: return '1';
+    case Kov3Enum::POINT_PRECISION_DEC: return '3';
+    default: return '0';
+    }
 }
 
 char schedulerPortLetter(uint type)
@@ -398,6 +454,44 @@ QByteArray SerialScheduler::statusReply(const SerialRequest::Status &slot, Runni
         payload += serial.getSerialTickType(1) ? 'I' : '0';
         payload += serial.getSerialTickType(2) ? 'I' : '0';
         record('E', payload + "00");
+        break;
+    }
+    case '8': {
+        if (!race || race->getProgramKind() != 4)
+            break;
+        const int run = int(race->getCurrentRun());
+        boost::optional<SchedulerShowJumping> p;
+        bool phase = false;
+        // The program object belongs to the GUI thread.
+        SerialPathFinder::runInGuiThread([&] {
+            QObject *program = race->programObject(4);
+            p = schedulerShowJumpingOf(program, run);
+            if (program)
+                phase = program->property("phase").toBool();
+        });
+        if (!p) {
+            // No show-jumping program to ask: the peer hears so instead of invented parameters.
+            qInfo().noquote() << QStringLiteral("Serial input: show-jumping parameters (SYN %1) not available")
+                                     .arg(QString::fromLatin1(code));
+            negative('0');
+            break;
+        }
+        const QByteArray blanks(8, ' ');
+        const auto seconds = [&digits](int value) { return digits(qBound(0, value, 999999), 6) + "000"; };
+        char type = char('0' + qBound(0, p->concourseType, 9));
+        if (!p->twoPhases && race->penaltyPointVisualizationMode == 1)
+            type = phase ? '5' : '4';
+        record('0', '0' + blanks + type);
+        record('0', '1' + blanks + p->tableFise.toLatin1());
+        record('0', '2' + blanks + p->tableFise2.toLatin1());
+        record('0', '3' + seconds(p->maxTime));
+        record('0', '4' + seconds(p->timeLimit));
+        record('0', '5' + seconds(p->maxTime2));
+        record('0', '6' + seconds(p->timeLimit2));
+        record('0', '7' + blanks + (p->subtractPenaltyIfMaxTime ? '1' : '0'));
+        record('0', '8' + blanks + (p->equalPenaltyEqualRank ? '1' : '0'));
+        record('0', '9' + blanks + schedulerPointPrecisionDigit(race->getPointPrecision()));
+        record('E', 'A' + seconds(run > 99 ? run - 99 : run));
         break;
     }
     case '9':
