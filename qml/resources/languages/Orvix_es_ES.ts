@@ -2412,6 +2412,113 @@ Events</source>
     </message>
 </context>
 <context>
+    <name>SerialPathFinder</name>
+    <message>
+        <source>Start list run %1 cleared!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start lists cleared!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial communication Time Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UPLOAD COMPETITOR LIST ERROR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>START COMPETITOR LIST UPLOAD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>END COMPETITOR LIST UPLOAD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ATHLETES RECEIVED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UPLOAD GROUP ERROR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial reception Time Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>START GROUP UPLOAD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>END GROUP UPLOAD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group not valid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group structure error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data not valid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group structure error </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data not valid      !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UPLOAD START LIST ERROR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>START AUTOSTART LIST UPLOAD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>START LIST UPLOAD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>END AUTOSTART LIST UPLOAD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>END START LIST UPLOAD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run number not valid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error received data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UPLOAD RACE Nr.%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SettingsDisplayBoards</name>
     <message>
         <source>Display Boards</source>
@@ -2723,14 +2830,6 @@ Events</source>
     <name>Vq::Kov3::Dal_QxORM</name>
     <message>
         <source>DB pool already open</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Vq::Kov3::UI</name>
-    <message>
-        <source>P</source>
-        <comment>Penalty</comment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -74,7 +74,8 @@ QString cmpTr(const char *source, const char *disambiguation = nullptr)
 
 char cmpPenaltyLetter()
 {
-    const QString p = cmpTr("P", "Penalty");
+    // A free function: lupdate takes the context from the call itself.
+    const QString p = QCoreApplication::translate("Vq::Kov3::UI::AvailableDisplayboards", "P", "Penalty");
     return p.isEmpty() ? 'P' : p.at(0).toLatin1();
 }
 

@@ -10,6 +10,7 @@
 #include <boost/optional.hpp>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QJsonArray>
 #include <QSharedPointer>
@@ -138,6 +139,9 @@ public:
 // ends after a time-out, so no peer can hold the reader.
 class SerialInterpreter
 {
+    // The list readers' messages keep the worker's context, where lupdate files them.
+    Q_DECLARE_TR_FUNCTIONS(SerialPathFinder)
+
 public:
     enum class Read { Ok, Restart, Failed, Stopped };
     // What a field may hold besides digits and blanks.

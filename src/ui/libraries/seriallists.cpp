@@ -21,11 +21,6 @@ namespace {
 const QString ListGreen = QStringLiteral("#007743");
 const QString ListRed = QStringLiteral("#d12f2f");
 
-QString listTr(const char *text)
-{
-    return QCoreApplication::translate("SerialPathFinder", text);
-}
-
 bool listIsAlnum(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -286,8 +281,8 @@ void SerialInterpreter::clearStartLists(const SerialPortInfo &port, const QByteA
     }
     m_target.clearStartLists(uint(run));
     if (port.type != SerialEnum::SER_VIRTUAL) {
-        const QString text = run != 0 ? listTr("Start list run %1 cleared!").arg(run).left(63)
-                                      : listTr("Start lists cleared!");
+        const QString text = run != 0 ? tr("Start list run %1 cleared!").arg(run).left(63)
+                                      : tr("Start lists cleared!");
         m_target.infoMessage(text, 1500, ListGreen);
     }
 }
@@ -326,8 +321,8 @@ bool SerialInterpreter::receiveRunners(const SerialPortInfo &port)
         bool cut = false;
         if (listItemStart(port, starts, first) != ListRead::Byte
             || listToken(port, first, true, token, cut) == ListRead::Stopped) {
-            m_target.formMessage(listTr("Serial communication Time Out"));
-            listFailure(port, listTr("UPLOAD COMPETITOR LIST ERROR"));
+            m_target.formMessage(tr("Serial communication Time Out"));
+            listFailure(port, tr("UPLOAD COMPETITOR LIST ERROR"));
             return false;
         }
         if (first == '$') {
@@ -337,7 +332,7 @@ bool SerialInterpreter::receiveRunners(const SerialPortInfo &port)
                     counter = 0;
                     position = 0;
                     athletes.clear();
-                    listProgress(port, listTr("START COMPETITOR LIST UPLOAD"), 3000);
+                    listProgress(port, tr("START COMPETITOR LIST UPLOAD"), 3000);
                 }
                 continue;
             }
@@ -347,11 +342,11 @@ bool SerialInterpreter::receiveRunners(const SerialPortInfo &port)
             }
             if (token == "$STOPL") {
                 if (!m_target.applyAthleteList(athletes)) {
-                    listFailure(port, listTr("UPLOAD COMPETITOR LIST ERROR"));
+                    listFailure(port, tr("UPLOAD COMPETITOR LIST ERROR"));
                     return false;
                 }
-                listProgress(port, listTr("END COMPETITOR LIST UPLOAD"), 3000);
-                listProgress(port, listTr("%1 ATHLETES RECEIVED").arg(counter), 3000);
+                listProgress(port, tr("END COMPETITOR LIST UPLOAD"), 3000);
+                listProgress(port, tr("%1 ATHLETES RECEIVED").arg(counter), 3000);
                 return true;
             }
             continue;
@@ -403,13 +398,13 @@ bool SerialInterpreter::receiveGroups(const SerialPortInfo &port)
     QList<SerialUploadedRange> list;
     const auto fail = [&](const QString &form) {
         m_target.formMessage(form);
-        listFailure(port, listTr("UPLOAD GROUP ERROR"));
+        listFailure(port, tr("UPLOAD GROUP ERROR"));
         return false;
     };
     // The ends that keep what was read so far.
     const auto finish = [&] {
         if (!m_target.applyGroupList(list)) {
-            listFailure(port, listTr("UPLOAD GROUP ERROR"));
+            listFailure(port, tr("UPLOAD GROUP ERROR"));
             return false;
         }
         return true;
@@ -418,7 +413,7 @@ bool SerialInterpreter::receiveGroups(const SerialPortInfo &port)
     for (;;) {
         char first = 0;
         if (listItemStart(port, starts, first) != ListRead::Byte)
-            return fail(listTr("Serial reception Time Out"));
+            return fail(tr("Serial reception Time Out"));
         if (first == 'G') {
             // A group item by itself: no token follows.
             if (phase == 2)
@@ -428,20 +423,20 @@ bool SerialInterpreter::receiveGroups(const SerialPortInfo &port)
         QByteArray token;
         bool cut = false;
         if (listToken(port, first, false, token, cut) == ListRead::Stopped)
-            return fail(listTr("Serial reception Time Out"));
+            return fail(tr("Serial reception Time Out"));
         if (first == '$') {
             if (phase == 1) {
                 if (token.left(7) != "$STARTG")
-                    return fail(listTr("Protocol error"));
+                    return fail(tr("Protocol error"));
                 phase = 2;
                 list.clear();
-                listProgress(port, listTr("START GROUP UPLOAD"), 1500);
+                listProgress(port, tr("START GROUP UPLOAD"), 1500);
                 continue;
             }
             if (token.left(6) == "$STOPG") {
                 if (!finish())
                     return false;
-                listProgress(port, listTr("END GROUP UPLOAD"), 1500);
+                listProgress(port, tr("END GROUP UPLOAD"), 1500);
                 return true;
             }
             if (cut)
@@ -455,7 +450,7 @@ bool SerialInterpreter::receiveGroups(const SerialPortInfo &port)
             group = listNumber(token, 3);
             ranges = 0;
             if (group == 0) {
-                m_target.formMessage(listTr("Group not valid!"));
+                m_target.formMessage(tr("Group not valid!"));
                 return finish();
             }
             position = 1;
@@ -463,8 +458,8 @@ bool SerialInterpreter::receiveGroups(const SerialPortInfo &port)
         case 1:
             from = listNumber(token, 5);
             if (from == 0) {
-                m_target.formMessage(listTr("Group structure error") + QStringLiteral("\r\n")
-                                     + listTr("data not valid!") + QStringLiteral("\r\n"));
+                m_target.formMessage(tr("Group structure error") + QStringLiteral("\r\n")
+                                     + tr("data not valid!") + QStringLiteral("\r\n"));
                 return finish();
             }
             position = 2;
@@ -472,13 +467,13 @@ bool SerialInterpreter::receiveGroups(const SerialPortInfo &port)
         case 2: {
             const uint to = listNumber(token, 5);
             if (to == 0)
-                return fail(listTr("Group structure error ") + listTr("data not valid      !"));
+                return fail(tr("Group structure error ") + tr("data not valid      !"));
             ++ranges;
             m_target.formMessage(QStringLiteral("Group N.%1 #%2 from %3 to %4").arg(group).arg(ranges).arg(from).arg(to));
             SerialUploadedRange range;
             range.groupIndex = group - 1;
             range.subGroupIndex = uint(ranges - 1);
-            range.name = listTr("Group") + QLatin1Char(' ') + QString::number(group);
+            range.name = tr("Group") + QLatin1Char(' ') + QString::number(group);
             range.from = from;
             range.to = to;
             list.append(range);
@@ -486,7 +481,7 @@ bool SerialInterpreter::receiveGroups(const SerialPortInfo &port)
             break;
         }
         default:
-            return fail(listTr("Group not valid!"));
+            return fail(tr("Group not valid!"));
         }
     }
 }
@@ -510,7 +505,7 @@ bool SerialInterpreter::receiveList(const SerialPortInfo &port)
     bool hourGiven = false;
     uint bib = 0;
     bool bibGiven = false;
-    const QString error = listTr("UPLOAD START LIST ERROR");
+    const QString error = tr("UPLOAD START LIST ERROR");
     const auto fail = [&](const QString &form) {
         m_target.formMessage(form);
         listFailure(port, error);
@@ -535,7 +530,7 @@ bool SerialInterpreter::receiveList(const SerialPortInfo &port)
         bool cut = false;
         if (listItemStart(port, starts, first) != ListRead::Byte
             || listToken(port, first, false, token, cut) == ListRead::Stopped)
-            return fail(listTr("Serial reception Time Out"));
+            return fail(tr("Serial reception Time Out"));
         if (phase == 1) {
             if (first != '$')
                 continue;
@@ -544,10 +539,10 @@ bool SerialInterpreter::receiveList(const SerialPortInfo &port)
             } else if (token.left(7) == "$STARTP" || token.left(7) == "$STARTA") {
                 phase = 2;
                 upload.autostart = token.at(6) == 'A';
-                listProgress(port, upload.autostart ? listTr("START AUTOSTART LIST UPLOAD") : listTr("START LIST UPLOAD"),
+                listProgress(port, upload.autostart ? tr("START AUTOSTART LIST UPLOAD") : tr("START LIST UPLOAD"),
                              3000);
             } else {
-                return fail(listTr("Protocol error"));
+                return fail(tr("Protocol error"));
             }
             continue;
         }
@@ -558,7 +553,7 @@ bool SerialInterpreter::receiveList(const SerialPortInfo &port)
                     return false;
                 }
                 listProgress(port,
-                             upload.autostart ? listTr("END AUTOSTART LIST UPLOAD") : listTr("END START LIST UPLOAD"),
+                             upload.autostart ? tr("END AUTOSTART LIST UPLOAD") : tr("END START LIST UPLOAD"),
                              3000);
                 return true;
             }
@@ -566,7 +561,7 @@ bool SerialInterpreter::receiveList(const SerialPortInfo &port)
         }
         if (first == 'M') {
             if (token.size() < 2 || (token.at(1) != 'S' && token.at(1) != 'G'))
-                return fail(listTr("Run number not valid!"));
+                return fail(tr("Run number not valid!"));
             counter = 0;
             expectingRun = true;
             continue;
@@ -586,14 +581,14 @@ bool SerialInterpreter::receiveList(const SerialPortInfo &port)
         if (expectingRun) {
             m_target.formMessage(listFormat("Run    N.= %3u", v));
             if (v < 1 || v > 999)
-                return fail(listTr("Run number not valid!"));
+                return fail(tr("Run number not valid!"));
             run = v;
             runHeaderSeen = true;
             expectingRun = false;
             continue;
         }
         if (!runHeaderSeen)
-            return fail(listTr("Run number not valid!"));
+            return fail(tr("Run number not valid!"));
         if (dateMode) {
             if (field == 0) {
                 if (v >= 32)
@@ -669,7 +664,7 @@ bool SerialInterpreter::receiveListSwimmming(const SerialPortInfo &port)
 {
     int phase = 1;
     QList<SerialSwimmingHeat> heats;
-    const QString error = listTr("UPLOAD START LIST ERROR");
+    const QString error = tr("UPLOAD START LIST ERROR");
     const auto fail = [&](const QString &form) {
         m_target.formMessage(form);
         listFailure(port, error);
@@ -679,17 +674,17 @@ bool SerialInterpreter::receiveListSwimmming(const SerialPortInfo &port)
     for (;;) {
         char first = 0;
         if (listItemStart(port, starts, first) != ListRead::Byte)
-            return fail(listTr("Serial reception Time Out"));
+            return fail(tr("Serial reception Time Out"));
         if (first == '$') {
             QByteArray token;
             bool cut = false;
             if (listToken(port, first, false, token, cut) == ListRead::Stopped)
-                return fail(listTr("Serial reception Time Out"));
+                return fail(tr("Serial reception Time Out"));
             if (phase == 1) {
                 if (token.left(7) != "$STARTP")
-                    return fail(listTr("Serial reception Time Out"));
+                    return fail(tr("Serial reception Time Out"));
                 phase = 2;
-                listProgress(port, listTr("START LIST UPLOAD"), 1500);
+                listProgress(port, tr("START LIST UPLOAD"), 1500);
             } else if (token.left(6) == "$STOPP") {
                 for (const SerialSwimmingHeat &heat : std::as_const(heats)) {
                     if (!m_target.applySwimmingHeat(heat)) {
@@ -697,7 +692,7 @@ bool SerialInterpreter::receiveListSwimmming(const SerialPortInfo &port)
                         return false;
                     }
                 }
-                listProgress(port, listTr("END START LIST UPLOAD"), 3000);
+                listProgress(port, tr("END START LIST UPLOAD"), 3000);
                 return true;
             }
             continue;
@@ -710,14 +705,14 @@ bool SerialInterpreter::receiveListSwimmming(const SerialPortInfo &port)
             char byte = 0;
             const ListRead read = listByte(port, byte);
             if (read == ListRead::Stopped)
-                return fail(listTr("Serial reception Time Out"));
+                return fail(tr("Serial reception Time Out"));
             if (read == ListRead::Empty || byte == '\r' || record.size() >= MaxSwimmingRecord)
                 break;
             record += byte;
         }
         SerialSwimmingHeat heat;
         if (!parseSwimmingHeatFields(record, heat))
-            return fail(listTr("Error received data"));
+            return fail(tr("Error received data"));
         heats.append(heat);
     }
 }
@@ -780,9 +775,9 @@ void SerialInterpreter::readSwimmingHeatLine(const SerialPortInfo &port)
     }
     const uint run = parseSwimmingHeat(line, true);
     if (run != 0)
-        m_target.infoMessage(listTr("UPLOAD RACE Nr.%1").arg(run), 1500, ListGreen);
+        m_target.infoMessage(tr("UPLOAD RACE Nr.%1").arg(run), 1500, ListGreen);
     else
-        m_target.infoMessage(listTr("UPLOAD START LIST ERROR"), 1500, ListRed);
+        m_target.infoMessage(tr("UPLOAD START LIST ERROR"), 1500, ListRed);
 }
 
 } // namespace Vq::Kov3::UI
