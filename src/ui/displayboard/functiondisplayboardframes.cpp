@@ -447,6 +447,15 @@ constexpr uint ReDualTimer = 6;
 constexpr uint RePcOnline = 7;
 constexpr uint ReBackup = 11;
 
+// The show-jumping program's values the result query reads.
+constexpr int ReHorseArrived = 13;
+constexpr int ReCountdownStopped = 15;
+constexpr int ReTwoPhasesSeparate = 2;
+constexpr int ReRankOnTotal = 1;
+constexpr int ReRankOnSecondPhase = 0;
+constexpr int ReRankOptimalTime = 4;
+constexpr int ReRankOptimalTime2 = 5;
+
 QVariant reProperty(const QObject *object, const char *name)
 {
     return object ? object->property(name) : QVariant();
@@ -582,26 +591,55 @@ void FunctionDisplayboard::getShowJumpingResult(const DisplayboardCommand &comma
     QObject *showJumping = programObjectOf(int(ReShowJumping));
     const int run = command.run;
     const int op = command.operation;
-    const int phase = int(command.value1.value_or(13));
+    const int phase = int(command.value1.value_or(ReHorseArrived));
     const bool wholeRun = op == 129 || op == 138;
+    // With the correction added after the ride the board shows the ride's
+    // time without it; the whole-run result (129, 138) comes after the ride.
+    bool correctionAtEnd = false;
+    if (showJumping && !wholeRun)
+        QMetaObject::invokeMethod(showJumping, "isAddTimeCorrectionAtEnd", Qt::DirectConnection,
+                                  Q_RETURN_ARG(bool, correctionAtEnd), Q_ARG(int, run));
     int queryRun = run;
+    int status = phase;
+    bool addBaseTime = false;
     if (wholeRun || phase == 1 || phase == 3 || phase == 5) {
         // Only a two-phase course ranked on its phases has a result of its own
         // here; a jump-off (run 100 and above) shows the run it follows.
         const int rankType = reInvokeInt(showJumping, "getPhaseRankType", run);
-        const bool ownPhases = reInvokeInt(showJumping, "getConcourseType", run) == 2 && rankType != 0
-            && rankType != 4 && rankType != 5;
-        if (!ownPhases) {
+        const bool ownPhases = reInvokeInt(showJumping, "getConcourseType", run) == ReTwoPhasesSeparate
+            && rankType != ReRankOnSecondPhase && rankType != ReRankOptimalTime && rankType != ReRankOptimalTime2;
+        if (ownPhases) {
+            addBaseTime = rankType == ReRankOnTotal;
+        } else {
             if (run < 100)
                 return;
             queryRun = run - 99;
         }
+    } else if (!(op == 134 && (phase == 2 || phase == 4 || phase == 6))) {
+        status = ReHorseArrived;
     }
     const int add = reInvokeInt(showJumping, "getAddPreviousRuns", queryRun);
     boost::optional<qint64> total;
     double penalty = 0;
     events->showJumpingGetResult(int(*command.bib), queryRun, command.logicalChannel, command.event, result, true,
-                                 &total, &penalty, add, false, phase, false, nullptr, nullptr);
+                                 &total, &penalty, add, correctionAtEnd, status, false, nullptr, nullptr);
+    if (addBaseTime) {
+        // Ranked on the total: the earlier part of the run counts. Without
+        // it the total would be plainly wrong, so nothing is shown.
+        boost::optional<qint64> base;
+        const RunningRace *race = runningRace();
+        events->calcBaseTime(QVariant(), *command.bib, uint(std::max(0, queryRun)), {},
+                             race ? boost::optional<uint>(race->bestTimeOfRuns) : boost::none, base);
+        if (!base) {
+            qWarning("Displayboard: no base time for bib %u run %d, the total is not shown", *command.bib, queryRun);
+            result.reset();
+            return;
+        }
+        if (total)
+            *total += *base;
+        else if (result.TotalTime)
+            *result.TotalTime += *base;
+    }
     // Table C counts its faults as time: with table C added at the end, the
     // whole-run result shows no penalty of its own.
     if (op == 129 && reInvokeInt(showJumping, "getAddPenaltyTableC", run) == 0) {
@@ -612,9 +650,9 @@ void FunctionDisplayboard::getShowJumpingResult(const DisplayboardCommand &comma
         if (table == QLatin1String("C"))
             penalty = 0;
     }
-    OptionalTicks shown = total ? total : result.RunTime;
+    OptionalTicks shown = total ? total : result.TotalTime ? result.TotalTime : result.RunTime;
     // A stopped countdown shows no time yet.
-    if (shown && *shown > 0 && reProperty(showJumping, "status").toInt() == 15)
+    if (shown && *shown > 0 && reProperty(showJumping, "status").toInt() == ReCountdownStopped)
         shown = qint64(0);
     if (time)
         *time = shown;
